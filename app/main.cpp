@@ -1,0 +1,34 @@
+// kestrelmark: runs the game headless from the install folder into a persistent folder.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    km::app::RunnerOptions options;
+    CLI::App cli{"Kestrelmark: runs the game headless and reports what happens."};
+    cli.add_option("--persist", options.persistDir, "Persistent folder (default: XDG data folder)");
+    cli.add_option("--install", options.installDir, "Install-data folder (default: beside the build)");
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run")->check(CLI::NonNegativeNumber);
+    auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game to run")
+                        ->check(CLI::NonNegativeNumber);
+    frames->excludes(seconds);
+    cli.add_option("--dt", options.dt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
+    cli.add_flag("--trace", options.trace, "Print one line per observable event");
+    cli.add_option("--log", options.logFile, "Append log lines to this file");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        std::fprintf(stderr, "kestrelmark: %s (see --help)\n", what.c_str());
+        return 2;
+    }
+    options.executablePath = argv[0];
+    return km::app::Run(options);
+}

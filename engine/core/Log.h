@@ -1,0 +1,58 @@
+#pragma once
+// Engine log: levelled, thread-safe, with an injectable sink so tests can assert on lines.
+// Error lines are also written to the trace as `error` lines.
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace km {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+const char* LogLevelName(LogLevel level);
+
+// A sink receives every line at or above the minimum level. Called under the log's lock, from
+// whatever thread wrote the line.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+class Log {
+public:
+    static void Write(LogLevel level, std::string_view message);
+
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    template <class... A>
+    static void Debugf(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A>
+    static void Infof(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A>
+    static void Warningf(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A>
+    static void Errorf(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
+
+    // Replaces the sink; an empty sink restores the default (stderr, "[level] message").
+    static void SetSink(LogSink sink);
+    // Also appends every line to this file (the runner's --log); empty path closes it.
+    static bool SetFile(const std::string& path);
+    static void SetMinLevel(LogLevel level);
+    static LogLevel MinLevel();
+
+    // Default sink, minimum level Info, no file.
+    static void Reset();
+};
+
+}  // namespace km

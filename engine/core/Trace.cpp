@@ -1,0 +1,74 @@
+#include "engine/core/Trace.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace km {
+namespace {
+
+struct TraceState {
+    std::mutex mutex;
+    std::atomic<bool> enabled{false};
+    std::atomic<int64_t> frame{0};
+    TraceSink sink;
+    std::string line;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+}  // namespace
+
+void Trace::Enable(TraceSink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sink = std::move(sink);
+    s.enabled = true;
+}
+
+void Trace::Disable() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.enabled = false;
+    s.sink = {};
+}
+
+bool Trace::Enabled() { return State().enabled.load(std::memory_order_relaxed); }
+
+void Trace::Emit(std::string_view kind, std::string_view name, std::string_view details) {
+    auto& s = State();
+    if (!s.enabled.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled) return;
+    s.line.clear();
+    s.line += 'f';
+    s.line += std::to_string(s.frame.load());
+    s.line += ' ';
+    s.line += kind;
+    s.line += ' ';
+    s.line += name;
+    if (!details.empty()) {
+        s.line += ' ';
+        s.line += details;
+    }
+    if (s.sink) {
+        s.sink(s.line);
+    } else {
+        std::fwrite(s.line.data(), 1, s.line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+void Trace::SetFrame(int64_t frame) { State().frame = frame; }
+int64_t Trace::Frame() { return State().frame; }
+
+void Trace::Reset() {
+    Disable();
+    SetFrame(0);
+}
+
+}  // namespace km

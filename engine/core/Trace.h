@@ -1,0 +1,31 @@
+#pragma once
+// The runner's trace: one line per observable event, `f<frame> <kind> <name> [details]`.
+// Kinds in use: scene notify event ui sound install battle analytics save error.
+// Thread-safe; lines from other threads carry the frame number current at the time.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace km {
+
+using TraceSink = std::function<void(std::string_view line)>;
+
+class Trace {
+public:
+    // Turns the trace on with a sink (empty sink: stdout). Off by default.
+    static void Enable(TraceSink sink = {});
+    static void Disable();
+    static bool Enabled();
+
+    // Written as `f<frame> <kind> <name>` plus ` <details>` when details are not empty.
+    static void Emit(std::string_view kind, std::string_view name, std::string_view details = {});
+
+    // The frame loop sets the frame number that prefixes the lines (0 before the first frame).
+    static void SetFrame(int64_t frame);
+    static int64_t Frame();
+
+    static void Reset();
+};
+
+}  // namespace km

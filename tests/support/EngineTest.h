@@ -1,0 +1,42 @@
+#pragma once
+// Base fixture: every registered singleton and static registry is reset before and after each
+// test, log lines are captured, and a fresh temporary folder stands in for the persistent folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace km::test {
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lines logged since the test began (all levels).
+    const std::vector<LogLine>& LogLines() const { return lines_; }
+    // Lines containing `needle` (at `level` or above).
+    int CountLog(std::string_view needle, LogLevel atLeast = LogLevel::Debug) const;
+    void ClearLog() { lines_.clear(); }
+    // Temporary folder removed after the test.
+    const std::filesystem::path& TempDir() const { return tempDir_; }
+
+private:
+    std::vector<LogLine> lines_;
+    std::filesystem::path tempDir_;
+};
+
+// Makes and removes a unique temporary folder.
+std::filesystem::path MakeTempDir(std::string_view prefix = "km-test");
+
+}  // namespace km::test
