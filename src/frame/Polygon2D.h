@@ -3,6 +3,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace Qel::Util {

@@ -1,5 +1,7 @@
 #include "frame/TextCodec.h"
 
+#include <cstring>
+
 namespace Qel::Util {
 namespace {
 
@@ -46,35 +48,36 @@ std::string TextCodec::ToBase64(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> TextCodec::FromBase64(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text)
-        if (!IsSpace(c)) clean += c;
-    if (clean.size() % 4 != 0) return std::nullopt;
     std::vector<uint8_t> out;
-    out.reserve(clean.size() / 4 * 3);
-    for (size_t i = 0; i < clean.size(); i += 4) {
-        const bool last = i + 4 == clean.size();
-        int pad = 0;
-        uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const char c = clean[i + k];
-            if (c == '=') {
-                // Padding only in the last two places of the last quantum, and nothing after it.
-                if (!last || k < 2) return std::nullopt;
-                ++pad;
-                v <<= 6;
-                continue;
-            }
+    out.reserve(text.size() / 4 * 3);
+    uint32_t v = 0;
+    int have = 0;  // sextets in the current quantum
+    int pad = 0;
+    bool ended = false;  // a padded quantum closes the text
+    for (char c : text) {
+        if (IsSpace(c)) continue;
+        if (ended) return std::nullopt;
+        if (c == '=') {
+            // Padding only in the last two places of the last quantum.
+            if (have < 2) return std::nullopt;
+            ++pad;
+            v <<= 6;
+        } else {
             if (pad > 0) return std::nullopt;
             const int d = Base64Value(c);
             if (d < 0) return std::nullopt;
             v = (v << 6) | static_cast<uint32_t>(d);
         }
-        out.push_back(static_cast<uint8_t>(v >> 16));
-        if (pad < 2) out.push_back(static_cast<uint8_t>(v >> 8));
-        if (pad < 1) out.push_back(static_cast<uint8_t>(v));
+        if (++have == 4) {
+            out.push_back(static_cast<uint8_t>(v >> 16));
+            if (pad < 2) out.push_back(static_cast<uint8_t>(v >> 8));
+            if (pad < 1) out.push_back(static_cast<uint8_t>(v));
+            have = 0;
+            v = 0;
+            ended = pad > 0;
+        }
     }
+    if (have != 0) return std::nullopt;
     return out;
 }
 
@@ -82,10 +85,21 @@ std::string TextCodec::DecodeUtf8(std::span<const uint8_t> b) {
     std::string out;
     out.reserve(b.size());
     size_t i = 0;
+    size_t runStart = 0;  // start of the valid bytes not yet copied
+    auto flush = [&](size_t end) {
+        out.append(reinterpret_cast<const char*>(b.data()) + runStart, end - runStart);
+    };
     while (i < b.size()) {
+        // ASCII runs eight bytes at a time.
+        while (i + 8 <= b.size()) {
+            uint64_t word;
+            std::memcpy(&word, b.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= b.size()) break;
         const uint8_t c = b[i];
         if (c < 0x80) {
-            out += static_cast<char>(c);
             ++i;
             continue;
         }
@@ -101,25 +115,27 @@ std::string TextCodec::DecodeUtf8(std::span<const uint8_t> b) {
             need = 3;
             if (c == 0xF0) lo = 0x90;
             if (c == 0xF4) hi = 0x8F;
-        } else {
-            out += kReplacement;
-            ++i;
-            continue;
         }
         size_t k = 1;
-        for (; k <= need && i + k < b.size(); ++k) {
-            const uint8_t t = b[i + k];
-            const uint8_t tlo = k == 1 ? lo : 0x80;
-            const uint8_t thi = k == 1 ? hi : 0xBF;
-            if (t < tlo || t > thi) break;
+        if (need > 0) {
+            for (; k <= need && i + k < b.size(); ++k) {
+                const uint8_t t = b[i + k];
+                const uint8_t tlo = k == 1 ? lo : 0x80;
+                const uint8_t thi = k == 1 ? hi : 0xBF;
+                if (t < tlo || t > thi) break;
+            }
         }
-        if (k == need + 1) {
-            out.append(reinterpret_cast<const char*>(&b[i]), need + 1);
-        } else {
-            out += kReplacement;  // one replacement for the maximal valid prefix
+        if (need > 0 && k == need + 1) {
+            i += k;  // a valid sequence stays in the run
+            continue;
         }
+        // One replacement for the invalid lead byte or the maximal valid prefix.
+        flush(i);
+        out += kReplacement;
         i += k;
+        runStart = i;
     }
+    flush(b.size());
     return out;
 }
 

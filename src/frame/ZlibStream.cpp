@@ -55,6 +55,7 @@ std::optional<std::vector<uint8_t>> ZlibStream::Decompress(std::span<const uint8
         return std::nullopt;
     }
     std::vector<uint8_t> out;
+    out.reserve(in.size() * 4);  // text usually shrinks to a quarter or less
     uint8_t buffer[kBufferSize];
     s.next_in = const_cast<Bytef*>(in.data());
     s.avail_in = static_cast<uInt>(in.size());
