@@ -1,9 +1,9 @@
 #include "frame/UtilitySources.h"
 
 #include <chrono>
-#include <random>
 #include <utility>
 
+#include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
 
 namespace corvane {
@@ -13,7 +13,6 @@ struct State {
     UtilitySources::WallClock clock;
     UtilitySources::IntDraw intDraw;
     UtilitySources::FloatDraw floatDraw;
-    std::mt19937 engine{20240611u};
 };
 
 State& GetState() {
@@ -54,18 +53,13 @@ double UtilitySources::NowUtcSeconds() {
 int32_t UtilitySources::Range(int32_t min, int32_t max) {
     auto& s = GetState();
     if (s.intDraw) return s.intDraw(min, max);
-    if (max <= min) return min;
-    return std::uniform_int_distribution<int32_t>(min, max - 1)(s.engine);
+    return km::Random::Global().Range(min, max);
 }
 
 float UtilitySources::Range(float min, float max) {
     auto& s = GetState();
     if (s.floatDraw) return s.floatDraw(min, max);
-    if (max < min) std::swap(min, max);
-    // Both ends included: draw on a closed grid of 2^24 steps.
-    const uint32_t steps = 1u << 24;
-    const auto k = std::uniform_int_distribution<uint32_t>(0, steps)(s.engine);
-    return min + (max - min) * (static_cast<float>(k) / static_cast<float>(steps));
+    return km::Random::Global().Range(min, max);
 }
 
 void UtilitySources::Reset() {
@@ -73,7 +67,6 @@ void UtilitySources::Reset() {
     s.clock = {};
     s.intDraw = {};
     s.floatDraw = {};
-    s.engine.seed(20240611u);
 }
 
 }  // namespace corvane

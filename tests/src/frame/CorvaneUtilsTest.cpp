@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/Random.h"
 #include "frame/CorvaneUtils.h"
 #include "frame/UtilitySources.h"
 #include "support/EngineTest.h"
@@ -157,6 +160,15 @@ TEST_F(CorvaneUtilsTest, RandomSortListSwapsFromTheBack) {
     EXPECT_EQ(sorted[0], 0);
     EXPECT_EQ(sorted[49], 49);
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST_F(CorvaneUtilsTest, DefaultDrawsComeFromTheGameRandomSource) {
+    km::Random::Global().Seed(42);
+    const std::string id = Utils::NewObjectId();
+    km::Random same(42);
+    const int32_t a = same.Range(0, 0x7fffffff);
+    const int32_t b = same.Range(0, 0x7fffffff);
+    EXPECT_EQ(id, fmt::format("6553f100{:08x}{:08x}", a, b));
 }
 
 }  // namespace
