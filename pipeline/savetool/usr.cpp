@@ -60,7 +60,8 @@ int RunUsr(const std::vector<std::string>& args) {
     DeviceInfo::SetPersistentFolder(dir);
     salt saltFile;
     // Printing creates nothing: without "salt.bin" the default salt is the only candidate.
-    std::vector<uint8_t> fileSalt = saltFile.isSaltExist() || set ? saltFile.getSalt() : Crypto::DefaultSalt();
+    std::vector<uint8_t> fileSalt =
+        saltFile.isSaltExist() || set ? saltFile.getSalt() : Crypto::DefaultSalt();
     if (saltFile.usedDefault() && set) return Fail("cannot read or create " + saltFile.saltPath());
 
     const fs::path usr = dir / "usr.bin";
@@ -76,7 +77,8 @@ int RunUsr(const std::vector<std::string>& args) {
             CryptoResult first = Crypto::DecryptStringAES(text, secret, fileSalt);
             return Fail(usr.string() + " does not decrypt: " + first.error);
         }
-        if (!record.FromJson(plain.text, error)) return Fail(usr.string() + " does not hold the record: " + error);
+        if (!record.FromJson(plain.text, error))
+            return Fail(usr.string() + " does not hold the record: " + error);
         json = std::move(plain.text);
     } else if (!(missing && set)) {
         return Fail(error);
@@ -93,7 +95,7 @@ int RunUsr(const std::vector<std::string>& args) {
     return 0;
 }
 
-km::savetool::RegisterSaveCommand gRegister({"usr", "usr DIR [--set level=N]   print or set the level-progress record",
-                                             &RunUsr});
+km::savetool::RegisterSaveCommand gRegister(
+    {"usr", "usr DIR [--set level=N]   print or set the level-progress record", &RunUsr});
 
 }  // namespace

@@ -97,7 +97,9 @@ std::string DecodeWithBom(const uint8_t* p, size_t n) {
     }
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
         bool le = p[0] == 0xFF;
-        auto unit = [&](size_t i) -> uint32_t { return le ? (p[i] | p[i + 1] << 8) : (p[i] << 8 | p[i + 1]); };
+        auto unit = [&](size_t i) -> uint32_t {
+            return le ? (p[i] | p[i + 1] << 8) : (p[i] << 8 | p[i + 1]);
+        };
         for (size_t i = 2; i + 1 < n; i += 2) {
             uint32_t u = unit(i);
             if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
@@ -117,7 +119,9 @@ std::string DecodeWithBom(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-Crypto::Bytes Crypto::DefaultSalt() { return Bytes(kDefaultSalt.begin(), kDefaultSalt.end()); }
+Crypto::Bytes Crypto::DefaultSalt() {
+    return Bytes(kDefaultSalt.begin(), kDefaultSalt.end());
+}
 
 Crypto::Bytes Crypto::Salt() {
     std::lock_guard lock(Shared().mutex);
@@ -130,7 +134,9 @@ void Crypto::SetSalt(const Bytes& saltBytes) {
     Shared().salt = saltBytes;
 }
 
-bool Crypto::RandomBytes(uint8_t* out, size_t size) { return RAND_bytes(out, static_cast<int>(size)) == 1; }
+bool Crypto::RandomBytes(uint8_t* out, size_t size) {
+    return RAND_bytes(out, static_cast<int>(size)) == 1;
+}
 
 std::string Crypto::Base64Encode(const uint8_t* data, size_t size) {
     std::string out(4 * ((size + 2) / 3), '\0');
@@ -151,7 +157,8 @@ bool Crypto::Base64Decode(std::string_view text, Bytes& out) {
     }
     if (clean.size() % 4 != 0) return false;
     size_t pad = 0;
-    while (pad < clean.size() && clean[clean.size() - 1 - pad] == '=') ++pad;
+    while (pad < clean.size() && clean[clean.size() - 1 - pad] == '=')
+        ++pad;
     if (pad > 2) return false;
     if (clean.find('=') < clean.size() - pad) return false;
     out.assign(clean.size() / 4 * 3, 0);
@@ -234,7 +241,8 @@ CryptoResult Crypto::DecryptStringAES(std::string_view cipherText, std::string_v
     if (!ReadByteArray(data, offset, iv, error)) return Fail(error);
     if (iv.size() != kIvSize) return Fail("the IV is not 16 bytes long");
     size_t cipherSize = data.size() - offset;
-    if (cipherSize == 0 || cipherSize % 16 != 0) return Fail("the ciphertext is not a whole number of blocks");
+    if (cipherSize == 0 || cipherSize % 16 != 0)
+        return Fail("the ciphertext is not a whole number of blocks");
 
     std::array<uint8_t, kKeySize> key{};
     Wipe<std::array<uint8_t, kKeySize>> wipeKey{key};
@@ -245,7 +253,8 @@ CryptoResult Crypto::DecryptStringAES(std::string_view cipherText, std::string_v
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len1 = 0, len2 = 0;
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), plain.data(), &len1, data.data() + offset, static_cast<int>(cipherSize)) != 1)
+        EVP_DecryptUpdate(ctx.get(), plain.data(), &len1, data.data() + offset,
+                          static_cast<int>(cipherSize)) != 1)
         return Fail("decryption failed");
     if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + len1, &len2) != 1)
         return Fail("padding is invalid (wrong pass phrase or salt, or a damaged file)");

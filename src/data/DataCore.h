@@ -53,7 +53,9 @@ public:
         auto it = modelNet.find(std::type_index(typeid(T)));
         if (it == modelNet.end() || !it->second) return nullptr;
         T* typed = dynamic_cast<T*>(it->second.get());
-        if (!typed) km::Log::Errorf("DataCore.getNetworkProxy: the model under {} has another type", typeid(T).name());
+        if (!typed)
+            km::Log::Errorf("DataCore.getNetworkProxy: the model under {} has another type",
+                            typeid(T).name());
         return typed;
     }
     template <class T>

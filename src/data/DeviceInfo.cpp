@@ -47,7 +47,9 @@ std::string DeviceInfo::StreamingPath() {
     return GetState().streaming;
 }
 
-std::string DeviceInfo::GUID() { return UniqueGUID::getInstance().getUniqueIdetify(); }
+std::string DeviceInfo::GUID() {
+    return UniqueGUID::getInstance().getUniqueIdetify();
+}
 
 void DeviceInfo::SetPersistentFolder(const std::filesystem::path& folder) {
     RegisterResetOnce();

@@ -26,7 +26,9 @@ public:
     // The folder of `relevant` joined with the file name; empty when that folder is not set for
     // account-relevant files.
     std::string generatePath(const std::string& fileName, DataObject::Relevant relevant) const;
-    void generatePath(DataObject& obj) const { obj.Path = generatePath(obj.localFileName(), obj.KindOfRelevant()); }
+    void generatePath(DataObject& obj) const {
+        obj.Path = generatePath(obj.localFileName(), obj.KindOfRelevant());
+    }
 
     // Sets obj->Path and replaces the file. False (one error line) for null or on failure.
     bool WriteToLocalFileSystem(DataObject* obj, bool crypto);

@@ -89,4 +89,3 @@ bool LocalUserData::FromJson(std::string_view json, std::string& error) {
 }
 
 }  // namespace Qel::Data
-

@@ -32,7 +32,9 @@ std::string MoveAside(const std::filesystem::path& path, std::string& error) {
 
 LocalUserManager::LocalUserManager() : ioMgr_(LocalIOManager::getInstance(DeviceInfo::PersistRootPath())) {}
 
-bool LocalUserManager::save(LocalUserData& data) { return ioMgr_->WriteToLocalFileSystem(&data, DataObject::AES_ENCRYPT); }
+bool LocalUserManager::save(LocalUserData& data) {
+    return ioMgr_->WriteToLocalFileSystem(&data, DataObject::AES_ENCRYPT);
+}
 
 LocalUserData LocalUserManager::load(bool* unsaved) {
     if (unsaved) *unsaved = false;
@@ -53,7 +55,8 @@ LocalUserData LocalUserManager::load(bool* unsaved) {
         SharedPrefs::LoadResult again = prefs.TryLoad(path, fresh, DataObject::AES_ENCRYPT, &defaultSalt);
         if (again.obj) {
             LocalUserData data = std::move(static_cast<LocalUserData&>(*again.obj));
-            km::Log::Warning("usr.bin was written under the default salt; saving it under this installation's salt");
+            km::Log::Warning(
+                "usr.bin was written under the default salt; saving it under this installation's salt");
             if (!save(data) && unsaved) *unsaved = true;
             return data;
         }
@@ -62,11 +65,12 @@ LocalUserData LocalUserManager::load(bool* unsaved) {
     std::string moveError;
     std::string aside = MoveAside(path, moveError);
     if (!aside.empty())
-        km::Log::Errorf("usr.bin cannot be used ({}); moved aside to {}; starting a fresh level record", r.error,
-                        aside);
+        km::Log::Errorf("usr.bin cannot be used ({}); moved aside to {}; starting a fresh level record",
+                        r.error, aside);
     else
-        km::Log::Errorf("usr.bin cannot be used ({}); could not move it aside ({}); starting a fresh level record",
-                        r.error, moveError);
+        km::Log::Errorf(
+            "usr.bin cannot be used ({}); could not move it aside ({}); starting a fresh level record",
+            r.error, moveError);
     return fresh;
 }
 

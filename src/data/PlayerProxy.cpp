@@ -35,7 +35,8 @@ PlayerProxy::PlayerProxy() {
     save_->backup = LocalUserCmp::CheapCopy(uData.user);
     if (unsaved) medalVersion_ = 1;  // the file does not hold this record yet: keep it dirty
     _param.hand = Hand::RightHand;
-    for (const auto& m : uData.user.levelMedal) levelMedalHelper.put(m);
+    for (const auto& m : uData.user.levelMedal)
+        levelMedalHelper.put(m);
 }
 
 PlayerProxy::~PlayerProxy() {

@@ -15,7 +15,9 @@ bool salt::isSaltExist() const {
     return std::filesystem::exists(saltPath_, ec);
 }
 
-std::vector<uint8_t> salt::getSalt() { return isSaltExist() ? readSalt() : generateSalt(); }
+std::vector<uint8_t> salt::getSalt() {
+    return isSaltExist() ? readSalt() : generateSalt();
+}
 
 std::vector<uint8_t> salt::Fallback(const std::string& why) {
     km::Log::Errorf("salt.bin {}; using the default salt for this session", why);
@@ -26,17 +28,20 @@ std::vector<uint8_t> salt::Fallback(const std::string& why) {
 std::vector<uint8_t> salt::generateSalt() {
     usedDefault_ = false;
     std::vector<uint8_t> bytes(SALT_LENGTH);
-    if (!Crypto::RandomBytes(bytes.data(), bytes.size())) return Fallback("could not be made (no random bytes)");
+    if (!Crypto::RandomBytes(bytes.data(), bytes.size()))
+        return Fallback("could not be made (no random bytes)");
     std::string error;
     std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!Qel::Data::WriteWholeFile(saltPath_, raw, error)) return Fallback("could not be created (" + error + ")");
+    if (!Qel::Data::WriteWholeFile(saltPath_, raw, error))
+        return Fallback("could not be created (" + error + ")");
     return bytes;
 }
 
 std::vector<uint8_t> salt::readSalt() {
     usedDefault_ = false;
     std::string raw, error;
-    if (!Qel::Data::ReadWholeFile(saltPath_, raw, error)) return Fallback("could not be read (" + error + ")");
+    if (!Qel::Data::ReadWholeFile(saltPath_, raw, error))
+        return Fallback("could not be read (" + error + ")");
     std::vector<uint8_t> bytes(SALT_LENGTH, 0);
     size_t n = std::min(raw.size(), bytes.size());
     std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(n), bytes.begin());

@@ -65,19 +65,19 @@ MainPosts& Posts() {
 void RegisterResetsOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-    km::ServiceRegistry::RegisterReset("AsyncTask", [] {
-        std::unique_ptr<AsyncTask> old;
-        {
-            std::lock_guard lock(Instances().mutex);
-            old = std::move(Instances().instance);
-        }
-        old.reset();  // quits and joins (bounded) outside the lock
-    });
-    km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", [] {
-        std::lock_guard lock(Posts().mutex);
-        Posts().poster = nullptr;
-        Posts().pending.clear();
-    });
+        km::ServiceRegistry::RegisterReset("AsyncTask", [] {
+            std::unique_ptr<AsyncTask> old;
+            {
+                std::lock_guard lock(Instances().mutex);
+                old = std::move(Instances().instance);
+            }
+            old.reset();  // quits and joins (bounded) outside the lock
+        });
+        km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", [] {
+            std::lock_guard lock(Posts().mutex);
+            Posts().poster = nullptr;
+            Posts().pending.clear();
+        });
     });
 }
 
@@ -168,7 +168,9 @@ bool AsyncTask::IsQuitting() const {
     return shared_->quitting;
 }
 
-QueuePoolState AsyncTask::State() const { return shared_->state.load(); }
+QueuePoolState AsyncTask::State() const {
+    return shared_->state.load();
+}
 
 bool AsyncTask::IsWorkerThread() const {
     std::lock_guard lock(shared_->mutex);
@@ -196,9 +198,8 @@ bool AsyncTask::WaitIdleForTests(std::chrono::milliseconds timeout) {
         return false;
     }
     std::unique_lock lock(shared_->mutex);
-    return shared_->changed.wait_for(lock, timeout, [&] {
-        return shared_->finished || (shared_->queue.empty() && !shared_->running);
-    });
+    return shared_->changed.wait_for(
+        lock, timeout, [&] { return shared_->finished || (shared_->queue.empty() && !shared_->running); });
 }
 
 void AsyncTask::PostToMainThread(Action action) {
@@ -225,7 +226,8 @@ void AsyncTask::SetMainThreadPoster(Poster poster) {
         if (Posts().poster) waiting.swap(Posts().pending);
     }
     // Actions posted before the queue existed keep their order ahead of later ones.
-    for (auto& a : waiting) PostToMainThread(std::move(a));
+    for (auto& a : waiting)
+        PostToMainThread(std::move(a));
 }
 
 int AsyncTask::DrainMainThreadPosts() {
@@ -234,6 +236,7 @@ int AsyncTask::DrainMainThreadPosts() {
         std::lock_guard lock(Posts().mutex);
         batch.swap(Posts().pending);
     }
-    for (auto& a : batch) Work(a, "AsyncTask.DrainMainThreadPosts");
+    for (auto& a : batch)
+        Work(a, "AsyncTask.DrainMainThreadPosts");
     return static_cast<int>(batch.size());
 }

@@ -24,8 +24,8 @@ enum class EnvMaterials : int {
 
 // Names of EnvMaterials by value, None .. Max.
 inline constexpr std::array<std::string_view, 14> kEnvMaterialNames = {
-    "None", "grass",  "rock",  "wood",  "wood_medium", "wood_big",    "metal",
-    "concrete", "sand", "cloth", "brick", "miss",       "Zombie_Fire", "Max"};
+    "None",     "grass", "rock",  "wood",  "wood_medium", "wood_big",    "metal",
+    "concrete", "sand",  "cloth", "brick", "miss",        "Zombie_Fire", "Max"};
 
 enum class HitObjectType : int { None = 0, Ground = 1, Wall = 2, Target = 3, Max = 4 };
 

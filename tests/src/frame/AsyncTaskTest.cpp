@@ -133,7 +133,8 @@ TEST_F(AsyncTaskTest, MainThreadPostsWaitForTheDrainOrGoToTheInstalledPoster) {
     AsyncTask::SetMainThreadPoster([&](AsyncTask::Action a) { queue.push_back(std::move(a)); });
     AsyncTask::PostToMainThread([&] { order.push_back(4); });
     ASSERT_EQ(queue.size(), 2u);
-    for (auto& a : queue) a();
+    for (auto& a : queue)
+        a();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(AsyncTask::DrainMainThreadPosts(), 0);
 }
