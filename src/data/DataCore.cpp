@@ -32,8 +32,14 @@ DataCore& DataCore::Instance() {
             }
         });
     });
+    {
+        std::lock_guard lock(Store().mutex);
+        if (Store().instance) return *Store().instance;
+    }
+    // Built outside the lock: construction registers resets of its own.
+    auto made = std::make_unique<DataCore>();
     std::lock_guard lock(Store().mutex);
-    if (!Store().instance) Store().instance = std::make_unique<DataCore>();
+    if (!Store().instance) Store().instance = std::move(made);
     return *Store().instance;
 }
 

@@ -29,8 +29,14 @@ std::shared_ptr<LocalIOManager> LocalIOManager::getInstance(const std::string& b
             Store().instance.reset();
         });
     });
+    {
+        std::lock_guard lock(Store().mutex);
+        if (Store().instance) return Store().instance;
+    }
+    // Built outside the lock: construction registers resets of its own.
+    auto made = std::make_shared<LocalIOManager>(basePath);
     std::lock_guard lock(Store().mutex);
-    if (!Store().instance) Store().instance = std::make_shared<LocalIOManager>(basePath);
+    if (!Store().instance) Store().instance = std::move(made);
     return Store().instance;
 }
 

@@ -46,8 +46,13 @@ UniqueGUID& UniqueGUID::getInstance() {
             Store().instance.reset();
         });
     });
+    {
+        std::lock_guard lock(Store().mutex);
+        if (Store().instance) return *Store().instance;
+    }
+    std::unique_ptr<UniqueGUID> made(new UniqueGUID());  // outside the lock, like the other singletons
     std::lock_guard lock(Store().mutex);
-    if (!Store().instance) Store().instance.reset(new UniqueGUID());
+    if (!Store().instance) Store().instance = std::move(made);
     return *Store().instance;
 }
 
