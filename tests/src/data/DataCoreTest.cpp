@@ -41,9 +41,16 @@ TEST_F(DataCoreTest, HoldsOneLevelRecordLoadedAtConstruction) {
 TEST_F(DataCoreTest, OnlyTypesMarkedFromNetworkBecomeModels) {
     int made = 0;
     std::vector<ModelType> found = {
-        {typeid(Unmarked), "Qel.Data.Unmarked", std::nullopt, [&] { ++made; return std::make_unique<Unmarked>(); }},
+        {typeid(Unmarked), "Qel.Data.Unmarked", std::nullopt,
+         [&] {
+             ++made;
+             return std::make_unique<Unmarked>();
+         }},
         {typeid(LocalModel), "Qel.Data.LocalModel", DataSource::FromLocal,
-         [&] { ++made; return std::make_unique<LocalModel>(); }},
+         [&] {
+             ++made;
+             return std::make_unique<LocalModel>();
+         }},
         {typeid(IModelNetwork), "Qel.Data.NullModel", DataSource::FromNetwork, [] { return nullptr; }},
     };
     DataCore core(found);

@@ -13,8 +13,9 @@ TEST(LocalUserDataTest, CompactJsonInDeclarationOrder) {
     d.user.level = 12;
     d.user.levelMedal = {{1, 4}, {2, 5}};
     d.Path = "/never/stored";
-    EXPECT_EQ(d.ToJson(),
-              R"({"user":{"mute":0,"level":12,"levelPractice":0,"levelMedal":[{"ID":1,"Medal":4},{"ID":2,"Medal":5}]}})");
+    EXPECT_EQ(
+        d.ToJson(),
+        R"({"user":{"mute":0,"level":12,"levelPractice":0,"levelMedal":[{"ID":1,"Medal":4},{"ID":2,"Medal":5}]}})");
     EXPECT_EQ(LocalUserData().ToJson(), R"({"user":{"mute":0,"level":0,"levelPractice":0,"levelMedal":[]}})");
 }
 

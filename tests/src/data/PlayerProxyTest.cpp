@@ -66,7 +66,8 @@ protected:
     Json Stored() const { return Json::parse(DecryptedUsr()); }
     static Json Medals(std::initializer_list<std::pair<int, int>> m) {
         Json a = Json::array();
-        for (auto [id, medal] : m) a.push_back(Json{{"ID", id}, {"Medal", medal}});
+        for (auto [id, medal] : m)
+            a.push_back(Json{{"ID", id}, {"Medal", medal}});
         return a;
     }
     // Writes a record the way the game does, under this folder's salt.
@@ -74,7 +75,8 @@ protected:
         LocalUserData d;
         d.user.level = level;
         d.user.levelMedal = std::move(medals);
-        ASSERT_TRUE(Qel::Data::LocalIOManager::getInstance(TempDir().string())->WriteToLocalFileSystem(&d, true));
+        ASSERT_TRUE(
+            Qel::Data::LocalIOManager::getInstance(TempDir().string())->WriteToLocalFileSystem(&d, true));
     }
     int Writes() {
         std::lock_guard l(traceMutex_);
@@ -253,7 +255,8 @@ TEST_F(PlayerProxyTest, AFileUnderTheDefaultSaltIsReadAndSavedUnderTheFileSalt) 
     std::vector<uint8_t> fileSalt = salt().getSalt();
     LocalUserData d;
     d.user.level = 9;
-    WriteFile(File("usr.bin"), Crypto::EncryptStringAES(d.ToJson(), "QUARTZMINK", Crypto::DefaultSalt()).text);
+    WriteFile(File("usr.bin"),
+              Crypto::EncryptStringAES(d.ToJson(), "QUARTZMINK", Crypto::DefaultSalt()).text);
     PlayerProxy p;
     EXPECT_EQ(p.maxlevel(), 9);
     EXPECT_EQ(CountLog("default salt", km::LogLevel::Warning), 1);
@@ -268,7 +271,8 @@ TEST_F(PlayerProxyTest, MedalsKeepTheirOrderThroughARoundTrip) {
     {
         PlayerProxy p;
         std::vector<int> ids;
-        for (const auto& m : p.GetLevelMedal()) ids.push_back(m.ID);
+        for (const auto& m : p.GetLevelMedal())
+            ids.push_back(m.ID);
         EXPECT_EQ(ids, (std::vector<int>{5, 1, 3}));
         EXPECT_EQ(p.getMedal(1), ShootPhase::Crown);
         Play(p, 2, ShootPhase::Silver);  // a new level goes last
@@ -277,7 +281,8 @@ TEST_F(PlayerProxyTest, MedalsKeepTheirOrderThroughARoundTrip) {
     EXPECT_EQ(Stored()["user"]["levelMedal"], Medals({{5, 4}, {1, 5}, {3, 3}, {2, 3}}));
     PlayerProxy again;
     std::vector<std::pair<int, int>> read;
-    for (const auto& m : again.GetLevelMedal()) read.emplace_back(m.ID, m.Medal);
+    for (const auto& m : again.GetLevelMedal())
+        read.emplace_back(m.ID, m.Medal);
     EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{5, 4}, {1, 5}, {3, 3}, {2, 3}}));
 }
 
