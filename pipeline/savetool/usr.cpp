@@ -1,0 +1,101 @@
+// savetool usr DIR [--set level=N]: prints (or edits) the level-progress record "usr.bin" of a
+// persistent folder, decrypted with the folder's "salt.bin" (or the default salt).
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "SaveCommands.h"
+#include "data/Crypto.h"
+#include "data/DeviceInfo.h"
+#include "data/LocalUserData.h"
+#include "data/Salt.h"
+#include "data/SharedPrefs.h"
+#include "data/WholeFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Qel::Data::LocalUserData;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "savetool usr: %s\n", message.c_str());
+    return 1;
+}
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "savetool usr: %s (usage: savetool usr DIR [--set level=N])\n", message.c_str());
+    return 2;
+}
+
+bool ParseInt32(const std::string& text, int32_t& out) {
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return false;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+int RunUsr(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("missing DIR");
+    const fs::path dir = args[0];
+    bool set = false;
+    int32_t level = 0;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--set" && i + 1 < args.size()) {
+            const std::string& kv = args[++i];
+            if (kv.rfind("level=", 0) != 0) return Usage("--set takes level=N, not '" + kv + "'");
+            if (!ParseInt32(kv.substr(6), level)) return Usage("level must be a 32-bit integer");
+            set = true;
+        } else {
+            return Usage("unknown argument '" + args[i] + "'");
+        }
+    }
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return Fail(dir.string() + " is not a folder");
+
+    DeviceInfo::SetPersistentFolder(dir);
+    salt saltFile;
+    // Printing creates nothing: without "salt.bin" the default salt is the only candidate.
+    std::vector<uint8_t> fileSalt =
+        saltFile.isSaltExist() || set ? saltFile.getSalt() : Crypto::DefaultSalt();
+    if (saltFile.usedDefault() && set) return Fail("cannot read or create " + saltFile.saltPath());
+
+    const fs::path usr = dir / "usr.bin";
+    const std::string secret = Qel::Data::SharedPrefs::SharedSecret();
+    LocalUserData record;
+    std::string text, error, json;
+    bool missing = false;
+    if (Qel::Data::ReadWholeFile(usr, text, error, &missing)) {
+        if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        CryptoResult plain = Crypto::DecryptStringAES(text, secret, fileSalt);
+        if (!plain) plain = Crypto::DecryptStringAES(text, secret, Crypto::DefaultSalt());
+        if (!plain) {
+            CryptoResult first = Crypto::DecryptStringAES(text, secret, fileSalt);
+            return Fail(usr.string() + " does not decrypt: " + first.error);
+        }
+        if (!record.FromJson(plain.text, error))
+            return Fail(usr.string() + " does not hold the record: " + error);
+        json = std::move(plain.text);
+    } else if (!(missing && set)) {
+        return Fail(error);
+    }
+
+    if (set) {
+        record.user.level = level;
+        json = record.ToJson();
+        CryptoResult enc = Crypto::EncryptStringAES(json, secret, fileSalt);
+        if (!enc) return Fail("cannot encrypt: " + enc.error);
+        if (!Qel::Data::WriteWholeFile(usr, enc.text, error)) return Fail(error);
+    }
+    std::printf("%s\n", json.c_str());
+    return 0;
+}
+
+km::savetool::RegisterSaveCommand gRegister(
+    {"usr", "usr DIR [--set level=N]   print or set the level-progress record", &RunUsr});
+
+}  // namespace
