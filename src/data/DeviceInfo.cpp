@@ -1,39 +1,10 @@
 #include "data/DeviceInfo.h"
 
-#include <mutex>
-
 #include "data/UniqueGUID.h"
-#include "engine/core/ServiceRegistry.h"
-
-namespace {
-
-struct State {
-    std::mutex mutex;
-    std::string streaming;  // _streaming
-    std::string persist;    // _persist
-};
-
-State& GetState() {
-    static State s;
-    return s;
-}
-
-void RegisterResetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("DeviceInfo", [] {
-            std::lock_guard lock(GetState().mutex);
-            GetState().streaming.clear();
-            GetState().persist.clear();
-        });
-    });
-}
-
-}  // namespace
+#include "engine/platform/Paths.h"
 
 std::string DeviceInfo::PersistRootPath() {
-    std::lock_guard lock(GetState().mutex);
-    return GetState().persist;
+    return km::Paths::Persistent().string();
 }
 
 std::string DeviceInfo::PersisitFullPath(const std::string& name) {
@@ -43,8 +14,7 @@ std::string DeviceInfo::PersisitFullPath(const std::string& name) {
 }
 
 std::string DeviceInfo::StreamingPath() {
-    std::lock_guard lock(GetState().mutex);
-    return GetState().streaming;
+    return km::Paths::Install().string();
 }
 
 std::string DeviceInfo::GUID() {
@@ -52,13 +22,9 @@ std::string DeviceInfo::GUID() {
 }
 
 void DeviceInfo::SetPersistentFolder(const std::filesystem::path& folder) {
-    RegisterResetOnce();
-    std::lock_guard lock(GetState().mutex);
-    GetState().persist = folder.string();
+    km::Paths::SetPersistent(folder);
 }
 
 void DeviceInfo::SetInstallFolder(const std::filesystem::path& folder) {
-    RegisterResetOnce();
-    std::lock_guard lock(GetState().mutex);
-    GetState().streaming = folder.string();
+    km::Paths::SetInstall(folder);
 }

@@ -3,9 +3,8 @@
 //
 // On our platform the persistent folder (every file the game writes: "player.bin", "usr.bin",
 // "salt.bin", the unzipped read-write data, bundle files) is the runner's --persist folder and
-// the install-data folder the runner's --install folder. The runner (and tests) hand them in with
-// SetPersistentFolder / SetInstallFolder. Unset, both are empty and file names are used as they
-// stand, relative to the working directory.
+// the install-data folder the runner's --install folder: both are the engine's km::Paths, which
+// the setters below also set. Unset, both are empty and file names are used as they stand.
 
 #include <filesystem>
 #include <string>
