@@ -40,7 +40,9 @@ std::string FieldTypeCode(const Field& f) {
 }
 
 std::string ReadCall(const Field& f) {
-    return f.type == "int32" ? "reader.ReadInt32()" : f.type == "float" ? "reader.ReadFloat()" : "reader.ReadString()";
+    return f.type == "int32"   ? "reader.ReadInt32()"
+           : f.type == "float" ? "reader.ReadFloat()"
+                               : "reader.ReadString()";
 }
 
 bool Fail(const std::string& file, int line, const std::string& msg) {
@@ -115,7 +117,8 @@ std::string DefinesHeader(const std::vector<Table>& tables) {
         o << "    int32_t Key() const { return " << table.Key() << "; }\n";
         for (const auto& f : table.fields) {
             if (!f.list) continue;
-            o << "    // Element `index` of " << f.name << "; 0 (or the empty text) with one error line when missing.\n";
+            o << "    // Element `index` of " << f.name
+              << "; 0 (or the empty text) with one error line when missing.\n";
             o << "    " << ElementType(f) << " " << f.name << "At(int index) const {\n";
             o << "        return Element(" << f.name << ", index, kTableName, \"" << f.name << "\", "
               << table.Key() << ");\n    }\n";
@@ -123,7 +126,8 @@ std::string DefinesHeader(const std::vector<Table>& tables) {
         o << "    // Calls f(fieldIndex, fieldName, field) for every field, in declaration order.\n";
         o << "    template <class Row, class F>\n    static void VisitFields(Row& row, F&& f) {\n";
         for (size_t i = 0; i < table.fields.size(); ++i)
-            o << "        f(" << i << ", \"" << table.fields[i].name << "\", row." << table.fields[i].name << ");\n";
+            o << "        f(" << i << ", \"" << table.fields[i].name << "\", row." << table.fields[i].name
+              << ");\n";
         o << "    }\n";
         o << "    bool operator==(const " << table.Row() << "&) const = default;\n};\n";
     }
@@ -146,7 +150,8 @@ std::string DataHeader(const std::vector<Table>& tables) {
          "    TableData& operator=(const TableData&) = delete;\n\n";
     o << "    // The table set's own logger: lookup misses go here. Nothing is attached to it.\n";
     o << "    tabfile::Logger TableLogger;\n\n    // The tables, rows in file order.\n";
-    for (const auto& t : tables) o << "    std::vector<" << t.Row() << "> " << t.name << ";\n";
+    for (const auto& t : tables)
+        o << "    std::vector<" << t.Row() << "> " << t.name << ";\n";
     o << "\n    // Lookups: the row under `key`, else `def`, else none (with a line to TableLogger).\n";
     for (const auto& t : tables)
         o << "    " << t.Row() << "* " << t.Lookup() << "(int32_t key, " << t.Row() << "* def = nullptr);\n";
@@ -174,12 +179,14 @@ std::string DataHeader(const std::vector<Table>& tables) {
     for (const char* qual : {"", " const"}) {
         o << "    // Calls f(list) for every table, in file order.\n    template <class F>\n"
           << "    void ForEachTable(F&& f)" << qual << " {\n";
-        for (const auto& t : tables) o << "        f(" << t.name << ");\n";
+        for (const auto& t : tables)
+            o << "        f(" << t.name << ");\n";
         o << "    }\n";
-        o << "    // Calls f(list) for the table named `name`; false when there is none.\n    template <class F>\n"
+        o << "    // Calls f(list) for the table named `name`; false when there is none.\n    template "
+             "<class F>\n"
           << "    bool VisitTable(std::string_view name, F&& f)" << qual << " {\n";
         for (const auto& t : tables)
-          o << "        if (name == \"" << t.name << "\") return f(" << t.name << "), true;\n";
+            o << "        if (name == \"" << t.name << "\") return f(" << t.name << "), true;\n";
         o << "        return false;\n    }\n";
     }
     o << "\nprivate:\n";
@@ -195,16 +202,20 @@ std::string DataSource(const std::vector<Table>& tables) {
     o << "using tabfile::FieldType;\nusing tabfile::MakeTag;\n\n";
     for (const auto& t : tables) {
         o << t.Row() << "* TableData::" << t.Lookup() << "(int32_t key, " << t.Row() << "* def) {\n"
-          << "    if (auto it = " << t.Index() << ".find(key); it != " << t.Index() << ".end()) return it->second;\n"
+          << "    if (auto it = " << t.Index() << ".find(key); it != " << t.Index()
+          << ".end()) return it->second;\n"
           << "    if (def) return def;\n"
           << "    TableLogger.ErrorLine(\"" << t.Lookup() << " failed, " << t.Key() << ": {0}\", key);\n"
           << "    return nullptr;\n}\n\n";
     }
     o << "void TableData::Clear() {\n";
-    for (const auto& t : tables) o << "    " << t.name << ".clear();\n    " << t.Index() << ".clear();\n";
+    for (const auto& t : tables)
+        o << "    " << t.name << ".clear();\n    " << t.Index() << ".clear();\n";
     o << "}\n\n";
-    o << "std::string_view TableData::TableName(int index) {\n    static constexpr std::string_view kNames[] = {\n";
-    for (const auto& t : tables) o << "        \"" << t.name << "\",\n";
+    o << "std::string_view TableData::TableName(int index) {\n    static constexpr std::string_view kNames[] "
+         "= {\n";
+    for (const auto& t : tables)
+        o << "        \"" << t.name << "\",\n";
     o << "    };\n    return index >= 0 && index < kTableCount ? kNames[index] : std::string_view();\n}\n\n";
     o << "bool TableData::Deserialize(TableData& ins, tabfile::DataReader& reader) {\n"
          "    return ReadRows(ins, reader) && BuildIndexes(ins, reader);\n}\n\n";
@@ -224,12 +235,13 @@ std::string DataSource(const std::vector<Table>& tables) {
          "tabfile::DataReader& reader) {\n"
          "    index.reserve(rows.size());\n    for (auto& row : rows) {\n"
          "        if (!index.emplace(row.Key(), &row).second) {\n"
-         "            reader.Fail(fmt::format(\"duplicate key {} in table {}\", row.Key(), Row::kTableName));\n"
+         "            reader.Fail(fmt::format(\"duplicate key {} in table {}\", row.Key(), "
+         "Row::kTableName));\n"
          "            return false;\n        }\n    }\n    return true;\n}\n\n}  // namespace\n\n";
     o << "bool TableData::BuildIndexes(TableData& ins, tabfile::DataReader& reader) {\n    return";
     for (size_t i = 0; i < tables.size(); ++i)
-        o << (i ? " &&\n          " : " ") << "IndexRows(ins." << tables[i].name << ", ins." << tables[i].Index()
-          << ", reader)";
+        o << (i ? " &&\n          " : " ") << "IndexRows(ins." << tables[i].name << ", ins."
+          << tables[i].Index() << ", reader)";
     o << ";\n}\n\n";
     for (const auto& t : tables) {
         o << "void TableData::Deserialize(" << t.Row() << "& row, tabfile::DataReader& reader) {\n"
@@ -237,8 +249,8 @@ std::string DataSource(const std::vector<Table>& tables) {
           << "        switch (tag) {\n";
         for (size_t i = 0; i < t.fields.size(); ++i) {
             const auto& f = t.fields[i];
-            o << "            case MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i << "): row." << f.name
-              << (f.list ? ".push_back(" + ReadCall(f) + ")" : " = " + ReadCall(f)) << "; break;\n";
+            o << "            case MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i << "): row."
+              << f.name << (f.list ? ".push_back(" + ReadCall(f) + ")" : " = " + ReadCall(f)) << "; break;\n";
         }
         o << "            default: break;  // unknown tag: passed over alone\n        }\n    }\n}\n\n";
     }
@@ -246,7 +258,8 @@ std::string DataSource(const std::vector<Table>& tables) {
         o << "void TableData::Serialize(const " << t.Row() << "& row, tabfile::DataWriter& writer) {\n";
         for (size_t i = 0; i < t.fields.size(); ++i) {
             const auto& f = t.fields[i];
-            o << "    writer." << (f.list ? "WriteListField(" : "WriteField(") << i << ", row." << f.name << ");\n";
+            o << "    writer." << (f.list ? "WriteListField(" : "WriteField(") << i << ", row." << f.name
+              << ");\n";
         }
         o << "}\n\n";
     }
@@ -275,7 +288,8 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
-    if (ec) std::fprintf(stderr, "tablegen: cannot write %s: %s\n", path.string().c_str(), ec.message().c_str());
+    if (ec)
+        std::fprintf(stderr, "tablegen: cannot write %s: %s\n", path.string().c_str(), ec.message().c_str());
     return !ec;
 }
 

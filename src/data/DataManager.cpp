@@ -23,7 +23,9 @@ DataManager& DataManager::Instance() {
     return *slot;
 }
 
-std::filesystem::path DataManager::DefaultPath() const { return persistRoot_ / "ReadWritePath" / "Config" / ""; }
+std::filesystem::path DataManager::DefaultPath() const {
+    return persistRoot_ / "ReadWritePath" / "Config" / "";
+}
 
 std::unique_ptr<TableLoad> DataManager::GetTableData(TableLoad::Completion action) {
     return std::make_unique<TableLoad>(DefaultPath() / "TableData.bin", opener_ ? opener_ : ReadTableFileNow,
@@ -80,4 +82,3 @@ bool DataManager::InitData() {
     if (result.state != tabfile::FileState::OK) csvData.reset();
     return false;
 }
-

@@ -14,9 +14,9 @@
 
 // Outcome of reading one table file.
 struct TableFileResult {
-    std::unique_ptr<corvane::TableData> tables;  // set only when the whole file loaded
+    std::unique_ptr<corvane::TableData> tables;         // set only when the whole file loaded
     tabfile::FileState state = tabfile::FileState::OK;  // the header check's result
-    std::string error;  // the error line when `tables` is none
+    std::string error;                                  // the error line when `tables` is none
 };
 
 class DataManager {

@@ -11,28 +11,39 @@ static_assert(std::endian::native == std::endian::little, "the table file is rea
 
 const char* FileStateName(FileState state) {
     switch (state) {
-        case FileState::OK: return "OK";
-        case FileState::InvalidTag: return "InvalidTag";
-        case FileState::InvalidVersion: return "InvalidVersion";
-        case FileState::InvalidType: return "InvalidType";
-        case FileState::InvalidData: return "InvalidData";
+        case FileState::OK:
+            return "OK";
+        case FileState::InvalidTag:
+            return "InvalidTag";
+        case FileState::InvalidVersion:
+            return "InvalidVersion";
+        case FileState::InvalidType:
+            return "InvalidType";
+        case FileState::InvalidData:
+            return "InvalidData";
     }
     return "Unknown";
 }
 
 const char* FileStateField(FileState state) {
     switch (state) {
-        case FileState::OK: return "none";
-        case FileState::InvalidTag: return "magic";
-        case FileState::InvalidVersion: return "version";
-        case FileState::InvalidType: return "build identifier";
-        case FileState::InvalidData: return "digest";
+        case FileState::OK:
+            return "none";
+        case FileState::InvalidTag:
+            return "magic";
+        case FileState::InvalidVersion:
+            return "version";
+        case FileState::InvalidType:
+            return "build identifier";
+        case FileState::InvalidData:
+            return "digest";
     }
     return "unknown";
 }
 
 void DataReader::Fail(std::string_view message) {
-    if (stream_->error.empty()) stream_->error = message.empty() ? std::string(kOutOfBound) : std::string(message);
+    if (stream_->error.empty())
+        stream_->error = message.empty() ? std::string(kOutOfBound) : std::string(message);
 }
 
 bool DataReader::ConsumeData(int32_t size) {
@@ -58,12 +69,24 @@ int32_t DataReader::ReadTag() {
     return ReadRaw<int32_t>();
 }
 
-int32_t DataReader::ReadInt32() { return ReadRaw<int32_t>(); }
-uint32_t DataReader::ReadUInt32() { return ReadRaw<uint32_t>(); }
-float DataReader::ReadFloat() { return ReadRaw<float>(); }
-int64_t DataReader::ReadInt64() { return ReadRaw<int64_t>(); }
-uint64_t DataReader::ReadUInt64() { return ReadRaw<uint64_t>(); }
-bool DataReader::ReadBool() { return ReadRaw<uint8_t>() != 0; }
+int32_t DataReader::ReadInt32() {
+    return ReadRaw<int32_t>();
+}
+uint32_t DataReader::ReadUInt32() {
+    return ReadRaw<uint32_t>();
+}
+float DataReader::ReadFloat() {
+    return ReadRaw<float>();
+}
+int64_t DataReader::ReadInt64() {
+    return ReadRaw<int64_t>();
+}
+uint64_t DataReader::ReadUInt64() {
+    return ReadRaw<uint64_t>();
+}
+bool DataReader::ReadBool() {
+    return ReadRaw<uint8_t>() != 0;
+}
 
 std::span<const uint8_t> DataReader::ReadBytes() {
     const int32_t count = ReadInt32();
@@ -78,7 +101,9 @@ std::span<const uint8_t> DataReader::ReadBytes() {
     return bytes;
 }
 
-std::string DataReader::ReadString() { return DecodeUtf8(ReadBytes()); }
+std::string DataReader::ReadString() {
+    return DecodeUtf8(ReadBytes());
+}
 
 bool DataReader::BeginRow(int64_t& bound) {
     const int32_t length = ReadInt32();

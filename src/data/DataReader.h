@@ -14,7 +14,13 @@
 namespace tabfile {
 
 // Result of the header check.
-enum class FileState : int32_t { OK = 0, InvalidTag = 1, InvalidVersion = 2, InvalidType = 3, InvalidData = 4 };
+enum class FileState : int32_t {
+    OK = 0,
+    InvalidTag = 1,
+    InvalidVersion = 2,
+    InvalidType = 3,
+    InvalidData = 4
+};
 
 // Type codes of a tag (tag = code << 16 | field index).
 enum class FieldType : int32_t {
@@ -34,7 +40,9 @@ constexpr int32_t MakeTag(FieldType type, int32_t fieldIndex) {
     return (static_cast<int32_t>(type) << 16) | fieldIndex;
 }
 // Tag of a top-level entry carrying one row of table `tableIndex`.
-constexpr int32_t RowTag(int32_t tableIndex) { return 0xA0000 + tableIndex; }
+constexpr int32_t RowTag(int32_t tableIndex) {
+    return 0xA0000 + tableIndex;
+}
 
 // The error of a read that would cross its bound.
 inline constexpr std::string_view kOutOfBound = "Out of struct bound";

@@ -22,10 +22,12 @@ void DataWriter::EndRow() {
     std::memcpy(body_.data() + rowStart_, &length, 4);
 }
 
-std::vector<uint8_t> DataWriter::File(std::string_view buildID) const { return MakeTableFile(body_, buildID); }
+std::vector<uint8_t> DataWriter::File(std::string_view buildID) const {
+    return MakeTableFile(body_, buildID);
+}
 
-std::vector<uint8_t> MakeTableFile(std::span<const uint8_t> body, std::string_view buildID, std::string_view digest,
-                                   std::string_view magic, int32_t version) {
+std::vector<uint8_t> MakeTableFile(std::span<const uint8_t> body, std::string_view buildID,
+                                   std::string_view digest, std::string_view magic, int32_t version) {
     DataWriter header;
     header.WriteString(magic);
     header.WriteInt32(version);

@@ -34,7 +34,8 @@ public:
     }
     template <class T>
     void WriteListField(int32_t index, const std::vector<T>& list) {
-        for (const auto& v : list) WriteField(index, v);
+        for (const auto& v : list)
+            WriteField(index, v);
     }
 
     // A top-level entry of table `tableIndex`: BeginRow writes the tag and a length placeholder,

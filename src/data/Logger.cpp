@@ -4,10 +4,14 @@ namespace tabfile {
 
 const char* LogTarget::LevelToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "tabfile [Debug] ";
-        case LogLevel::Info: return "tabfile [Info] ";
-        case LogLevel::Warnning: return "tabfile [Warn] ";
-        case LogLevel::Error: return "tabfile [Error] ";
+        case LogLevel::Debug:
+            return "tabfile [Debug] ";
+        case LogLevel::Info:
+            return "tabfile [Info] ";
+        case LogLevel::Warnning:
+            return "tabfile [Warn] ";
+        case LogLevel::Error:
+            return "tabfile [Error] ";
     }
     return "tabfile [Unknown] ";
 }
