@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "support/EngineTest.h"
@@ -490,11 +491,25 @@ TEST_F(Physics, LayerMatrixFiltersContactsAndMasksFilterQueries) {
     EXPECT_TRUE(touches("Arrow", "Default", 20));
     EXPECT_FALSE(touches("UI", "Ground", 40));
 
-    // A matrix set later applies to pairs already found.
+    // A matrix set later applies to pairs already touching: they end.
+    ColliderId ca, cb;
+    DynamicBox({60, 0, 0}, "Default", &ca);
+    DynamicBox({60.5f, 0, 0}, "Default", &cb);
+    auto phaseOfPair = [&]() -> std::optional<ContactPhase> {
+        for (const ContactEvent& e : world.Contacts()) {
+            if (e.collider == ca && e.otherCollider == cb) return e.phase;
+        }
+        return std::nullopt;
+    };
+    world.Step(kDt);
+    EXPECT_EQ(phaseOfPair(), ContactPhase::Enter);
     LayerTable changed = layers;
     changed.SetLayersCollide(0, 0, false);
     world.SetLayerTable(changed);
-    EXPECT_FALSE(touches("Default", "Default", 60));
+    world.Step(kDt);
+    EXPECT_EQ(phaseOfPair(), ContactPhase::Exit);
+    world.Step(kDt);
+    EXPECT_EQ(phaseOfPair(), std::nullopt);
     world.SetLayerTable(layers);
 
     // Queries: the default mask skips "Ignore Raycast"; an explicit mask selects layers.
@@ -504,6 +519,26 @@ TEST_F(Physics, LayerMatrixFiltersContactsAndMasksFilterQueries) {
     EXPECT_EQ(world.Raycast({100, 0, 0}, {0, 0, 1}, 50, 0xFFFFFFFFu)->collider, ignored);
     EXPECT_FALSE(world.Raycast({100, 0, 0}, {0, 0, 1}, 50, layers.GetMask({"Ground"})).has_value());
     EXPECT_EQ(world.DefaultQueryMask(), ~(1u << 2));
+}
+
+TEST_F(Physics, ContactsNameTheTouchingColliderOfABodyAndFilterItsLayer) {
+    world.SetGravity({0, 0, 0});
+    BodyDesc desc;
+    BodyId body = world.CreateBody(desc, At({0, 0, 0}));
+    ColliderId arrowChild = Box({0, 0, 0}, glm::vec3(1.0f), "Arrow", body);
+    ColliderId defaultChild = Box({5, 0, 0}, glm::vec3(1.0f), "Default", body);
+    ColliderId nearArrow, nearDefault;
+    DynamicBox({0.5f, 0, 0}, "Arrow", &nearArrow);    // overlaps the Arrow child: ignored pair
+    DynamicBox({5.5f, 0, 0}, "Arrow", &nearDefault);  // overlaps the Default child
+    world.Step(kDt);
+    std::vector<std::pair<ColliderId, ColliderId>> pairs;
+    for (const ContactEvent& e : world.Contacts()) {
+        pairs.push_back({e.collider, e.otherCollider});
+        EXPECT_EQ(e.body, body);
+    }
+    EXPECT_EQ(pairs, (std::vector<std::pair<ColliderId, ColliderId>>{{defaultChild, nearDefault}}));
+    (void)arrowChild;
+    (void)nearArrow;
 }
 
 TEST_F(Physics, BadDescriptionsAreRefusedWithOneLine) {
