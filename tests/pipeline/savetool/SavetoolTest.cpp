@@ -1,0 +1,95 @@
+// savetool from the outside: the program is run on real persistent folders and its output and
+// exit codes are checked.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/prefs/Preferences.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;  // stdout and stderr together
+};
+
+RunResult RunSavetool(const std::string& args) {
+    std::string cmd = std::string(KM_BINARY_DIR) + "/bin/savetool " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Savetool : public km::test::EngineTest {
+protected:
+    std::string Dir() const { return "'" + TempDir().string() + "'"; }
+};
+
+TEST_F(Savetool, UsrSetThenPrintRoundTrips) {
+    RunResult set = RunSavetool("usr " + Dir() + " --set level=12");
+    ASSERT_EQ(set.code, 0) << set.out;
+    EXPECT_TRUE(fs::exists(TempDir() / "usr.bin"));
+    EXPECT_TRUE(fs::exists(TempDir() / "salt.bin"));
+
+    RunResult print = RunSavetool("usr " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    EXPECT_NE(print.out.find("\"level\":12"), std::string::npos) << print.out;
+}
+
+TEST_F(Savetool, BadFilesAndArgumentsGiveOneLineAndTheirCode) {
+    {
+        std::ofstream(TempDir() / "usr.bin") << "not a record";
+        std::ofstream(TempDir() / km::Preferences::kFileName) << "{ torn";
+    }
+    struct Case {
+        std::string args;
+        int code;
+    };
+    const Case cases[] = {
+        {"usr " + Dir(), 1},
+        {"prefs " + Dir(), 1},
+        {"usr " + Dir() + " --set level=x", 2},
+        {"usr " + Dir() + " --bogus", 2},
+        {"nosuchcommand " + Dir(), 2},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunSavetool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_FALSE(r.out.empty()) << c.args;
+    }
+    // The torn record was neither repaired nor replaced by the failed print.
+    std::ifstream in(TempDir() / "usr.bin");
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "not a record");
+}
+
+TEST_F(Savetool, PrefsPrintsEveryTypedEntry) {
+    auto& prefs = km::Preferences::Instance();
+    prefs.Open(TempDir());
+    prefs.SetInt("APP_VERSION_NUM", 3);
+    prefs.SetString("APP_VERSION", "1.0.0");
+    prefs.SetFloat("VOLUME", 0.5f);
+    prefs.Save();
+
+    RunResult r = RunSavetool("prefs " + Dir());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("APP_VERSION string \"1.0.0\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("APP_VERSION_NUM int 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VOLUME float 0.5"), std::string::npos) << r.out;
+}
+
+}  // namespace
