@@ -11,8 +11,8 @@
 // GetInstanceId reads 0, finds and child lists skip them, no hook runs and their routines stop);
 // at the frame's flush point OnDisable then OnDestroy run, children first, and the memory is
 // freed. `Destroy(obj, seconds)` does that after `seconds` of scaled game time. Destroying twice
-// is harmless. `DestroyImmediate` runs the teardown hooks now (the free still waits for the
-// flush point when a frame is running).
+// is harmless. `DestroyImmediate` runs the teardown hooks now; the free still waits for the flush
+// point (the next frame's end), since the caller may be inside a hook of the object.
 //
 // Instance ids are positive, unique for the process and never reused (components draw from the
 // same counter).
