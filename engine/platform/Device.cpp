@@ -1,0 +1,32 @@
+#include "engine/platform/Device.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceRegistry.h"
+
+namespace km {
+
+DeviceSettings& Device::Settings() {
+    static DeviceSettings settings;
+    static const bool registered = [] {
+        ServiceRegistry::RegisterReset("km.Device", [] { Device::Reset(); });
+        return true;
+    }();
+    (void)registered;
+    return settings;
+}
+
+bool Device::SetQualityLevel(int index) {
+    auto& s = Settings();
+    if (index < 0 || index >= static_cast<int>(s.qualityLevelNames.size())) {
+        Log::Errorf("quality level {} is not one of the {} levels", index, s.qualityLevelNames.size());
+        return false;
+    }
+    s.qualityLevel = index;
+    return true;
+}
+
+void Device::Reset() {
+    Settings() = DeviceSettings{};
+}
+
+}  // namespace km

@@ -1,0 +1,51 @@
+#include "engine/platform/Paths.h"
+
+#include "engine/core/ServiceRegistry.h"
+
+namespace km {
+namespace {
+
+struct State {
+    std::filesystem::path persistent;
+    std::filesystem::path install;
+};
+
+State& S() {
+    static State state;
+    static const bool registered = [] {
+        ServiceRegistry::RegisterReset("km.Paths", [] { Paths::Reset(); });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+}  // namespace
+
+const std::filesystem::path& Paths::Persistent() {
+    return S().persistent;
+}
+const std::filesystem::path& Paths::Install() {
+    return S().install;
+}
+void Paths::SetPersistent(std::filesystem::path dir) {
+    S().persistent = std::move(dir);
+}
+void Paths::SetInstall(std::filesystem::path dir) {
+    S().install = std::move(dir);
+}
+
+std::filesystem::path Paths::PersistentFile(std::string_view name) {
+    return S().persistent.empty() ? std::filesystem::path(name) : S().persistent / name;
+}
+std::filesystem::path Paths::InstallFile(std::string_view name) {
+    return S().install.empty() ? std::filesystem::path(name) : S().install / name;
+}
+
+void Paths::Reset() {
+    auto& s = S();
+    s.persistent.clear();
+    s.install.clear();
+}
+
+}  // namespace km
