@@ -19,7 +19,7 @@
 //   calls at every load to drop every other listener. Marks outlive Cleanup.
 // - Every broadcast writes an `event <NAME>` trace line; its details are the argument texts
 //   (numbers, bools, enums as numbers, texts; "?" for anything else).
-// - A broadcast allocates nothing (trace off). Main thread only.
+// - A broadcast allocates nothing (trace off). Main thread only; Reset() only between frames.
 
 #include <fmt/format.h>
 
