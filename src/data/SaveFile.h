@@ -20,7 +20,10 @@ namespace corvane {
 
 class SaveFile {
 public:
-    // How far a write goes before the rename.
+    // How far a write goes before the rename. The default is Sync: a save of a large record
+    // (25 KB) takes about 1.2 ms at the median and 3.5 ms at the 99th percentile with it, against
+    // 0.4 ms and 1 ms without (bench_player_save); saves come one or two per player action and
+    // three to five at start-up, so the cost stays well inside a frame.
     enum class SyncPolicy {
         Flush,  // handed to the system (survives a crash of the program, not of the machine)
         Sync,   // also fsync of the file and of its folder (survives a power loss)
