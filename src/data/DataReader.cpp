@@ -170,6 +170,9 @@ size_t Utf8Sequence(const uint8_t* p, size_t left, size_t& bad) {
 }  // namespace
 
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
+    // Fast path: text that is already well-formed (nearly all of it) is copied in one go.
+    if (IsValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string out;
     out.reserve(bytes.size());
     const uint8_t* p = bytes.data();
@@ -194,6 +197,15 @@ bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     size_t left = text.size();
     while (left > 0) {
+        if (left >= 8) {  // eight ASCII bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                left -= 8;
+                continue;
+            }
+        }
         size_t bad = 0;
         const size_t n = Utf8Sequence(p, left, bad);
         if (n == 0) return false;
