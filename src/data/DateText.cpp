@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/time/Time.h"
 
 namespace corvane {
 namespace {
@@ -25,7 +26,10 @@ State& GetState() {
 
 std::string DateText::Today() {
     auto& clock = GetState().clock;
-    return Format(clock ? clock() : std::chrono::system_clock::now());
+    if (clock) return Format(clock());
+    // The engine's wall clock: the local date of the device (fixed in headless runs and tests).
+    const km::LocalDate d = km::Time::Wall().LocalToday();
+    return fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day);
 }
 
 std::string DateText::Format(std::chrono::system_clock::time_point when) {

@@ -1,7 +1,7 @@
 #pragma once
 // DateText: the "today" text that daily counters store and compare ("yyyy-MM-dd", the same on
-// every machine and in every language). It reads one settable clock, the system clock by default;
-// the engine's wall clock is to be installed here when it exists. The date is taken in UTC.
+// every machine and in every language). By default it is the local date of the engine's wall
+// clock (km::Time::Wall()); tests may set another clock, whose instant is read as a UTC date.
 
 #include <chrono>
 #include <functional>
@@ -18,7 +18,7 @@ public:
     // The date text of a moment ("2024-03-09").
     static std::string Format(std::chrono::system_clock::time_point when);
 
-    // Replaces the clock; an empty function restores the system clock.
+    // Replaces the clock; an empty function restores the engine's wall clock.
     static void SetClock(Clock clock);
     static void Reset() { SetClock({}); }
 };
