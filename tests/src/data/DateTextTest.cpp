@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
 namespace corvane {
@@ -22,8 +23,12 @@ TEST_F(DateTextTest, FixedFormFromTheClock) {
     EXPECT_EQ(DateText::Format(at(1999, 12, 31, 0)), "1999-12-31");
     EXPECT_EQ(DateText::Format(at(2025, 1, 1, 0) - seconds{1}), "2024-12-31");
 
-    km::ServiceRegistry::ResetAll();  // back to the system clock
-    EXPECT_EQ(DateText::Today(), DateText::Format(system_clock::now()));
+    // Back to the engine's wall clock: its local date, offset included.
+    km::ServiceRegistry::ResetAll();
+    km::Time::SetWallClock(std::make_unique<km::FixedWallClock>(
+        static_cast<double>(duration_cast<seconds>(at(2024, 3, 9, 23).time_since_epoch()).count()), 120,
+        false));
+    EXPECT_EQ(DateText::Today(), "2024-03-10");
 }
 
 }  // namespace
