@@ -65,7 +65,8 @@ bool TouchSurface::Cancel(int finger, std::string* error) {
         return false;
     }
     if (f->state == State::Fresh) {
-        f->upPending = true;  // seen once as Began, then Ended
+        f->upPending = true;  // seen once as Began, then Cancelled
+        f->cancelled = true;
     } else {
         f->state = State::Cancelling;
     }
@@ -91,7 +92,7 @@ const std::vector<Touch>& TouchSurface::EndFrame(double now) {
                 break;
             case State::Down:
                 if (f.upPending) {
-                    t.phase = TouchPhase::Ended;
+                    t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
                     f.state = State::Gone;
                 } else if (t.deltaPosition != glm::vec2(0.0f)) {
                     t.phase = TouchPhase::Moved;

@@ -3,11 +3,11 @@
 // are cancelled; EndFrame then builds that frame's touch list (engine/input/Touch.h), fingers in
 // the order they touched down.
 //
-// A finger lifted in the frame it touched down is listed as Began in that frame and Ended in the
-// next (every touch is seen at least once before it ends). Moving a finger several times before
-// a frame reports the last position. A finger id is free again from the frame after its Ended.
-// Refused changes (down on a finger that is down, move / up / cancel of a finger that is not)
-// return false and describe the fault in `error`.
+// A finger lifted (or cancelled) in the frame it touched down is listed as Began in that frame
+// and Ended (Cancelled) in the next: every touch is seen at least once before it ends. Moving a
+// finger several times before a frame reports the last position. A finger id is free again from
+// the frame after its Ended. Refused changes (down on a finger that is down, move / up / cancel
+// of a finger that is not) return false and describe the fault in `error`.
 
 #include <string>
 #include <vector>
@@ -37,6 +37,7 @@ private:
         int id = 0;
         State state = State::Fresh;
         bool upPending = false;
+        bool cancelled = false;  // the pending end is a cancel
         glm::vec2 position{0.0f};
         glm::vec2 reported{0.0f};
         double lastChange = 0;

@@ -98,6 +98,11 @@ TEST_F(InputTest, DeltaTimeCountsFromTheLastChange) {
     std::string why;
     EXPECT_FALSE(s.Move(3, {2, 2}, &why));
     EXPECT_EQ(why, "finger 3 is not down");
+    s.Down(5, {9, 9});
+    s.Cancel(5);  // in its first frame: seen once, then cancelled
+    EXPECT_EQ(s.EndFrame(3.0)[0].phase, TouchPhase::Began);
+    EXPECT_EQ(s.EndFrame(3.1)[0].phase, TouchPhase::Cancelled);
+    EXPECT_TRUE(s.EndFrame(3.2).empty());
 }
 
 TEST_F(InputTest, DragFollowsThePathAtEvenSpeed) {
