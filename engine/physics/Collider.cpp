@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/CollisionShapes.h"
 #include "engine/physics/PhysicsBridge.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -27,6 +28,8 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
+    if (!id_) return nullptr;
+    PhysicsBridge::World().Sync();  // re-parenting and new bodies take effect at a sync
     return id_ ? body_.Get() : nullptr;
 }
 

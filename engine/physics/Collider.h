@@ -34,7 +34,8 @@ public:
     bool IsTrigger() const { return desc_.trigger; }
     void SetTrigger(bool trigger);
 
-    // The body this collider moves with (null when static).
+    // The body this collider moves with (null when static), as of now: pending re-parenting and
+    // body changes are pushed first.
     Rigidbody* GetAttachedRigidbody() const;
 
     // Engine side: the world collider (null before the first enable or for a mesh collider
