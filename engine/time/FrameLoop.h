@@ -1,0 +1,71 @@
+#pragma once
+// FrameLoop: the engine's frame, in this exact order (tests drive it with Step(frames, dt)):
+//
+//   0. Time::BeginFrame: frame count + 1 (frame 1 is the first Step), real time += dt,
+//      game time += dt * time scale, the fixed-step accumulator += dt * time scale.
+//      Trace::SetFrame(frame).
+//   1. systems of FramePhase::Input: input sampled, pointer events dispatched to the UI.
+//   2. fixed steps, while the accumulator holds a whole step (at most
+//      Time::MaxFixedStepsPerFrame()): pending first-run hooks (Start), FixedUpdate hooks, then
+//      systems of FramePhase::Physics (the physics step, then its buffered contact callbacks).
+//   3. pending first-run hooks (Start), then Update hooks, in creation order.
+//   4. routines (Routines::RunFrame), then delayed calls (Timers::RunFrame), then systems of
+//      FramePhase::Tweens (tweens and other game-/real-time timers).
+//   5. systems of FramePhase::Animation: clip players and animators on game time, audio
+//      sources on real time.
+//   6. LateUpdate hooks.
+//   7. end-of-frame waits resume (Routines::RunEndOfFrame).
+//   8. deferred destruction (SceneWorld::FlushDestroyed: OnDisable, OnDestroy, free, children
+//      first), async scene loads requested earlier complete (then destruction is flushed again),
+//      then systems of FramePhase::Flush (compaction of listener and mediator tables, the
+//      preference store's end-of-frame write).
+//
+// Within a phase, systems run by (order, registration); equal orders keep registration order.
+// Every list dispatched above follows the PhaseList rules (engine/scene/PhaseList.h): additions
+// during a pass join after it, removals become tombstones.
+//
+// Registering a system (physics, animation, UI, prefs, ... do this when they start up):
+//   km::SystemToken t = km::FrameLoop::AddSystem(km::FramePhase::Physics, "physics",
+//                                                [] { world.Step(km::Time::DeltaTime()); }, 0);
+//   km::FrameLoop::RemoveSystem(t);
+// A system reads km::Time for its dt (inside FramePhase::Physics, DeltaTime() is the fixed step).
+// The ServiceRegistry reset clears all systems: a service registers again when it is made anew.
+//
+// Application events: RaisePause(paused) and RaiseQuit() call OnApplicationPause/Quit on every
+// live component of active objects, then the ApplicationPause/ApplicationQuit subscribers.
+
+#include <string_view>
+
+#include "engine/scene/CallbackList.h"
+
+namespace km {
+
+enum class FramePhase : int { Input = 0, Physics, Tweens, Animation, Flush, Count };
+
+// Names one registered system; a default token is null (RemoveSystem ignores it).
+struct SystemToken {
+    FramePhase phase = FramePhase::Count;
+    CallbackToken token;
+    bool IsNull() const { return token.IsNull(); }
+};
+
+class FrameLoop {
+public:
+    static SystemToken AddSystem(FramePhase phase, std::string_view name, std::function<void()> fn,
+                                 int order = 0);
+    static void RemoveSystem(SystemToken token);
+    static size_t SystemCount(FramePhase phase);
+
+    // Runs `frames` frames of `dt` real seconds each. Refused (one log line) inside a frame.
+    static void Step(int frames, double dt = 1.0 / 60.0);
+    static bool InFrame();
+
+    static void RaisePause(bool paused);
+    static void RaiseQuit();
+    static CallbackList<bool>& ApplicationPause();
+    static CallbackList<>& ApplicationQuit();
+
+    static void Reset();
+};
+
+}  // namespace km

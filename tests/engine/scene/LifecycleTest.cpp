@@ -1,0 +1,241 @@
+// Handles, destruction and the component hooks.
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "engine/scene/SceneWorld.h"
+#include "support/AllocCounter.h"
+
+namespace km::test {
+namespace {
+
+using V = std::vector<std::string>;
+
+TEST_F(SceneTest, HandlesReadNullFromDestroyOnAndStayNullAfterSlotReuse) {
+    GameObject* a = GameObject::Create("a");
+    auto* rec = a->AddComponent<Recorder>();
+    Handle<GameObject> ha = a->GetHandle();
+    Handle<Recorder> hc = rec->GetHandleAs<Recorder>();
+    Handle<Component> hbase = hc;  // upcast keeps the id
+    const int32_t id = a->GetInstanceId();
+    EXPECT_GT(id, 0);
+    EXPECT_GT(rec->GetInstanceId(), id);
+
+    GameObject::Destroy(a);
+    EXPECT_EQ(ha.Get(), nullptr);
+    EXPECT_EQ(hc.Get(), nullptr);
+    EXPECT_EQ(hbase.Get(), nullptr);
+    EXPECT_EQ(a->GetInstanceId(), 0);  // still in memory until the flush point
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    GameObject::Destroy(a);  // twice: harmless
+    EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+
+    FrameLoop::Step(1);
+    EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
+
+    // The freed slots are reused by new objects; the old handles stay null, ids are new.
+    GameObject* b = GameObject::Create("b");
+    auto* rb = b->AddComponent<Recorder>();
+    EXPECT_EQ(b->GetHandle().Id().index, ha.Id().index);
+    EXPECT_EQ(ha.Get(), nullptr);
+    EXPECT_EQ(hc.Get(), nullptr);
+    EXPECT_EQ(b->GetHandle().Get(), b);
+    EXPECT_EQ(rb->GetHandleAs<Recorder>().Get(), rb);
+    EXPECT_GT(b->GetInstanceId(), id);
+    EXPECT_EQ(HandleCast<UpdateOnly>(rb->GetHandle()).Get(), nullptr);  // wrong type reads null
+}
+
+TEST_F(SceneTest, TeardownRunsChildrenFirstAtTheFlushPoint) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* kid = GameObject::Create("kid");
+    GameObject* grandkid = GameObject::Create("grandkid");
+    kid->GetTransform().SetParent(&root->GetTransform());
+    grandkid->GetTransform().SetParent(&kid->GetTransform());
+    for (auto* o : {root, kid, grandkid})
+        o->AddComponent<Recorder>();
+    Take();
+
+    GameObject::Destroy(root);
+    EXPECT_EQ(kid->GetHandle().Get(), nullptr);
+    EXPECT_EQ(root->GetTransform().GetChildCount(), 0);  // child lists skip destroyed objects
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetRootCount(), 0);
+    FrameLoop::Step(1);
+    EXPECT_EQ(Take(), (V{"grandkid.OnDisable", "grandkid.OnDestroy", "kid.OnDisable", "kid.OnDestroy",
+                         "root.OnDisable", "root.OnDestroy"}));
+    EXPECT_EQ(SceneWorld::LiveObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>();
+    Take();
+    GameObject::DestroyImmediate(a);
+    EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
+    GameObject::DestroyImmediate(a);  // a freed object's pointer is not used again; a null is fine
+    GameObject::DestroyImmediate(static_cast<GameObject*>(nullptr));
+    FrameLoop::Step(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneTest, DestroyAfterSecondsWaitsOnGameTime) {
+    GameObject* a = GameObject::Create("a");
+    Handle<GameObject> h = a->GetHandle();
+    GameObject::Destroy(a, 0.5);
+    Time::SetTimeScale(0.5);
+    FrameLoop::Step(59, 1.0 / 60);  // 0.4917 s of game time
+    EXPECT_NE(h.Get(), nullptr);
+    FrameLoop::Step(1, 1.0 / 60);  // 0.5 s
+    EXPECT_EQ(h.Get(), nullptr);
+}
+
+TEST_F(SceneTest, InactiveObjectsCreatedHookWaitsForItsFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    EXPECT_FALSE(child->IsActiveInHierarchy());
+    EXPECT_TRUE(child->IsActiveSelf());
+    auto* rec = child->AddComponent<Recorder>();
+    FrameLoop::Step(2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(rec->HasStarted());
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (V{"child.Awake", "child.OnEnable"}));
+    FrameLoop::Step(1);
+    EXPECT_EQ(Take(), (V{"child.Start", "child.Update", "child.LateUpdate"}));
+
+    parent->SetActive(false);
+    parent->SetActive(true);  // Awake and Start only once
+    EXPECT_EQ(Take(), (V{"child.OnDisable", "child.OnEnable"}));
+
+    // A destroyed object that never woke gets no hooks at all.
+    GameObject* sleeper = GameObject::Create("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>();
+    GameObject::Destroy(sleeper);
+    FrameLoop::Step(1);
+    for (auto& line : Take())
+        EXPECT_EQ(line.find("sleeper"), std::string::npos) << line;
+}
+
+TEST_F(SceneTest, DisabledComponentGetsNoFrameHooksAndStartsWhenEnabled) {
+    GameObject* a = GameObject::Create("a");
+    auto* rec = a->AddComponent<Recorder>();
+    rec->SetEnabled(false);
+    FrameLoop::Step(2);
+    EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    rec->SetEnabled(true);
+    FrameLoop::Step(1);
+    EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
+    // dt 0.02 = one fixed step per frame.
+    Time::SetFixedDeltaTime(0.02);
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>();
+    std::vector<std::string> systems;
+    FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
+    FrameLoop::AddSystem(
+        FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
+    FrameLoop::AddSystem(
+        FramePhase::Physics, "physics", [&] { Journal().push_back("physics"); }, 0);
+    FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
+    FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
+    FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    Take();
+    FrameLoop::Step(2, 0.02);
+    EXPECT_EQ(Take(), (V{"input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "tweens",
+                         "anim", "a.LateUpdate", "flush", "input", "a.FixedUpdate", "physics", "contacts",
+                         "a.Update", "tweens", "anim", "a.LateUpdate", "flush"}));
+}
+
+TEST_F(SceneTest, ComponentsMadeInsideAFramePassStartInTheNextFrame) {
+    GameObject* a = GameObject::Create("a");
+    auto* rec = a->AddComponent<Recorder>();
+    bool made = false;
+    rec->onUpdate = [&](Recorder& self) {
+        if (made) return;
+        made = true;
+        GameObject* b = GameObject::Create("b");
+        b->AddComponent<Recorder>();  // created hook inside the call; no frame hook this frame
+    };
+    FrameLoop::Step(1, 0.01);  // no fixed step
+    EXPECT_EQ(Take(),
+              (V{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+    FrameLoop::Step(1, 0.01);
+    EXPECT_EQ(Take(), (V{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(SceneTest, DestroyAndAddFromInsideHooks) {
+    struct Case {
+        const char* name;
+        std::string victim;
+        void (*act)(Recorder& self, GameObject* other);
+    };
+    // Destroying from a hook: the victim gets no frame hook after it, and its teardown hooks run
+    // exactly once.
+    const Case cases[] = {
+        {"destroy other in Update", "second", [](Recorder&, GameObject* o) { GameObject::Destroy(o); }},
+        {"destroy self in Update", "first",
+         [](Recorder& s, GameObject*) { GameObject::Destroy(s.GetGameObject()); }},
+        {"destroy other now", "second", [](Recorder&, GameObject* o) { GameObject::DestroyImmediate(o); }},
+        {"destroy own component", "first", [](Recorder& s, GameObject*) { GameObject::Destroy(&s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* first = GameObject::Create("first");
+        GameObject* second = GameObject::Create("second");
+        auto* r1 = first->AddComponent<Recorder>();
+        second->AddComponent<Recorder>();
+        FrameLoop::Step(1, 0.01);
+        Take();
+        r1->onUpdate = [&, act = c.act](Recorder& self) { act(self, second); };
+        FrameLoop::Step(1, 0.01);
+        auto j = Take();
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j.front(), "first.Update");
+        EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".Update"), c.victim == "first" ? 1 : 0);
+        EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".LateUpdate"), 0);
+        EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".OnDisable"), 1);
+        EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".OnDestroy"), 1);
+        FrameLoop::Step(1, 0.01);
+        auto later = Take();
+        EXPECT_EQ(std::count(later.begin(), later.end(), c.victim + ".Update"), 0);
+        SceneWorld::Reset();
+        Take();
+    }
+
+    // Adding a component from a hook: it is awoken inside the AddComponent call and starts next frame.
+    GameObject* host = GameObject::Create("host");
+    auto* rec = host->AddComponent<Recorder>();
+    rec->onStart = [](Recorder& self) { self.GetGameObject()->AddComponent<Extra>(); };
+    FrameLoop::Step(1, 0.01);
+    EXPECT_EQ(Take(), (V{"host.Awake", "host.OnEnable", "host.Start", "extra.Awake", "extra.OnEnable",
+                         "host.Update", "host.LateUpdate"}));
+    FrameLoop::Step(1, 0.01);
+    EXPECT_EQ(Take(),
+              (V{"extra.Start", "host.Update", "extra.Update", "host.LateUpdate", "extra.LateUpdate"}));
+}
+
+TEST_F(SceneTest, OnlyComponentsWithAFrameHookEnterItsList) {
+    EXPECT_EQ(detail::HookMaskOf<Plain>(), 0u);
+    EXPECT_EQ(detail::HookMaskOf<UpdateOnly>(), static_cast<uint32_t>(kHookUpdate));
+    EXPECT_EQ(detail::HookMaskOf<Recorder>(),
+              static_cast<uint32_t>(kHookUpdate | kHookLateUpdate | kHookFixedUpdate));
+}
+
+TEST_F(SceneTest, SteadyFramesAllocateNothing) {
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = GameObject::Create("o");
+        o->AddComponent<UpdateOnly>();
+        o->AddComponent<Plain>();
+    }
+    FrameLoop::Step(5);
+    AllocScope scope;
+    FrameLoop::Step(100);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace km::test
