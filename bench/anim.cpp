@@ -4,9 +4,9 @@
 // AnimTest.SteadyFramesWith500PlayersAnd100AnimatorsAllocateNothing.
 #include <benchmark/benchmark.h>
 
+#include "engine/anim/AnimSceneSupport.h"
 #include "engine/anim/AnimationHooks.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/AnimSceneSupport.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -22,16 +22,16 @@ void Setup() {
         ++g_events;
         return true;
     });
-    km::AnimationHooks::SetPropertySetter([](km::GameObject&, std::string_view, std::string_view, float) {
-        return true;
-    });
+    km::AnimationHooks::SetPropertySetter(
+        [](km::GameObject&, std::string_view, std::string_view, float) { return true; });
     km::test::BuildAnimatedScene(500, 100);
     km::FrameLoop::Step(60);
 }
 
 void PerFrame(benchmark::State& state) {
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e9,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A whole engine frame of that scene (update hooks, animation phase, flush).

@@ -12,10 +12,10 @@ namespace {
 TEST_F(AnimTest, SteadyFramesWith500PlayersAnd100AnimatorsAllocateNothing) {
     // Receivers that allocate nothing themselves.
     int events = 0, writes = 0;
-    AnimationHooks::SetEventInvoker([&](GameObject&, std::string_view, const EventArg&) { return ++events > 0; });
-    AnimationHooks::SetPropertySetter([&](GameObject&, std::string_view, std::string_view, float) {
-        return ++writes > 0;
-    });
+    AnimationHooks::SetEventInvoker(
+        [&](GameObject&, std::string_view, const EventArg&) { return ++events > 0; });
+    AnimationHooks::SetPropertySetter(
+        [&](GameObject&, std::string_view, std::string_view, float) { return ++writes > 0; });
     BuildAnimatedScene(500, 100);
     ASSERT_EQ(AnimationSystem::PlayerCount(), 500u);
     ASSERT_EQ(AnimationSystem::AnimatorCount(), 100u);

@@ -31,12 +31,13 @@ protected:
             if (onEvent) onEvent(o, op);
             return true;
         });
-        AnimationHooks::SetPropertySetter([this](GameObject& o, std::string_view type, std::string_view prop, float v) {
-            if (type == "Missing") return false;
-            propertyWrites.push_back(o.GetName() + "." + std::string(type) + "." + std::string(prop) + "=" +
-                                     std::to_string(v));
-            return true;
-        });
+        AnimationHooks::SetPropertySetter(
+            [this](GameObject& o, std::string_view type, std::string_view prop, float v) {
+                if (type == "Missing") return false;
+                propertyWrites.push_back(o.GetName() + "." + std::string(type) + "." + std::string(prop) +
+                                         "=" + std::to_string(v));
+                return true;
+            });
     }
     std::function<void(GameObject&, std::string_view)> onEvent;
 

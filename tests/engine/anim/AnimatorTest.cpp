@@ -64,10 +64,12 @@ protected:
         auto ctrl = AnimatorController::FromJsonText(kGunController, "Gun");
         ASSERT_NE(ctrl, nullptr);
         animator->SetController(ControllerRef(ctrl));
-        animator->AddStateEnterListener(
-            [this](Animator&, const AnimatorStateInfo& i) { journal.push_back("enter " + std::string(i.name)); });
-        animator->AddStateExitListener(
-            [this](Animator&, const AnimatorStateInfo& i) { journal.push_back("exit " + std::string(i.name)); });
+        animator->AddStateEnterListener([this](Animator&, const AnimatorStateInfo& i) {
+            journal.push_back("enter " + std::string(i.name));
+        });
+        animator->AddStateExitListener([this](Animator&, const AnimatorStateInfo& i) {
+            journal.push_back("exit " + std::string(i.name));
+        });
     }
     std::string State() const { return std::string(animator->GetCurrentStateInfo().name); }
 };
@@ -116,11 +118,12 @@ TEST_F(AnimatorTest, ExitTimeStartsATimedTransitionDuringWhichTheSourceIsCurrent
     FrameLoop::Step(1, 0.1);
     EXPECT_TRUE(animator->IsInTransition());
     EXPECT_GT(animator->GetCurrentStateInfo().normalizedTime, 1.0f);  // not looping: keeps counting
-    FrameLoop::Step(1, 0.1);  // 0.2 s of transition done
+    FrameLoop::Step(1, 0.1);                                          // 0.2 s of transition done
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_EQ(State(), "Aim");
     EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, 0.2f / 2.0f, 1e-5f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Ready", "enter Aim", "exit Ready"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Ready", "enter Aim",
+                                                 "exit Ready"}));
 }
 
 TEST_F(AnimatorTest, AnyStateTriggerPlayRequestsAndUpdateByZero) {
@@ -231,8 +234,9 @@ TEST_F(AnimTest, ControllerJsonRejectsBadDocuments) {
 
     // A resolver supplies real clips; their lengths and looping are used.
     auto withClips = AnimatorController::FromJsonText(
-        R"({"states": [{"name": "A", "clip": "a"}]})", "C",
-        [](std::string_view n) { return std::make_shared<const AnimationClip>(std::string(n), 3.0f, WrapMode::Loop); });
+        R"({"states": [{"name": "A", "clip": "a"}]})", "C", [](std::string_view n) {
+            return std::make_shared<const AnimationClip>(std::string(n), 3.0f, WrapMode::Loop);
+        });
     ASSERT_NE(withClips, nullptr);
     EXPECT_FLOAT_EQ(withClips->States()[0].length, 3.0f);
     EXPECT_TRUE(withClips->States()[0].loop);

@@ -27,18 +27,19 @@ TEST(ClipEventsTest, CrossingsPerWrapMode) {
         bool includeStart;
         const char* expected;
     } cases[] = {
-        {WrapMode::Once, 0.0, 0.1, true, "a"},      // the start point counts on the first step
-        {WrapMode::Once, 0.0, 0.1, false, ""},      // ... and only then
-        {WrapMode::Once, 0.1, 0.5, false, "b"},     // (from, to]
+        {WrapMode::Once, 0.0, 0.1, true, "a"},   // the start point counts on the first step
+        {WrapMode::Once, 0.0, 0.1, false, ""},   // ... and only then
+        {WrapMode::Once, 0.1, 0.5, false, "b"},  // (from, to]
         {WrapMode::Once, 0.5, 0.6, false, ""},
-        {WrapMode::Once, 0.0, 5.0, true, "abc"},    // one big step jumps over all of them
-        {WrapMode::Once, 1.0, 0.4, false, "b"},     // backwards: [to, from)
+        {WrapMode::Once, 0.0, 5.0, true, "abc"},  // one big step jumps over all of them
+        {WrapMode::Once, 1.0, 0.4, false, "b"},   // backwards: [to, from)
         {WrapMode::Once, 0.6, -1.0, false, "ba"},
-        {WrapMode::Once, 0.3, 0.3, true, ""},       // no step, no event
+        {WrapMode::Once, 0.3, 0.3, true, ""},  // no step, no event
         {WrapMode::ClampForever, 2.0, 3.0, false, ""},
-        {WrapMode::Loop, 0.9, 1.1, false, "ca"},    // end of one cycle, start of the next
+        {WrapMode::Loop, 0.9, 1.1, false, "ca"},  // end of one cycle, start of the next
         {WrapMode::Loop, 0.2, 2.6, false, "bcabcab"},
-        {WrapMode::Loop, 2.6, 1.4, false, "bacb"},  // backwards: 2.5, 2.0 ("a" of cycle 2, "c" of cycle 1), 1.5
+        {WrapMode::Loop, 2.6, 1.4, false,
+         "bacb"},  // backwards: 2.5, 2.0 ("a" of cycle 2, "c" of cycle 1), 1.5
         {WrapMode::PingPong, 0.2, 1.9, false, "bcb"},  // out to the turn (1.0) and half way back
         {WrapMode::PingPong, 1.9, 2.1, false, "a"},    // the return to the start
     };

@@ -132,7 +132,7 @@ TEST_F(ClipPlayerTest, CurvesMoveRotateScaleActivateAndSetProperties) {
 
     FrameLoop::Step(1, 0.5);
     EXPECT_FALSE(child->IsActiveSelf());
-    EXPECT_TRUE(player->IsPlaying());  // ClampForever holds the end and keeps playing
+    EXPECT_TRUE(player->IsPlaying());                     // ClampForever holds the end and keeps playing
     EXPECT_EQ(CountLog("no property Missing.alpha"), 1);  // logged once per binding
 }
 
@@ -248,11 +248,12 @@ TEST_F(AnimTest, ClipJsonParsesCurvesEventsAndRejectsBadDocuments) {
     EXPECT_EQ(clip->Events()[0].function, "Go");  // time order
     EXPECT_EQ(clip->Events()[1].arg, EventArg::String("SE_STAR"));
 
-    for (const char* bad : {R"([1])", R"({"wrap": "sometimes"})", R"({"curves": [{"property": "position.w", "keys": []}]})",
-                            R"({"curves": [{"property": "alpha", "keys": []}]})",
-                            R"({"events": [{"time": -1, "function": "x"}]})",
-                            R"({"events": [{"time": 1, "function": "x", "int": 1, "string": "y"}]})",
-                            R"({"length": -2})", R"({not json)"}) {
+    for (const char* bad :
+         {R"([1])", R"({"wrap": "sometimes"})", R"({"curves": [{"property": "position.w", "keys": []}]})",
+          R"({"curves": [{"property": "alpha", "keys": []}]})",
+          R"({"events": [{"time": -1, "function": "x"}]})",
+          R"({"events": [{"time": 1, "function": "x", "int": 1, "string": "y"}]})", R"({"length": -2})",
+          R"({not json)"}) {
         EXPECT_EQ(AnimationClip::FromJsonText(bad, "bad"), nullptr) << bad;
     }
     EXPECT_EQ(CountLog("animation clip bad:", LogLevel::Error), 8);

@@ -18,7 +18,7 @@ TEST(CurveTest, HermiteSegmentsThroughKeysWithSlopes) {
         const Curve* curve;
         float t, expected;
     } cases[] = {
-        {&line, 0.0f, 0.0f}, {&line, 0.5f, 1.0f}, {&line, 1.5f, 3.0f}, {&line, 2.0f, 4.0f},
+        {&line, 0.0f, 0.0f},      {&line, 0.5f, 1.0f}, {&line, 1.5f, 3.0f},      {&line, 2.0f, 4.0f},
         {&ease, 0.25f, 0.15625f}, {&ease, 0.5f, 0.5f}, {&ease, 0.75f, 0.84375f},
     };
     for (const auto& c : cases)
@@ -76,8 +76,8 @@ TEST(CurveTest, JsonRoundTripAndErrors) {
     ASSERT_TRUE(back.FromJson(nlohmann::json::parse("[[0, 0], [1, 1]]")));
     EXPECT_EQ(back.KeyCount(), 2u);
 
-    for (const char* bad : {R"({"keys": [[0]]})", R"({"keys": [["a", 1]]})", R"({"keys": [[0, 1]], "post": "bounce"})",
-                            R"({"nokeys": 1})", R"(5)"}) {
+    for (const char* bad : {R"({"keys": [[0]]})", R"({"keys": [["a", 1]]})",
+                            R"({"keys": [[0, 1]], "post": "bounce"})", R"({"nokeys": 1})", R"(5)"}) {
         Curve untouched = Curve::Constant(3);
         EXPECT_FALSE(untouched.FromJson(nlohmann::json::parse(bad), &err)) << bad;
         EXPECT_FALSE(err.empty());
