@@ -20,7 +20,8 @@ void FPSCtrl::Start() {
 
 void FPSCtrl::Update() {
     ++m_FpsAccumulator;
-    if (km::Time::RealTime() > m_FpsNextPeriod) {
+    // "Passed" the due time: later by more than the clock's comparison tolerance.
+    if (km::Time::RealTime() - m_FpsNextPeriod > km::Time::kDueTolerance) {
         m_CurrentFps = static_cast<int>(m_FpsAccumulator / fpsMeasurePeriod);
         m_FpsAccumulator = 0;
         m_FpsNextPeriod += fpsMeasurePeriod;

@@ -194,6 +194,8 @@ bool UnZipClass::UnZip(const std::string& zippedFile, const std::string& targetD
     }
     s.opened = true;
     const fs::path root(targetDir);
+    std::error_code ec;
+    fs::create_directories(root, ec);  // a failure shows as failed entries below
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
         km::Log::Errorf("UnZip: damaged archive {}", zippedFile);
