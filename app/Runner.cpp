@@ -7,7 +7,17 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneWorld.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
 
 namespace km::app {
 
@@ -46,14 +56,52 @@ int Run(const RunnerOptions& options) {
     }
     if (options.trace) Trace::Enable();
 
-    int64_t frames = options.frames >= 0 ? options.frames
+    int64_t frames = options.frames >= 0    ? options.frames
                      : options.seconds >= 0 ? static_cast<int64_t>(std::llround(options.seconds / options.dt))
                                             : kDefaultFrames;
-    // The frame loop is not wired in yet: an empty "Splash" scene stands in for the game.
-    Trace::Emit("scene", "Splash");
-    Trace::SetFrame(frames);
+    StartServices(persist, install, options.seed);
+    int64_t ran = RunFrames(frames, options.dt);
+    Finish();
+    Log::Debugf("kestrelmark: ran {} frames", ran);
     Log::Reset();
     return 0;
+}
+
+void StartServices(const std::string& persist, const std::string& install, uint64_t seed) {
+    Paths::SetPersistent(persist);
+    Paths::SetInstall(install);
+    Random::Global().Seed(seed);
+    // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
+    Time::SetWallClock(std::make_unique<FixedWallClock>());
+    const auto layers = std::filesystem::path(install) / "layers.json";
+    if (std::filesystem::exists(layers)) Layers::Load(layers);
+    Preferences::Instance().Open(persist);
+    // The preference store writes at the end of every frame in which it changed, and on pause
+    // and quit.
+    FrameLoop::AddSystem(
+        FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
+    FrameLoop::ApplicationPause().Add([](bool paused) {
+        if (paused) Preferences::Instance().OnPause();
+    });
+    FrameLoop::ApplicationQuit().Add([] { Preferences::Instance().OnQuit(); });
+    // Until the game provides its start-up scene, an empty "Splash" stands in for it.
+    if (!SceneManager::IsRegistered(kStartScene)) SceneManager::Register(kStartScene, [](Scene&) {});
+    SceneManager::LoadScene(kStartScene);
+}
+
+int64_t RunFrames(int64_t frames, double dt) {
+    int64_t ran = 0;
+    while (ran < frames) {
+        FrameLoop::Step(1, dt);
+        ++ran;
+        if (Application::QuitRequested()) break;
+    }
+    return ran;
+}
+
+void Finish() {
+    FrameLoop::RaiseQuit();
+    SceneWorld::FlushDestroyed();
 }
 
 }  // namespace km::app

@@ -25,7 +25,19 @@ inline constexpr int64_t kDefaultFrames = 600;
 std::string DefaultPersistDir();
 std::string DefaultInstallDir(const std::string& executablePath);
 
+// The scene the run starts with.
+inline constexpr const char* kStartScene = "Splash";
+
 // Runs the game; returns the process exit code (0 after a normal run, 2 for bad input).
+// The run: services started (folders, seed, fixed wall clock, layers, preference store and its
+// end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line), then `frames`
+// frames of `dt` stepped as fast as the machine goes (ending early when the application asks to
+// quit), then the application's quit raised (preferences written) and destruction flushed.
 int Run(const RunnerOptions& options);
+
+// The parts of Run, for tests.
+void StartServices(const std::string& persist, const std::string& install, uint64_t seed);
+int64_t RunFrames(int64_t frames, double dt);  // returns the frames run
+void Finish();
 
 }  // namespace km::app

@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     cli.add_option("--persist", options.persistDir, "Persistent folder (default: XDG data folder)");
     cli.add_option("--install", options.installDir, "Install-data folder (default: beside the build)");
     auto* frames = cli.add_option("--frames", options.frames, "Frames to run")->check(CLI::NonNegativeNumber);
-    auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game to run")
-                        ->check(CLI::NonNegativeNumber);
+    auto* seconds =
+        cli.add_option("--seconds", options.seconds, "Seconds of game to run")->check(CLI::NonNegativeNumber);
     frames->excludes(seconds);
     cli.add_option("--dt", options.dt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
     cli.add_option("--seed", options.seed, "Seed of the random source");

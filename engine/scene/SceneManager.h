@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "engine/scene/CallbackList.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/AsyncOperation.h"
 
@@ -88,6 +89,24 @@ public:
 
     // Moves a root object (and its subtree) into the keep scene. A non-root: one log line, false.
     static bool KeepAcrossLoads(GameObject* root);
+
+    // First live component of type T in the loaded scenes (load order, roots in order, depth
+    // first), then in the keep scene. Inactive objects are skipped unless includeInactive.
+    template <class T>
+    static T* FindFirst(bool includeInactive = false) {
+        T* found = nullptr;
+        auto search = [&](Scene* scene) {
+            if (!scene) return false;
+            for (GameObject* root : scene->GetRootObjects()) {
+                if ((found = root->GetComponentInChildren<T>(includeInactive))) return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < GetSceneCount(); ++i)
+            if (search(GetSceneAt(i))) return found;
+        search(GetKeepScene());
+        return found;
+    }
 
     // Scene events.
     static CallbackList<const Scene*, const Scene*>& ActiveSceneChanged();  // (previous, current)

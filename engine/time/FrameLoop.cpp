@@ -134,6 +134,7 @@ void FrameLoop::Reset() {
     s.pause.Clear();
     s.quit.Clear();
     s.inFrame = false;
+    Trace::SetFrame(0);  // the frame loop owns the trace's frame number
 }
 
 }  // namespace km

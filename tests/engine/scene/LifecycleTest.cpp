@@ -3,6 +3,8 @@
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneWorld.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Timers.h"
 #include "support/AllocCounter.h"
 
 namespace km::test {
@@ -225,16 +227,38 @@ TEST_F(SceneTest, OnlyComponentsWithAFrameHookEnterItsList) {
               static_cast<uint32_t>(kHookUpdate | kHookLateUpdate | kHookFixedUpdate));
 }
 
+Routine Looping(int* ticks) {
+    for (;;) {
+        ++*ticks;
+        co_await NextFrame{};
+        co_await WaitEndOfFrame{};
+    }
+}
+
+Routine LongWait() {
+    co_await WaitSeconds{1e6};
+}
+
 TEST_F(SceneTest, SteadyFramesAllocateNothing) {
-    for (int i = 0; i < 50; ++i) {
+    // Objects with frame hooks, looping routines, pending waits and timers, and a system.
+    Time::SetFixedDeltaTime(0.02);
+    int ticks = 0;
+    for (int i = 0; i < 200; ++i) {
         GameObject* o = GameObject::Create("o");
         o->AddComponent<UpdateOnly>();
         o->AddComponent<Plain>();
+        if (i < 50) Routines::Start(o, Looping(&ticks));
+        if (i < 50) Routines::Start(o, LongWait());
+        if (i < 50) Timers::DelayedCall([] {}, 1e6);
     }
+    int systemCalls = 0;
+    FrameLoop::AddSystem(FramePhase::Physics, "count", [&] { ++systemCalls; });
     FrameLoop::Step(5);
     AllocScope scope;
     FrameLoop::Step(100);
     EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_GT(ticks, 100 * 50);
+    EXPECT_GT(systemCalls, 50);
 }
 
 }  // namespace
