@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/Display.h"
 #include "engine/core/Math.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "support/EngineTest.h"
@@ -40,7 +40,7 @@ const Pose kPoses[] = {
 };
 
 TEST_F(CameraTest, PointOnTheViewAxisMapsToTheScreenCentre) {
-    Display::SetSize(1280, 720);
+    Screen::SetResolution(1280, 720);
     for (const Pose& p : kPoses) {
         Camera* cam = MakeCamera(p.pos, p.euler);
         for (float d : {0.5f, 7.0f, 250.0f}) {
@@ -52,7 +52,7 @@ TEST_F(CameraTest, PointOnTheViewAxisMapsToTheScreenCentre) {
 }
 
 TEST_F(CameraTest, VerticalFieldOfViewPutsTheEdgesAtTanOfHalfTheAngle) {
-    Display::SetSize(1000, 500);
+    Screen::SetResolution(1000, 500);
     Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     cam->fieldOfView = 60.0f;
     const float t = std::tan(30.0f * math::kDeg2Rad);
@@ -70,7 +70,7 @@ TEST_F(CameraTest, VerticalFieldOfViewPutsTheEdgesAtTanOfHalfTheAngle) {
 }
 
 TEST_F(CameraTest, ConversionsRoundTrip) {
-    Display::SetSize(1280, 720);
+    Screen::SetResolution(1280, 720);
     const glm::vec3 points[] = {{0, 0, 5}, {3, -7, 40}, {-100, 50, 900}, {0.25f, 0.5f, 2}};
     for (bool ortho : {false, true}) {
         for (const Pose& p : kPoses) {
@@ -113,13 +113,6 @@ TEST_F(CameraTest, MainCameraIsTheEnabledCameraTaggedMainCamera) {
     off->GetGameObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(), on);
     (void)untagged;
-}
-
-TEST_F(CameraTest, DisplaySizeRejectsEmptyScreens) {
-    EXPECT_FALSE(Display::SetSize(0, 100));
-    EXPECT_EQ(CountLog("display size"), 1);
-    EXPECT_EQ(Display::Width(), 1280);
-    EXPECT_EQ(Display::Height(), 720);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -99,20 +101,21 @@ TEST_F(PointerTest, ScriptedTapOnACoveredButtonDoesNotReachIt) {
     auto* group = popup->AddComponent<CanvasGroup>();
     MakeRect(popup, "Dimmer", {0, 0}, {300, 100})->AddComponent<Image>();
 
-    auto scriptedTap = [](const char* path) {
-        glm::vec2 at;
-        std::string error;
-        ASSERT_TRUE(UiQuery::ScreenCenterOfPath(path, at, error)) << error;
-        EventSystem::Queue({1, PointerPhase::Began, at});
-        FrameLoop::Step(1);
-        EventSystem::Queue({1, PointerPhase::Ended, at});
-        FrameLoop::Step(1);
+    // Taps by object path through the input script, as the runner's --input plays them.
+    auto replay = [](const char* text) {
+        auto script = InputScript::Parse(text);
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(std::move(*script));
+        player.SetButtonResolver(UiQuery::ButtonResolver());
+        player.AttachToFrameLoop();
+        FrameLoop::Step(6);
+        EXPECT_FALSE(player.HasError());
+        player.DetachFromFrameLoop();
     };
-    scriptedTap("Canvas/Panel/Play");
-    scriptedTap("/Canvas/Panel/Shop");
+    replay("1 tapbutton Canvas/Panel/Play\n3 tapbutton /Canvas/Panel/Shop\n");
     EXPECT_EQ(clicks, std::vector<std::string>{"Shop"});
     group->blocksRaycasts = false;
-    scriptedTap("Canvas/Panel/Play");
+    replay("1 tapbutton Canvas/Panel/Play\n");
     EXPECT_EQ(clicks, (std::vector<std::string>{"Shop", "Play"}));
 
     std::string error;
@@ -122,6 +125,14 @@ TEST_F(PointerTest, ScriptedTapOnACoveredButtonDoesNotReachIt) {
     MakeButton(panel, "Shop", {100, 0});
     EXPECT_FALSE(UiQuery::ScreenCenterOfPath("Canvas/Panel/Shop", at, error));
     EXPECT_EQ(error, "path 'Canvas/Panel/Shop' is ambiguous (2 objects)");
+    auto script = InputScript::Parse("1 tapbutton Canvas/Panel/Shop\n");
+    ASSERT_TRUE(script);
+    InputScriptPlayer player(std::move(*script));
+    player.SetButtonResolver(UiQuery::ButtonResolver());
+    player.AttachToFrameLoop();
+    FrameLoop::Step(2);
+    EXPECT_TRUE(player.HasError());
+    EXPECT_EQ(player.ExitCode(), 2);
     (void)play;
     (void)shop;
 }

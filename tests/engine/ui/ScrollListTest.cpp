@@ -64,10 +64,10 @@ TEST_F(UiTest, ScrollRectComesToRestAtTheSameOffsetEveryRun) {
                       ScrollRect::MovementType::Clamped}) {
         SCOPED_TRACE(static_cast<int>(type));
         ServiceRegistry::ResetAll();
-        Display::SetSize(800, 600);
+        Screen::SetResolution(800, 600);
         auto first = Fling(MakeScroller({2000, 200}, type));
         ServiceRegistry::ResetAll();
-        Display::SetSize(800, 600);
+        Screen::SetResolution(800, 600);
         Scroller again = MakeScroller({2000, 200}, type);
         auto second = Fling(again);
         EXPECT_EQ(first.first, second.first);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/camera/Display.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Time::SetFixedDeltaTime(1000.0);
-        Display::SetSize(800, 600);
+        Screen::SetResolution(800, 600);
     }
 };
 
