@@ -11,8 +11,8 @@
 // GetInstanceId reads 0, finds and child lists skip them, no hook runs and their routines stop);
 // at the frame's flush point OnDisable then OnDestroy run, children first, and the memory is
 // freed. `Destroy(obj, seconds)` does that after `seconds` of scaled game time. Destroying twice
-// is harmless. `DestroyImmediate` runs the teardown hooks now (the free still waits for the
-// flush point when a frame is running).
+// is harmless. `DestroyImmediate` runs the teardown hooks now; the free still waits for the flush
+// point (the next frame's end), since the caller may be inside a hook of the object.
 //
 // Instance ids are positive, unique for the process and never reused (components draw from the
 // same counter).
@@ -65,6 +65,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);  // 0..31; out of range: one log line, unchanged
+    // Counts layer changes of all objects (physics reads layers again when it moved).
+    static uint64_t LayerChangeCount() { return layerChanges_; }
 
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const { return activeInHierarchy_; }
@@ -170,6 +172,8 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+
+    static inline uint64_t layerChanges_ = 0;
 };
 
 }  // namespace km

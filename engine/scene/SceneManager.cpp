@@ -165,10 +165,7 @@ Scene* SceneManager::LoadScene(std::string_view name, LoadMode mode) {
     m.sceneLoaded.Invoke(scene, mode);
     if (!ok) Log::Errorf("SceneManager: scene '{}' loaded with errors", name);
 
-    if (--m.loadDepth == 0) {
-        if (!SceneWorld::InFrame()) SceneWorld::FlushDestroyed();
-        m.graveyard.clear();
-    }
+    if (--m.loadDepth == 0) m.graveyard.clear();  // unloaded objects are freed at the flush point
     return scene->loaded_ ? scene : nullptr;
 }
 
@@ -227,10 +224,7 @@ bool SceneManager::UnloadScene(Scene* scene) {
         Trace::Emit("scene", m.active->GetName());
     }
     m.sceneUnloaded.Invoke(scene);
-    if (--m.loadDepth == 0) {
-        if (!SceneWorld::InFrame()) SceneWorld::FlushDestroyed();
-        m.graveyard.clear();
-    }
+    if (--m.loadDepth == 0) m.graveyard.clear();  // unloaded objects are freed at the flush point
     return true;
 }
 

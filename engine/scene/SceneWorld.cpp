@@ -249,18 +249,14 @@ void SceneWorld::QueueDestroy(Component* c) {
 void SceneWorld::DestroyNow(GameObject* o) {
     MarkDestroyed(o);
     TearDown(o);
-    if (W().inFrame || W().flushing) {
-        W().freeQueue.push_back(o->slot_);
-    } else {
-        FreeNow(o->slot_);
-    }
+    // The free always waits for the flush point: the caller may be inside a hook of `o`.
+    W().freeQueue.push_back(o->slot_);
 }
 
 void SceneWorld::DestroyNow(Component* c) {
     c->alive_ = false;
     TearDown(c);
     W().compFreeQueue.push_back(c->slot_);
-    if (!W().inFrame && !W().flushing) FlushDestroyed();
 }
 
 void SceneWorld::FlushDestroyed() {

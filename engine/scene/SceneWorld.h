@@ -33,7 +33,7 @@ public:
     static void BroadcastApplicationPause(bool paused);
     static void BroadcastApplicationQuit();
 
-    // True while the frame loop runs a Step (frees wait for the flush point then).
+    // True while the frame loop runs a Step.
     static void SetInFrame(bool inFrame);
     static bool InFrame();
 
@@ -50,7 +50,7 @@ public:
     static void MarkDestroyed(Component* c);
     static void TearDown(GameObject* obj);
     static void TearDown(Component* c);
-    // Teardown now, free now (outside a frame) or at the flush point.
+    // Marks and runs the teardown hooks now; the free waits for the flush point.
     static void DestroyNow(GameObject* obj);
     static void DestroyNow(Component* c);
     // Marks now; teardown and free at the flush point.

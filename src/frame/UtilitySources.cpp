@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/time/Time.h"
 
 namespace corvane {
 namespace {
@@ -28,10 +29,8 @@ State& GetState() {
 // Registers the reset at start-up, so every test begins with the defaults.
 const bool gRegistered = (GetState(), true);
 
-double SystemUtcSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
+// The engine's wall clock (fixed in headless runs and tests).
+double SystemUtcSeconds() { return km::Time::Wall().UtcNow(); }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // can script them and so the game can hand them the engine's wall clock and its seeded random
 // source; a reset (ServiceRegistry) puts the defaults back.
 //
-// Defaults: the system clock in UTC (to be wired to the engine's wall clock once its clock set
-// exists), and the game's random source km::Random::Global().
+// Defaults: the engine's wall clock (km::Time::Wall(), UTC seconds) and the game's random source
+// km::Random::Global().
 
 #include <cstdint>
 #include <functional>

@@ -72,7 +72,7 @@ TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
     Take();
     GameObject::DestroyImmediate(a);
     EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
-    GameObject::DestroyImmediate(a);  // a freed object's pointer is not used again; a null is fine
+    GameObject::DestroyImmediate(a);  // twice: the memory is freed at the flush point, not before
     GameObject::DestroyImmediate(static_cast<GameObject*>(nullptr));
     FrameLoop::Step(1);
     EXPECT_TRUE(Take().empty());
@@ -192,7 +192,8 @@ TEST_F(SceneTest, DestroyAndAddFromInsideHooks) {
         second->AddComponent<Recorder>();
         FrameLoop::Step(1, 0.01);
         Take();
-        r1->onUpdate = [&, act = c.act](Recorder& self) { act(self, second); };
+        Handle<GameObject> secondHandle = second->GetHandle();
+        r1->onUpdate = [secondHandle, act = c.act](Recorder& self) { act(self, secondHandle.Get()); };
         FrameLoop::Step(1, 0.01);
         auto j = Take();
         ASSERT_FALSE(j.empty());

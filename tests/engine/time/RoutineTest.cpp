@@ -185,6 +185,7 @@ TEST_F(RoutineTest, HostDeactivationAndDestroyStopRoutinesButDisablingAComponent
         GameObject* h = GameObject::Create("host");
         h->GetTransform().SetParent(&parent->GetTransform());
         Component* comp = h->AddComponent<Plain>();
+        Handle<GameObject> hostHandle = h->GetHandle();
         int ticks = 0;
         RoutineHandle r = comp->StartRoutine(Forever(&ticks), "forever");
         FrameLoop::Step(2);
@@ -193,7 +194,7 @@ TEST_F(RoutineTest, HostDeactivationAndDestroyStopRoutinesButDisablingAComponent
         EXPECT_EQ(Routines::IsRunning(r), c.survives);
         FrameLoop::Step(2);
         EXPECT_EQ(ticks, c.survives ? 5 : 3);
-        if (!c.survives && h->IsAlive()) {
+        if (!c.survives && hostHandle.Get()) {
             h->SetActive(true);
             parent->SetActive(true);
             FrameLoop::Step(1);

@@ -1,0 +1,161 @@
+// The cost of the player record's write-through saves: encoding a large record, and encoding plus
+// the whole-file write (temporary file, backup link, rename) with and without fsync, with the
+// 50th and 99th percentile of one save. Also counts the writes of a typical start-up.
+//
+// Files go to a folder under the working directory (a real disk, not a memory file system);
+// KM_BENCH_DIR overrides it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/DataReader.h"
+#include "data/EntryMap.h"
+#include "data/Player.h"
+#include "data/PlayerInfoExtension.h"
+#include "data/TableData.h"
+#include "data/VersionUpgradeAdapter.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::EntryMap;
+using corvane::Player;
+using corvane::SaveFile;
+using corvane::data::PlayerInfo;
+
+fs::path BenchDir(const char* name) {
+    const char* env = std::getenv("KM_BENCH_DIR");
+    fs::path dir = (env && *env ? fs::path(env) : fs::current_path() / "bench-player-save") / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// 300 weapons, 500 levels, 300 fragment and bullet entries.
+PlayerInfo LargeRecord() {
+    PlayerInfo info;
+    EntryMap(info.mutable_weaponsinuse()).Set(0, 81);
+    EntryMap(info.mutable_weaponsinuse()).Set(2, 61);
+    for (int i = 0; i < 300; ++i) {
+        const int id = 1000 + i;
+        EntryMap(info.mutable_weapons()).Set(id, i % 3 == 0 ? corvane::data::Own : corvane::data::InStock);
+        EntryMap(info.mutable_weaponfragments()).Set(id, i % 40);
+        EntryMap(info.mutable_weaponsbullets()).Set(id, i % 25);
+        EntryMap(info.mutable_timestampofgetbullet()).Set(id, 1700000000 + i);
+        EntryMap(info.mutable_dungonbullets()).Set(id, i % 10);
+        EntryMap(info.mutable_fragmentcollected()).Set(id, i % 30);
+        EntryMap(info.mutable_tempfragments()).Set(id, i % 5);
+    }
+    for (int level = 1; level <= 500; ++level) {
+        EntryMap(info.mutable_levelrewards()).Set(level, 1);
+        EntryMap(info.mutable_levelkeys()).Set(level, 40000 + level);
+    }
+    for (int i = 0; i < 40; ++i)
+        info.add_guidelvs(i);
+    info.set_hp(5);
+    info.set_dollars(123456);
+    info.set_shotgunrangeratio(1.2f);
+    info.set_todaytime("2024-03-09");
+    return info;
+}
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+void BM_EncodeLargeRecord(benchmark::State& state) {
+    PlayerInfo info = LargeRecord();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out = corvane::PlayerInfoExtension::Encode(info);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeLargeRecord);
+
+// One save as an operation makes it: change a value, encode, write the file whole.
+void BM_SaveLargeRecord(benchmark::State& state) {
+    const auto policy = state.range(0) ? SaveFile::SyncPolicy::Sync : SaveFile::SyncPolicy::Flush;
+    SaveFile file(BenchDir(state.range(0) ? "sync" : "flush") / "player.bin");
+    file.SetSyncPolicy(policy);
+    PlayerInfo info = LargeRecord();
+    std::vector<double> micros;
+    std::string error;
+    int32_t dollars = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        info.set_dollars(++dollars);
+        if (!file.Write(corvane::PlayerInfoExtension::Encode(info), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_SaveLargeRecord)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Writes of a start-up: the record's load (with 300 common weapons in the table), the save
+// upgrade, the first login with the one-time currency conversion (dollars, then coins), and on a
+// returning start three reward weapons made owned.
+void BM_StartupWrites(benchmark::State& state) {
+    const fs::path dir = BenchDir("startup");
+    km::Log::SetMinLevel(km::LogLevel::Warning);
+    auto tables = std::make_unique<corvane::TableData>();
+    for (int i = 0; i < 300; ++i) {
+        auto& row = tables->Weapon.emplace_back();
+        row.id = i == 0 ? 81 : i == 1 ? 61 : i == 2 ? 31 : 1000 + i;
+        row.weaponType = i == 1 ? 2 : 0;
+        row.isCommon = 1;
+    }
+    tabfile::ByteStream stream(std::span<const uint8_t>{});
+    tabfile::DataReader reader(stream);
+    corvane::TableData::BuildIndexes(*tables, reader);
+    DataManager::Instance().csvData = std::move(tables);
+
+    int64_t first = 0, returning = 0;
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            Player player(dir / "player.bin");
+            corvane::VersionUpgradeAdapter::CheckWeapons(player);
+            player.OnFirstLogin();
+            player.SetDollars(player.coins() * 300);
+            player.SetCoins(0);
+            first = player.WriteCount();
+        }
+        {
+            Player player(dir / "player.bin");
+            corvane::VersionUpgradeAdapter::CheckWeapons(player);
+            for (int id : {1003, 1004, 1005})
+                player.SetWeaponOwn(id);
+            returning = player.WriteCount();
+        }
+    }
+    state.counters["writes_first_start"] = static_cast<double>(first);
+    state.counters["writes_returning_start"] = static_cast<double>(returning);
+    DataManager::Instance().csvData.reset();
+}
+BENCHMARK(BM_StartupWrites)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
