@@ -3,9 +3,11 @@
 #include "data/DataCore.h"
 #include "engine/core/ServiceRegistry.h"
 #include "frame/AsyncTask.h"
+#include "frame/DetectHardware.h"
 #include "frame/DeviceFSM.h"
 #include "frame/GamePlayFSM.h"
 #include "frame/MonoAsyncTask.h"
+#include "frame/ResLoaderMgr.h"
 #include "frame/TypeRegistry.h"
 
 namespace QelCore {
@@ -40,11 +42,11 @@ void Core::Initialize() {
     if (MonoAsyncTask* queue = MonoAsyncTask::Instance())
         MonoTask = km::Handle<MonoAsyncTask>(queue->GetHandle().Id());
     ThreadTask = &AsyncTask::Instance();
-    // [ResLoader] ResLoader = &ResLoaderMgr::Instance();        (the resource loader)
+    ResLoader = &Qel::Loader::ResLoaderMgr::Instance();
     // [Sound]     Sound = &SoundManager::Instance();            (the sound manager)
     iocContainer::deInitialize();
     phase = Init_Phase::phase_finish;
-    // [hardware]  hardware = std::make_unique<DetectHardware>(); (the device tier is measured here)
+    hardware = std::make_unique<DetectHardware>();  // the device tier is measured here
 }
 
 void Core::Reset() {
@@ -54,7 +56,9 @@ void Core::Reset() {
     MonoTask.Reset();
     ThreadTask = nullptr;
     MediatorMgr.reset();
+    ResLoader = nullptr;
     phase = Init_Phase::none;
+    hardware.reset();
 }
 
 }  // namespace QelCore

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include "frame/DetectHardware.h"
+
 #include "engine/scene/Handle.h"
 #include "frame/MediatorManager.h"
 
@@ -25,6 +27,9 @@ class GamePlayFSM;
 }  // namespace Qel::FSM
 namespace Qel::Data {
 class DataCore;
+}
+namespace Qel::Loader {
+class ResLoaderMgr;
 }
 
 namespace QelCore {
@@ -39,9 +44,10 @@ public:
     static inline km::Handle<MonoAsyncTask> MonoTask;
     static inline AsyncTask* ThreadTask = nullptr;
     static inline std::unique_ptr<MediatorManager> MediatorMgr;
-    // ResLoader (the resource loader), Sound (the sound manager) and hardware (the device tier)
-    // are added by their subsystems; see Core::Initialize.
+    static inline Qel::Loader::ResLoaderMgr* ResLoader = nullptr;
+    // Sound (the sound manager) is added by its subsystem; see Core::Initialize.
     static inline Init_Phase phase = Init_Phase::none;
+    static inline std::unique_ptr<DetectHardware> hardware;
 
     // Unless the phase is 2: a new mediator registry, phase 1.
     static void defaultRun();
