@@ -20,6 +20,8 @@
 #include "engine/scene/SceneWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiDump.h"
+#include "engine/ui/UiQuery.h"
 
 namespace km::app {
 
@@ -70,10 +72,14 @@ int Run(const RunnerOptions& options) {
             return 2;
         }
         input = std::make_unique<InputScriptPlayer>(std::move(*script));
+        // "tapbutton PATH" becomes a real touch at the button's screen centre.
+        input->SetButtonResolver(UiQuery::ButtonResolver());
+        input->SetDumpHandler([] { std::fputs(UiDump::Dump().c_str(), stdout); });
     }
     StartServices(persist, install, options.seed);
     if (input) input->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
+    if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     Finish();
     const int code = ran < 0 ? input->ExitCode() : 0;
     input.reset();

@@ -19,6 +19,7 @@ struct RunnerOptions {
     uint64_t seed = 1;
     std::string inputScript;
     bool trace = false;
+    bool dumpUi = false;  // print the active UI tree after the last frame
     std::string logFile;
     std::string executablePath;
 };

@@ -18,11 +18,13 @@ struct InputFrame {
     std::vector<KeyEvent> keys;
     // true = paused, false = resumed, in order.
     std::vector<bool> appPause;
+    bool dumpUi = false;  // the script asks for a UI dump this frame
 
     void Clear() {
         touches.clear();
         keys.clear();
         appPause.clear();
+        dumpUi = false;
     }
 };
 

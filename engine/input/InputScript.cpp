@@ -161,6 +161,9 @@ bool ParseLine(const std::vector<std::string>& w, InputAction& a, std::string& e
                 if (!ok) p.error = "unknown key '" + w[3] + "'";
             }
         }
+    } else if (act == "dumpui") {
+        a.type = InputAction::Type::DumpUi;
+        ok = p.Count(2);
     } else if (act == "pause" || act == "resume") {
         a.type = act == "pause" ? InputAction::Type::Pause : InputAction::Type::Resume;
         ok = p.Count(2);

@@ -28,6 +28,7 @@
 //                          "f1", "27"); press = down this frame, up the next
 //   pause                  the application goes to the background
 //   resume                 the application comes back
+//   dumpui                 prints the active UI tree as it stands when the frame begins
 //
 // Several fingers are several FINGER numbers. Example (tests/engine/input/fixtures/sample.input):
 //
@@ -51,7 +52,7 @@
 namespace km {
 
 struct InputAction {
-    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, Key, Pause, Resume };
+    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, Key, Pause, Resume, DumpUi };
     enum class KeyAct { Down, Up, Press };
 
     Type type = Type::Tap;

@@ -102,6 +102,9 @@ void InputScriptPlayer::Run(const InputAction& a, int64_t frame) {
         case InputAction::Type::Resume:
             frame_.appPause.push_back(false);
             break;
+        case InputAction::Type::DumpUi:
+            frame_.dumpUi = true;
+            break;
     }
 }
 
@@ -158,6 +161,7 @@ void InputScriptPlayer::AttachToFrameLoop() {
     system_ = FrameLoop::AddSystem(FramePhase::Input, "input script", [this] {
         const InputFrame& f = Sample(Time::FrameCount(), Time::RealTime());
         Input::BeginFrame(f);
+        if (f.dumpUi && dumpHandler_) dumpHandler_();
         if (pauseHandler_) {
             for (bool paused : f.appPause)
                 pauseHandler_(paused);

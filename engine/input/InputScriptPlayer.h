@@ -49,6 +49,8 @@ public:
     void SetButtonResolver(ButtonResolver resolver) { resolver_ = std::move(resolver); }
     // Called for each pause (true) / resume (false) when sampled through the frame loop.
     void SetAppPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+    // Called for a "dumpui" line when sampled through the frame loop (the runner prints the UI).
+    void SetDumpHandler(std::function<void()> handler) { dumpHandler_ = std::move(handler); }
 
     const InputFrame& Sample(int64_t frame, double time);
 
@@ -83,6 +85,7 @@ private:
     InputFrame frame_;
     ButtonResolver resolver_;
     std::function<void(bool)> pauseHandler_;
+    std::function<void()> dumpHandler_;
     std::string error_;
     SystemToken system_;
 };

@@ -268,6 +268,18 @@ TEST_F(InputTest, FixtureReplaysThroughTheFrameLoop) {
     EXPECT_EQ(app, (std::vector<std::string>{"30 pause", "32 resume"}));
 }
 
+TEST_F(InputTest, DumpUiLinesCallTheDumpHandlerInTheirFrame) {
+    std::optional<InputScript> script = InputScript::Parse("3 dumpui\n5 dumpui\n");
+    ASSERT_TRUE(script.has_value());
+    InputScriptPlayer player(std::move(*script));
+    std::vector<int64_t> dumps;
+    player.SetDumpHandler([&] { dumps.push_back(Time::FrameCount()); });
+    player.AttachToFrameLoop();
+    FrameLoop::Step(6, kDt);
+    EXPECT_EQ(dumps, (std::vector<int64_t>{3, 5}));
+    EXPECT_FALSE(InputScript::Parse("3 dumpui now\n").has_value());  // takes no arguments
+}
+
 TEST_F(InputTest, ScreenAndSensorSettings) {
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
