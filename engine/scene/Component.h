@@ -30,6 +30,7 @@
 // From Destroy on, no hook but OnDisable/OnDestroy runs, handles read null and finds skip it.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/scene/Events.h"
 #include "engine/scene/Handle.h"
@@ -46,7 +47,17 @@ enum HookBits : uint32_t {
     kHookUpdate = 1u << 0,
     kHookLateUpdate = 1u << 1,
     kHookFixedUpdate = 1u << 2,
+    // Pointer hooks, in the order of the UI's pointer bits (kHookPointerShift below).
+    kHookPointerDown = 1u << 3,
+    kHookPointerUp = 1u << 4,
+    kHookPointerClick = 1u << 5,
+    kHookPointerEnter = 1u << 6,
+    kHookPointerExit = 1u << 7,
+    kHookBeginDrag = 1u << 8,
+    kHookDrag = 1u << 9,
+    kHookEndDrag = 1u << 10,
 };
+inline constexpr int kHookPointerShift = 3;
 
 class Component {
 public:
@@ -134,6 +145,15 @@ constexpr uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    using PointerHook = void (Component::*)(const PointerEvent&);
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), PointerHook>) m |= kHookPointerDown;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerUp), PointerHook>) m |= kHookPointerUp;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), PointerHook>) m |= kHookPointerClick;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerEnter), PointerHook>) m |= kHookPointerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerExit), PointerHook>) m |= kHookPointerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), PointerHook>) m |= kHookBeginDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrag), PointerHook>) m |= kHookDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), PointerHook>) m |= kHookEndDrag;
     return m;
 }
 }  // namespace detail

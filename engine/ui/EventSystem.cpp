@@ -1,8 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <typeindex>
-#include <unordered_map>
-
 #include "engine/core/ServiceRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -30,7 +27,6 @@ struct State {
     std::vector<PointerSample> queued;
     std::vector<PointerSample> scratch;
     EventSystem::TouchSource source;
-    std::unordered_map<std::type_index, uint32_t> hookCache;
 };
 
 State& S() {
@@ -60,31 +56,6 @@ Hook HookFor(uint32_t bit) {
     for (auto& h : kHooks)
         if (h.bit == bit) return h.hook;
     return nullptr;
-}
-
-uint32_t DetectHooks(const Component& c) {
-#if defined(__GNUC__) && !defined(__clang__)
-    // GCC resolves a bound pointer to a virtual member to the final overrider's address; a hook
-    // whose address differs from the base's is overridden.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-    using Raw = void (*)(Component*, const PointerEvent&);
-    Component probe;
-    Component* self = const_cast<Component*>(&c);
-    uint32_t mask = 0;
-    for (auto& h : kHooks) {
-        Raw mine = (Raw)(self->*h.hook);
-        Raw base = (Raw)(probe.*h.hook);
-        if (mine != base) mask |= h.bit;
-    }
-#pragma GCC diagnostic pop
-    return mask;
-#else
-    // Without a way to see overrides every component counts as a handler of every hook.
-    (void)c;
-    return 0xFFu;
-#endif
 }
 
 Pointer* Find(int id) {
@@ -257,14 +228,12 @@ void EventSystem::SetDragThreshold(float pixels) {
     S().dragThreshold = pixels < 0.0f ? 0.0f : pixels;
 }
 
+static_assert((kPointerDown << kHookPointerShift) == kHookPointerDown &&
+              (kPointerEndDrag << kHookPointerShift) == kHookEndDrag);
+
 uint32_t EventSystem::PointerHooksOf(const Component& c) {
-    auto& cache = S().hookCache;
-    std::type_index key(typeid(c));
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    uint32_t m = DetectHooks(c);
-    cache.emplace(key, m);
-    return m;
+    // The pointer hooks a component type overrides, known when it was added.
+    return (c.HookMask() >> kHookPointerShift) & 0xFFu;
 }
 
 void EventSystem::Process(const PointerSample& s) {

@@ -51,7 +51,7 @@ enum PointerHookBits : uint32_t {
     kPointerExit = 1u << 4,
     kPointerBeginDrag = 1u << 5,
     kPointerDrag = 1u << 6,
-    kPointerEndDrag = 1u << 7,
+    kPointerEndDrag = 1u << 7,  // each bit is the component's hook bit shifted by kHookPointerShift
 };
 
 class EventSystem {
