@@ -6,29 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/platform/Directory.h"
+
 namespace fs = std::filesystem;
 namespace {
-
-bool WildcardMatch(std::string_view name, std::string_view pattern) {
-    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
 
 // Direct entries of the folder (files or folders) whose names contain a match of the pattern.
 void SearchDirect(const std::string& dirPath, const std::string& reg_pattern, bool directories,
@@ -67,7 +48,7 @@ void FileUtils::searchAllFiles(const std::string& dirPath, const std::string& pa
     for (auto it = fs::recursive_directory_iterator(dirPath, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        if (WildcardMatch(it->path().filename().string(), pattern))
+        if (km::WildcardMatch(pattern, it->path().filename().string()))
             found.push_back((fs::path(dirPath) / it->path().lexically_relative(dirPath)).string());
     }
     std::sort(found.begin(), found.end());
