@@ -32,6 +32,8 @@
 #include <functional>
 #include <string_view>
 
+#include "frame/ResourcePaths.h"
+
 namespace km {
 class Component;
 }
@@ -48,7 +50,7 @@ public:
     static constexpr std::string_view kArchiveName = "ReadWritePath.zip";
     static constexpr std::string_view kVersionKey = "APP_VERSION";
     // The error panel start-up shows through CopyError.
-    static constexpr std::string_view kErrorPanel = "UnPack/RoomIsFullRoot";
+    static constexpr std::string_view kErrorPanel = ResourcePaths::RoomIsFullRoot;
 
     // `worker` hosts the routines (its object must be active); `dataCore` gives the variant
     // record (none: no variant). A missing worker logs one line and calls CopyError, then
