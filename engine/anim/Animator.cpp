@@ -13,6 +13,10 @@ namespace km {
 
 namespace {
 
+// Normalised times within this of an exit time have reached it (sums of frame times land a
+// rounding error short).
+constexpr double kExitTolerance = 1e-6;
+
 const char* ObjName(const Animator& a) {
     return a.GetGameObject() ? a.GetGameObject()->GetName().c_str() : "";
 }
@@ -338,12 +342,13 @@ bool Animator::TryTransitions(bool withExitTime, double prevNorm, double curNorm
     auto exitReached = [&](const AnimatorTransition& t) {
         if (!t.hasExitTime) return true;
         if (!withExitTime || curNorm <= prevNorm) return false;
+        const double cur = curNorm + kExitTolerance;
         if (loops && t.exitTime < 1.0f) {
-            const double k = std::floor(curNorm - t.exitTime);
-            return k >= 0 && t.exitTime + k > prevNorm;
+            const double k = std::floor(cur - t.exitTime);
+            return k >= 0 && t.exitTime + k > prevNorm + kExitTolerance;
         }
-        if (!loops) return curNorm >= t.exitTime;
-        return prevNorm < t.exitTime && curNorm >= t.exitTime;
+        if (!loops) return cur >= t.exitTime;
+        return prevNorm + kExitTolerance < t.exitTime && cur >= t.exitTime;
     };
     auto consider = [&](int index) -> const AnimatorTransition* {
         const AnimatorTransition& t = all[static_cast<size_t>(index)];

@@ -8,6 +8,7 @@
 #include "engine/anim/ClipEvents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace km {
 
@@ -279,12 +280,15 @@ void ClipPlayer::Advance(double dt) {
             }
         }
         const double from = s.time_;
-        const double to = from + dt * static_cast<double>(s.speed_);
+        double to = from + dt * static_cast<double>(s.speed_);
         if (to == from) continue;
-        s.time_ = to;
         const WrapMode wrap = EffectiveWrap(s);
-        const float length = s.Length();
-        const bool ended = wrap == WrapMode::Once && (to > from ? to >= length : to <= 0.0);
+        const double length = s.Length();
+        // A Once state ends at either end (within the frame loop's due-time tolerance).
+        const bool ended =
+            wrap == WrapMode::Once && (to > from ? Time::Reached(to, length) : to <= Time::kDueTolerance);
+        if (ended) to = to > from ? std::max(to, length) : std::min(to, 0.0);
+        s.time_ = to;
         if (!FireEvents(s, from, to)) {
             if (!IsAlive() || !GetGameObject()->IsAlive()) break;
             continue;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace km {
 
@@ -20,7 +21,8 @@ void AudioSource::SetClip(AudioClipRef clip) {
 void AudioSource::Start(double leftover) {
     delay_ = 0.0;
     time_ = 0.0;
-    if (Trace::Enabled()) Trace::Emit("sound", clip_->Name(), channel_ >= 0 ? std::to_string(channel_) : std::string());
+    if (Trace::Enabled())
+        Trace::Emit("sound", clip_->Name(), channel_ >= 0 ? std::to_string(channel_) : std::string());
     if (leftover > 0) Advance(leftover);
 }
 
@@ -74,13 +76,13 @@ void AudioSource::Advance(double dt) {
     if (!playing_ || paused_ || !clip_ || dt <= 0) return;
     if (delay_ > 0) {
         delay_ -= dt;
-        if (delay_ > 0) return;
+        if (delay_ > Time::kDueTolerance) return;
         Start(-delay_);
         return;
     }
     const double len = clip_->Length();
     time_ += dt * std::fabs(static_cast<double>(pitch_));
-    if (time_ < len) return;
+    if (!Time::Reached(time_, len)) return;
     if (loop_ && len > 0) {
         time_ = std::fmod(time_, len);
     } else if (!loop_) {

@@ -2,7 +2,8 @@
 // AudioSource: a sound player on an object (headless: it keeps the state a real source would
 // have). It advances on REAL time in the frame's animation phase (AudioSystem), so a paused game
 // (time scale 0) does not hold its sounds: a source that is not looping stops by itself once it
-// has played its clip's length divided by |pitch| (a pitch of 0 never ends).
+// has played its clip's length divided by |pitch| (a pitch of 0 never ends). Ends and delays
+// compare with the frame loop's due-time tolerance (Time::kDueTolerance).
 //
 //   Play()            plays the clip from its start (restarting a playing source); nothing
 //                     without a clip. Writes the trace line `sound <clip name> <channel>` (the

@@ -196,8 +196,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
             m->SetTextureScale(k, glm::vec2(c[0], c[1]));
             return true;
         }))
-        return fail("a property has the wrong form (floats: numbers, colors/vectors: 4 numbers, "
-                    "textures: names, textureOffsets/Scales: 2 numbers)");
+        return fail(
+            "a property has the wrong form (floats: numbers, colors/vectors: 4 numbers, "
+            "textures: names, textureOffsets/Scales: 2 numbers)");
     return m;
 }
 

@@ -30,14 +30,17 @@ namespace km {
 class Material {
 public:
     Material() = default;
-    explicit Material(ShaderRef shader, std::string name = {}) : name_(std::move(name)), shader_(std::move(shader)) {}
+    explicit Material(ShaderRef shader, std::string name = {})
+        : name_(std::move(name)), shader_(std::move(shader)) {}
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const ShaderRef& GetShader() const { return shader_; }
     void SetShader(ShaderRef shader) { shader_ = std::move(shader); }
     // The shader's name, "" without a shader.
-    std::string_view GetShaderName() const { return shader_ ? std::string_view(shader_->Name()) : std::string_view(); }
+    std::string_view GetShaderName() const {
+        return shader_ ? std::string_view(shader_->Name()) : std::string_view();
+    }
 
     void EnableKeyword(std::string_view k);
     void DisableKeyword(std::string_view k);
