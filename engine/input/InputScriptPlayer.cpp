@@ -1,0 +1,173 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+
+namespace km {
+namespace {
+
+// The point at fraction u (0..1) of the polyline's length.
+glm::vec2 AlongPath(const std::vector<glm::vec2>& path, double u) {
+    double total = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        total += glm::length(path[i] - path[i - 1]);
+    if (u >= 1.0 || total <= 0) return path.back();
+    double want = u * total;
+    for (size_t i = 1; i < path.size(); ++i) {
+        double seg = glm::length(path[i] - path[i - 1]);
+        if (want <= seg && seg > 0) {
+            float f = static_cast<float>(want / seg);
+            return path[i - 1] + (path[i] - path[i - 1]) * f;
+        }
+        want -= seg;
+    }
+    return path.back();
+}
+
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(InputScript script)
+    : script_(std::move(script)), done_(script_.Actions().size(), false) {
+    pauseHandler_ = [](bool paused) { FrameLoop::RaisePause(paused); };
+}
+
+InputScriptPlayer::~InputScriptPlayer() {
+    DetachFromFrameLoop();
+}
+
+void InputScriptPlayer::Fail(int line, const std::string& what) {
+    if (HasError()) return;
+    error_ = "input script " + script_.Name() + " line " + std::to_string(line) + ": " + what;
+    Log::Error(error_);
+}
+
+void InputScriptPlayer::Run(const InputAction& a, int64_t frame) {
+    std::string why;
+    auto check = [&](bool ok) {
+        if (!ok) Fail(a.line, why);
+    };
+    auto tapAt = [&](const glm::vec2& p) {
+        check(surface_.Down(a.finger, p, &why));
+        if (!HasError()) pending_.push_back(Pending{frame + 1, a.line, Pending::Op::Up, a.finger, 0, p});
+    };
+    switch (a.type) {
+        case InputAction::Type::Down:
+            check(surface_.Down(a.finger, a.points[0], &why));
+            break;
+        case InputAction::Type::Move:
+            check(surface_.Move(a.finger, a.points[0], &why));
+            break;
+        case InputAction::Type::Up:
+            if (!a.points.empty()) check(surface_.Move(a.finger, a.points[0], &why));
+            if (!HasError()) check(surface_.Up(a.finger, &why));
+            break;
+        case InputAction::Type::Cancel:
+            check(surface_.Cancel(a.finger, &why));
+            break;
+        case InputAction::Type::Drag:
+            check(surface_.Down(a.finger, a.points[0], &why));
+            if (HasError()) break;
+            for (int j = 1; j <= a.frames; ++j) {
+                glm::vec2 p = AlongPath(a.points, double(j) / a.frames);
+                pending_.push_back(Pending{frame + j, a.line, Pending::Op::Move, a.finger, 0, p});
+            }
+            pending_.push_back(Pending{frame + a.frames + 1, a.line, Pending::Op::Up, a.finger, 0, {}});
+            break;
+        case InputAction::Type::Tap:
+            tapAt(a.points[0]);
+            break;
+        case InputAction::Type::TapButton: {
+            std::optional<glm::vec2> p;
+            if (resolver_) p = resolver_(a.path);
+            if (!p) {
+                Fail(a.line, "no single button at path \"" + a.path + "\"");
+                break;
+            }
+            tapAt(*p);
+            break;
+        }
+        case InputAction::Type::Key:
+            if (a.keyAct != InputAction::KeyAct::Up) frame_.keys.push_back(KeyEvent{a.key, true});
+            if (a.keyAct == InputAction::KeyAct::Up) frame_.keys.push_back(KeyEvent{a.key, false});
+            if (a.keyAct == InputAction::KeyAct::Press)
+                pending_.push_back(Pending{frame + 1, a.line, Pending::Op::KeyUp, 0, a.key, {}});
+            break;
+        case InputAction::Type::Pause:
+            frame_.appPause.push_back(true);
+            break;
+        case InputAction::Type::Resume:
+            frame_.appPause.push_back(false);
+            break;
+    }
+}
+
+void InputScriptPlayer::RunPending(const Pending& p) {
+    std::string why;
+    bool ok = true;
+    switch (p.op) {
+        case Pending::Op::Move:
+            ok = surface_.Move(p.finger, p.point, &why);
+            break;
+        case Pending::Op::Up:
+            ok = surface_.Up(p.finger, &why);
+            break;
+        case Pending::Op::KeyUp:
+            frame_.keys.push_back(KeyEvent{p.key, false});
+            break;
+    }
+    if (!ok) Fail(p.line, why);
+}
+
+const InputFrame& InputScriptPlayer::Sample(int64_t frame, double time) {
+    frame_.Clear();
+    if (!HasError()) {
+        // Follow-up steps of earlier actions first, in the order they were made.
+        size_t kept = 0;
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            if (!HasError() && pending_[i].frame <= frame) {
+                RunPending(pending_[i]);
+            } else {
+                pending_[kept++] = pending_[i];
+            }
+        }
+        pending_.resize(kept);
+        const auto& actions = script_.Actions();
+        for (size_t i = 0; i < actions.size() && !HasError(); ++i) {
+            if (done_[i]) continue;
+            const InputAction& a = actions[i];
+            bool due = a.byTime ? Time::Reached(time, a.time) : a.frame <= frame;
+            if (!due) continue;
+            done_[i] = true;
+            Run(a, frame);
+        }
+    }
+    frame_.touches = surface_.EndFrame(time);
+    return frame_;
+}
+
+bool InputScriptPlayer::IsDone() const {
+    return pending_.empty() && std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
+}
+
+void InputScriptPlayer::AttachToFrameLoop() {
+    DetachFromFrameLoop();
+    system_ = FrameLoop::AddSystem(FramePhase::Input, "input script", [this] {
+        const InputFrame& f = Sample(Time::FrameCount(), Time::RealTime());
+        Input::BeginFrame(f);
+        if (pauseHandler_) {
+            for (bool paused : f.appPause)
+                pauseHandler_(paused);
+        }
+    });
+}
+
+void InputScriptPlayer::DetachFromFrameLoop() {
+    FrameLoop::RemoveSystem(system_);
+    system_ = {};
+}
+
+}  // namespace km

@@ -1,0 +1,90 @@
+#pragma once
+// InputScriptPlayer: replays an InputScript (engine/input/InputScript.h) as device input.
+//
+// Each frame, Sample(frame, time) runs the actions due by then (frame >= WHEN, or time reaching
+// WHEN seconds within Time::kDueTolerance) and the follow-up steps of earlier drags, taps and key
+// presses, then returns the frame's InputFrame: the touch list of an emulated TouchSurface, the
+// key events and the app pause / resume events. Frames must be sampled in increasing order.
+//
+// Taps on buttons: when a `tapbutton` is due, the resolver (set by the UI layer) maps the object
+// path to a screen point, and the tap goes there through the normal touch path. The resolver
+// returns nothing for an unknown or ambiguous path (and logs nothing itself); without a
+// resolver every path is unknown.
+//
+// Errors (an unresolved path; a finger put down twice, or moved or lifted while not down): one
+// error line naming the script line, then the player is in its error state: HasError() is true,
+// ExitCode() is 2 and no later action runs (fingers already down stay down). The runner checks
+// HasError() after every frame and exits with ExitCode().
+//
+// Hooking it into the frame loop (what the runner does with --input):
+//   player.AttachToFrameLoop();  // FramePhase::Input: Input::BeginFrame(Sample(FrameCount,
+//                                // RealTime)), then FrameLoop::RaisePause for each pause/resume
+// The app-pause handler may be replaced (SetAppPauseHandler) to route the events elsewhere.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/InputFrame.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/TouchSurface.h"
+#include "engine/time/FrameLoop.h"
+
+namespace km {
+
+class InputScriptPlayer {
+public:
+    using ButtonResolver = std::function<std::optional<glm::vec2>(std::string_view path)>;
+
+    explicit InputScriptPlayer(InputScript script);
+    ~InputScriptPlayer();
+    InputScriptPlayer(const InputScriptPlayer&) = delete;
+    InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
+
+    void SetButtonResolver(ButtonResolver resolver) { resolver_ = std::move(resolver); }
+    // Called for each pause (true) / resume (false) when sampled through the frame loop.
+    void SetAppPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+
+    const InputFrame& Sample(int64_t frame, double time);
+
+    bool HasError() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+    int ExitCode() const { return HasError() ? 2 : 0; }
+    // Every action and follow-up step has run.
+    bool IsDone() const;
+
+    // Registers the player as the frame loop's input system (replacing an earlier attachment).
+    // The player must outlive the attachment; the destructor detaches.
+    void AttachToFrameLoop();
+    void DetachFromFrameLoop();
+
+private:
+    struct Pending {
+        int64_t frame = 0;
+        int line = 0;
+        enum class Op { Move, Up, KeyUp } op = Op::Move;
+        int finger = 0;
+        int key = 0;
+        glm::vec2 point{0.0f};
+    };
+    void Run(const InputAction& a, int64_t frame);
+    void RunPending(const Pending& p);
+    void Fail(int line, const std::string& what);
+
+    InputScript script_;
+    std::vector<bool> done_;
+    std::vector<Pending> pending_;
+    TouchSurface surface_;
+    InputFrame frame_;
+    ButtonResolver resolver_;
+    std::function<void(bool)> pauseHandler_;
+    std::string error_;
+    SystemToken system_;
+};
+
+}  // namespace km
