@@ -26,8 +26,9 @@ km::Handle<km::GameObject>& StaticObjectManager::goField() {
 
 void StaticObjectManager::LoadBattleField(int32_t levelId, GameType gametype, bool isReplay) {
     ++St().loads;
-    km::Trace::Emit("battle", "load",
-                    fmt::format("{} {} {}", levelId, static_cast<int32_t>(gametype), isReplay ? "True" : "False"));
+    km::Trace::Emit(
+        "battle", "load",
+        fmt::format("{} {} {}", levelId, static_cast<int32_t>(gametype), isReplay ? "True" : "False"));
 }
 
 void StaticObjectManager::safeFree() {

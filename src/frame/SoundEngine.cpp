@@ -154,7 +154,8 @@ void SoundEngine::StopClip(const km::AudioClipRef& c) {
 
 void SoundEngine::Stop(const std::string& clipName) {
     for (int i = 0; i < AUDIO_SOURCE_MAX_COUNT; ++i)
-        if (km::AudioSource* s = Source(i); s && s->IsPlaying() && s->GetClip() && s->GetClip()->Name() == clipName)
+        if (km::AudioSource* s = Source(i);
+            s && s->IsPlaying() && s->GetClip() && s->GetClip()->Name() == clipName)
             s->Stop();
 }
 

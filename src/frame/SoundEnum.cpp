@@ -219,7 +219,8 @@ constexpr std::array<std::string_view, 208> kNames{
 
 std::string_view SoundEnumName(SoundEnum se) {
     const auto i = static_cast<int32_t>(se);
-    return i >= 0 && i < static_cast<int32_t>(kNames.size()) ? kNames[static_cast<size_t>(i)] : std::string_view{};
+    return i >= 0 && i < static_cast<int32_t>(kNames.size()) ? kNames[static_cast<size_t>(i)]
+                                                             : std::string_view{};
 }
 
 }  // namespace Qel::Sound

@@ -18,7 +18,7 @@ SoundLoader::ClipSource& Source() {
 }
 
 bool Cached(ResCacheMode mode) {
-    return (static_cast<int>(mode) & static_cast<int>(ResCacheMode::Cache)) != 0;
+    return (mode & ResCacheMode::Cache) != 0;
 }
 
 km::Routine LoadRoutine(std::string name, bool cache, SoundLoader::Loaded callback) {

@@ -18,12 +18,12 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "frame/ResCacheMode.h"
 #include "frame/Singleton.h"
 
 namespace Qel::Sound {
 
-// The resource loader's cache flags (No_Cache 1, Cache 2).
-enum class ResCacheMode : int { No_Cache = 1, Cache = 2 };
+using Qel::Loader::ResCacheMode;
 
 class SoundLoader : public Singleton<SoundLoader> {
 public:

@@ -14,8 +14,10 @@ void GamePredata::InitData() {
         km::Log::Error("GamePredata.InitData: GameConfig row 1 is missing");
         return;
     }
-    CrosshairTrans.position = {row->CrosshairPositionAt(0), row->CrosshairPositionAt(1), row->CrosshairPositionAt(2)};
-    CrosshairTrans.rotation = {row->CrosshairRotationAt(0), row->CrosshairRotationAt(1), row->CrosshairRotationAt(2)};
+    CrosshairTrans.position = {row->CrosshairPositionAt(0), row->CrosshairPositionAt(1),
+                               row->CrosshairPositionAt(2)};
+    CrosshairTrans.rotation = {row->CrosshairRotationAt(0), row->CrosshairRotationAt(1),
+                               row->CrosshairRotationAt(2)};
     CrosshairTrans.scale = {row->CrosshairScaleAt(0), row->CrosshairScaleAt(1), row->CrosshairScaleAt(2)};
     CameraHorizontalFreeRange = {row->CameraHorizontalFreeRangeAt(0), row->CameraHorizontalFreeRangeAt(1)};
     CameraVerticalFreeRange = {row->CameraVerticalFreeRangeAt(0), row->CameraVerticalFreeRangeAt(1)};

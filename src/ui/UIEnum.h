@@ -14,8 +14,10 @@ struct UIEnum {
     constexpr int Int() const { return value; }
     constexpr std::string_view Name() const {
         switch (value) {
-            case Splash: return "Splash";
-            case Start: return "Start";
+            case Splash:
+                return "Splash";
+            case Start:
+                return "Start";
         }
         return "?";
     }
