@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Preferences.h"
@@ -62,12 +64,25 @@ int Run(const RunnerOptions& options) {
     int64_t frames = options.frames >= 0    ? options.frames
                      : options.seconds >= 0 ? static_cast<int64_t>(std::llround(options.seconds / options.dt))
                                             : kDefaultFrames;
+    std::unique_ptr<InputScriptPlayer> input;
+    if (!options.inputScript.empty()) {
+        std::optional<InputScript> script = InputScript::Load(options.inputScript);
+        if (!script) {
+            std::fprintf(stderr, "kestrelmark: cannot use input script %s\n", options.inputScript.c_str());
+            Log::Reset();
+            return 2;
+        }
+        input = std::make_unique<InputScriptPlayer>(std::move(*script));
+    }
     StartServices(persist, install, options.seed);
-    int64_t ran = RunFrames(frames, options.dt);
+    if (input) input->AttachToFrameLoop();
+    int64_t ran = RunFrames(frames, options.dt, input.get());
     Finish();
+    const int code = ran < 0 ? input->ExitCode() : 0;
+    input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
     Log::Reset();
-    return 0;
+    return code;
 }
 
 void StartServices(const std::string& persist, const std::string& install, uint64_t seed) {
@@ -96,11 +111,13 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     SceneManager::LoadScene(kStartScene);
 }
 
-int64_t RunFrames(int64_t frames, double dt) {
+int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input) {
     int64_t ran = 0;
     while (ran < frames) {
         FrameLoop::Step(1, dt);
         ++ran;
+        // A script that names an unknown button ends the run with its error.
+        if (input && input->HasError()) return -1;
         if (Application::QuitRequested()) break;
     }
     return ran;

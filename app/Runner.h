@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace km {
+class InputScriptPlayer;
+}
+
 namespace km::app {
 
 struct RunnerOptions {
@@ -37,7 +41,8 @@ int Run(const RunnerOptions& options);
 
 // The parts of Run, for tests.
 void StartServices(const std::string& persist, const std::string& install, uint64_t seed);
-int64_t RunFrames(int64_t frames, double dt);  // returns the frames run
+// Steps the frames; returns the frames run, or -1 when the input script failed.
+int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input = nullptr);
 void Finish();
 
 }  // namespace km::app

@@ -15,7 +15,6 @@
 // instance across a reset.
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <type_traits>
 
@@ -24,7 +23,10 @@
 
 namespace Qel::detail {
 
-// The storage of one singleton type. `Make` builds the object.
+// The storage of one singleton type. `Make` builds the object. The creation lock is held only
+// while building (so a T whose constructor reaches other services is fine); the reset does not
+// take it, because the registry calls resets under its own lock and a constructor may register
+// a reset under ours.
 template <class T, class Tag>
 class SingletonCell {
 public:
@@ -32,36 +34,33 @@ public:
     static T& Get(Make&& make) {
         if (T* p = ptr_.load(std::memory_order_acquire)) return *p;
         RegisterResetOnce();
-        std::lock_guard lock(mutex_);
-        if (T* p = ptr_.load(std::memory_order_relaxed)) return *p;
-        owned_.reset(make());
-        ptr_.store(owned_.get(), std::memory_order_release);
-        return *owned_;
+        std::lock_guard lock(createMutex_);
+        if (T* p = ptr_.load(std::memory_order_acquire)) return *p;
+        T* made = make();
+        static_cast<void>(&exitGuard_);  // instantiates the guard for this T
+        ptr_.store(made, std::memory_order_release);
+        return *made;
     }
     static T* Existing() { return ptr_.load(std::memory_order_acquire); }
-    static void Reset() {
-        std::unique_ptr<T> old;
-        {
-            std::lock_guard lock(mutex_);
-            ptr_.store(nullptr, std::memory_order_release);
-            old = std::move(owned_);
-        }
-        // Destroyed outside the lock: the destructor may reach other singletons.
-    }
+    // Destroys the instance. Not to be raced with a first access (resets run between tests).
+    static void Reset() { delete ptr_.exchange(nullptr, std::memory_order_acq_rel); }
 
 private:
     static void RegisterResetOnce() {
-        // Outside our lock: a reset running now takes the registry's lock, then ours.
         static std::once_flag once;
         std::call_once(once, [] {
             km::ServiceRegistry::RegisterReset(std::string(Tag::kKind) + "<" + FullTypeName<T>() + ">",
                                                [] { Reset(); });
         });
     }
+    // Destroys the instance at process exit.
+    struct ExitGuard {
+        ~ExitGuard() { Reset(); }
+    };
 
     static inline std::atomic<T*> ptr_{nullptr};
-    static inline std::unique_ptr<T> owned_;
-    static inline std::mutex mutex_;
+    static inline std::mutex createMutex_;
+    static inline ExitGuard exitGuard_;
 };
 
 struct PlainTag {

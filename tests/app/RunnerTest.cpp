@@ -175,5 +175,30 @@ TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {
     }
 }
 
+TEST_F(RunnerTest, InputScriptErrorsEndTheRunWithCode2) {
+    struct Case {
+        const char* script;
+        int code;
+    };
+    const Case cases[] = {
+        {"2 tap 100 200\n5 key press back\n8 pause\n9 resume\n", 0},
+        {"2 tapbutton Canvas/NoSuchButton\n", 2},  // unknown object path, found when due
+        {"2 bogus\n", 2},                          // a line that does not parse
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto file = TempDir() / "script.input";
+        {
+            std::FILE* f = std::fopen(file.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.script, f);
+            std::fclose(f);
+        }
+        Result r =
+            RunKestrelmark("--persist " + TempDir().string() + " --frames 12 --input " + file.string());
+        EXPECT_EQ(r.code, c.code);
+    }
+}
+
 }  // namespace
 }  // namespace km::test
