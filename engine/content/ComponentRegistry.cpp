@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/anim/AnimationHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/ServiceRegistry.h"
@@ -13,31 +12,10 @@
 #include "engine/scene/SceneWorld.h"
 
 namespace km {
+namespace detail {
+void EnsureContentHooks();  // engine/res/ContentHooks.cpp
+}
 namespace {
-
-OpArg FromEventArg(const EventArg& e) {
-    switch (e.kind) {
-        case EventArg::Kind::Int:
-            return OpArg::Int(e.intValue);
-        case EventArg::Kind::Float:
-            return OpArg::Float(e.floatValue);
-        case EventArg::Kind::String:
-            return OpArg::String(e.stringValue);
-        case EventArg::Kind::None:
-            break;
-    }
-    return {};
-}
-
-void InstallAnimationHooks() {
-    AnimationHooks::SetEventInvoker([](GameObject& target, std::string_view op, const EventArg& arg) {
-        return ComponentRegistry::InvokeOnObject(target, op, FromEventArg(arg));
-    });
-    AnimationHooks::SetPropertySetter(
-        [](GameObject& target, std::string_view type, std::string_view property, float value) {
-            return ComponentRegistry::SetFloatProperty(target, type, property, value);
-        });
-}
 
 struct RegistryState {
     std::vector<std::unique_ptr<ComponentType>> types;
@@ -46,19 +24,10 @@ struct RegistryState {
 };
 
 RegistryState& S() {
-    static RegistryState* state = [] {
-        // Registered before the animation hooks exist, so a reset clears the hooks first and
-        // this reset then installs them again.
-        ServiceRegistry::RegisterReset("km.content.registry", [] { InstallAnimationHooks(); });
-        auto* s = new RegistryState();
-        InstallAnimationHooks();
-        return s;
-    }();
+    // Types are registered during static initialisation and live as long as the program.
+    static RegistryState* state = new RegistryState();
     return *state;
 }
-
-// Made at start-up so the registry's reset is registered ahead of the animation hooks'.
-[[maybe_unused]] const bool kRegistryReady = (S(), true);
 
 }  // namespace
 
@@ -94,6 +63,7 @@ const Component& ComponentType::Prototype() const {
 // ---- registry ----
 
 bool ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    detail::EnsureContentHooks();
     auto& s = S();
     auto it = s.byName.find(type->Name());
     if (it != s.byName.end()) {

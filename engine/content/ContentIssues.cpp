@@ -33,6 +33,13 @@ void ContentIssues::Report(std::string_view file, std::string_view jsonPath, std
         s.collector(ContentIssue{std::string(file), std::string(jsonPath), std::move(message), fatal});
 }
 
+void ContentIssues::Collect(std::string_view file, std::string_view jsonPath, std::string message,
+                            bool fatal) {
+    auto& s = S();
+    if (s.collector)
+        s.collector(ContentIssue{std::string(file), std::string(jsonPath), std::move(message), fatal});
+}
+
 ContentIssues::Collector ContentIssues::SetCollector(Collector collector) {
     auto old = std::move(S().collector);
     S().collector = std::move(collector);

@@ -22,6 +22,9 @@ public:
     using Collector = std::function<void(const ContentIssue&)>;
     static void Report(std::string_view file, std::string_view jsonPath, std::string message,
                        bool fatal = false);
+    // For a problem another module has already logged as one line: only the collector hears it.
+    static void Collect(std::string_view file, std::string_view jsonPath, std::string message,
+                        bool fatal = true);
     // Replaces the collector (empty: none). Returns the previous one.
     static Collector SetCollector(Collector collector);
     // Log lines off (the collector still receives every issue); the checker prints its own.
