@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/Player.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
@@ -22,6 +23,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
+#include "frame/AsyncTask.h"
+#include "frame/GameEntry.h"
 
 namespace km::app {
 
@@ -102,11 +105,15 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     FrameLoop::AddSystem(
         FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
     FrameLoop::ApplicationPause().Add([](bool paused) {
-        if (paused) Preferences::Instance().OnPause();
+        if (!paused) return;
+        if (corvane::Player::HasInstance()) corvane::Player::instance().FlushIfDirty();
+        Preferences::Instance().OnPause();
     });
-    FrameLoop::ApplicationQuit().Add([] { Preferences::Instance().OnQuit(); });
-    // Until the game provides its start-up scene, an empty "Splash" stands in for it.
-    if (!SceneManager::IsRegistered(kStartScene)) SceneManager::Register(kStartScene, [](Scene&) {});
+    FrameLoop::ApplicationQuit().Add([] {
+        if (corvane::Player::HasInstance()) corvane::Player::instance().FlushIfDirty();
+        Preferences::Instance().OnQuit();
+    });
+    kestrel::RegisterGame();
     SceneManager::LoadScene(kStartScene);
 }
 
@@ -125,6 +132,11 @@ int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input) {
 void Finish() {
     FrameLoop::RaiseQuit();
     SceneWorld::FlushDestroyed();
+    // The quit save normally ends the worker; end it here when start-up never got that far.
+    if (AsyncTask* worker = AsyncTask::InstanceIfMade()) {
+        if (!worker->IsQuitting()) worker->Quit();
+        if (!worker->Join()) Log::Error("kestrelmark: the worker did not end");
+    }
 }
 
 }  // namespace km::app
