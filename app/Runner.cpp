@@ -113,6 +113,8 @@ void StartServices(const std::string& persist, const std::string& install, uint6
         if (corvane::Player::HasInstance()) corvane::Player::instance().FlushIfDirty();
         Preferences::Instance().OnQuit();
     });
+    // The worker runs in lockstep with the frames, so traces repeat exactly.
+    AsyncTask::SetLockstep(true);
     kestrel::RegisterGame();
     SceneManager::LoadScene(kStartScene);
 }

@@ -62,6 +62,9 @@ MainPosts& Posts() {
     return p;
 }
 
+std::atomic<bool> gLockstep{false};
+constexpr auto kLockstepWait = std::chrono::seconds(2);
+
 void RegisterResetsOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -73,6 +76,7 @@ void RegisterResetsOnce() {
             }
             old.reset();  // quits and joins (bounded) outside the lock
         });
+        km::ServiceRegistry::RegisterReset("AsyncTask.Lockstep", [] { gLockstep = false; });
         km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", [] {
             std::lock_guard lock(Posts().mutex);
             Posts().poster = nullptr;
@@ -156,7 +160,20 @@ bool AsyncTask::RunAsync(Action action) {
         shared_->queue.push_back({std::move(action), false});
     }
     shared_->wake.notify_one();
+    // In lockstep the caller waits (bounded) for the action, so what it changes is seen at the
+    // same point of the frame on every run.
+    if (gLockstep && !IsWorkerThread() && !WaitIdle(kLockstepWait))
+        km::Log::Error("AsyncTask.RunAsync: the worker did not finish in time (lockstep)");
     return true;
+}
+
+void AsyncTask::SetLockstep(bool on) {
+    RegisterResetsOnce();
+    gLockstep = on;
+}
+
+bool AsyncTask::Lockstep() {
+    return gLockstep;
 }
 
 void AsyncTask::Quit() {

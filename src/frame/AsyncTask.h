@@ -67,6 +67,13 @@ public:
     // True on the worker thread.
     bool IsWorkerThread() const;
 
+    // Lockstep (headless runs): RunAsync called off the worker returns only once the worker is
+    // idle again (bounded; an overrun is one error line), so state the action changes is in place
+    // before the caller's frame goes on, the same on every run. Results posted to the main thread
+    // are still drained in the next frame. Off by default and after a reset.
+    static void SetLockstep(bool on);
+    static bool Lockstep();
+
     // Brings an action to the main thread through the installed poster (see the header note).
     static void PostToMainThread(Action action);
     // Installs the main thread's poster; an empty poster restores the default list.
