@@ -40,7 +40,7 @@ TEST_F(ResTest, ACorruptDocumentLogsOneErrorOnceAndStaysNull) {
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
     EXPECT_EQ(Resources::Instantiate("Broken/Bad"), nullptr);
-    EXPECT_EQ(CountLog("Broken/Bad: /: invalid JSON", LogLevel::Error), 1);
+    EXPECT_EQ(CountLog("Broken/Bad.json: /: invalid JSON", LogLevel::Error), 1);
     EXPECT_EQ(SceneWorld::LiveObjectCount(), before);
 }
 
