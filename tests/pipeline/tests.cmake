@@ -10,3 +10,7 @@ if(TARGET test_pipeline_content-check)
     KM_CONTENT_CHECK_EXE="$<TARGET_FILE:content-check>"
     KM_CONTENT_CHECK_FIXTURE_EXE="$<TARGET_FILE:content-check-fixture>")
 endif()
+if(TARGET test_pipeline_bundlepack)
+  add_dependencies(test_pipeline_bundlepack bundlepack)
+  target_compile_definitions(test_pipeline_bundlepack PRIVATE KM_BUNDLEPACK_EXE="$<TARGET_FILE:bundlepack>")
+endif()
