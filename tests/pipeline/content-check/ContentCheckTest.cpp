@@ -31,8 +31,8 @@ RunResult RunTool(const std::string& exe, const std::string& args, const std::fi
 class ContentCheckTest : public EngineTest {};
 
 TEST_F(ContentCheckTest, TheProjectContentPasses) {
-    RunResult r =
-        RunTool(KM_CONTENT_CHECK_EXE, std::string("\"") + KM_SOURCE_DIR + "/content\"", TempDir() / "out.txt");
+    RunResult r = RunTool(KM_CONTENT_CHECK_EXE, std::string("\"") + KM_SOURCE_DIR + "/content\"",
+                          TempDir() / "out.txt");
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
