@@ -1,19 +1,24 @@
 #pragma once
-// AudioClipAsset: the description of a sound (no samples): its name and length in seconds.
+// AudioClipAsset: a sound's description in the store (no samples): the audio module's clip,
+// with its name and length in seconds.
 // Document: {"type": "audio", "length": 1.25}   ("name" optional: the file's base name)
 
+#include "engine/audio/AudioClip.h"
 #include "engine/res/Asset.h"
 
 namespace km {
 
 class AudioClipAsset : public Asset {
 public:
-    AudioClipAsset(std::string name, float length) : Asset(std::move(name)), length_(length) {}
+    AudioClipAsset(std::string name, float length)
+        : Asset(name), clip_(std::make_shared<AudioClip>(std::move(name), length)) {}
     std::string_view Kind() const override { return "audio"; }
-    float Length() const { return length_; }
+    float Length() const { return clip_->Length(); }
+    // The clip an audio source plays.
+    const AudioClipRef& Clip() const { return clip_; }
 
 private:
-    float length_;
+    AudioClipRef clip_;
 };
 
 }  // namespace km

@@ -1,8 +1,7 @@
 #pragma once
-// SoundClipStore: the built-in sound clip resources, read from the clip descriptions
-// "<install>/resources/Sound/<name>.json" ({"name": ..., "length": seconds}). A path gives the
-// same clip object every time (as an engine asset would), and a missing one gives null with no
-// log line. Main thread only.
+// SoundClipStore: the built-in sound clip resources, the audio documents "Sound/<name>" of the
+// resource store ({"type": "audio", "length": seconds}). A path gives the same clip object every
+// time, and a missing one gives null with no log line. Main thread only.
 
 #include <string>
 
