@@ -1,0 +1,52 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/anim/ActiveList.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ServiceRegistry.h"
+#include "engine/time/Time.h"
+
+namespace km {
+namespace {
+
+struct AudioState {
+    ActiveList<AudioSource> sources;
+    PhaseSystem system;
+};
+
+AudioState& State() {
+    static AudioState* state = [] {
+        ServiceRegistry::RegisterReset("km.audio", [] { AudioSystem::Reset(); });
+        return new AudioState();
+    }();
+    return *state;
+}
+
+}  // namespace
+
+void AudioSystem::Advance(double realDt) {
+    State().sources.ForEach([realDt](AudioSource& s) { s.Advance(realDt); });
+}
+
+size_t AudioSystem::SourceCount() {
+    return State().sources.Size();
+}
+
+void AudioSystem::Add(AudioSource* s) {
+    if (!s->IsActiveAndEnabled()) return;
+    auto& st = State();
+    st.sources.Add(s);
+    st.system.Ensure(FramePhase::Animation, "audio", kAudioPhaseOrder,
+                     [] { AudioSystem::Advance(Time::UnscaledDeltaTime()); });
+}
+
+void AudioSystem::Remove(AudioSource* s) {
+    State().sources.Remove(s);
+}
+
+void AudioSystem::Reset() {
+    auto& s = State();
+    s.sources.Clear();
+    s.system.Forget();
+}
+
+}  // namespace km

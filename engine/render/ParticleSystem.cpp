@@ -1,0 +1,126 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/anim/ActiveList.h"
+#include "engine/core/ServiceRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace km {
+
+namespace {
+
+struct ParticleState {
+    ActiveList<ParticleSystem> systems;
+    PhaseSystem system;
+};
+
+ParticleState& State() {
+    static ParticleState* state = [] {
+        ServiceRegistry::RegisterReset("km.render.particles", [] { ParticleSystems::Reset(); });
+        return new ParticleState();
+    }();
+    return *state;
+}
+
+}  // namespace
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& f) {
+    if (!withChildren) {
+        f(*this);
+        return;
+    }
+    f(*this);
+    GameObject* root = GetGameObject();
+    if (!root) return;
+    Transform& t = root->GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) {
+        t.GetChild(i)->GetGameObject()->VisitSubtree(false, [&](const GameObject& o) {
+            for (size_t c = 0; c < o.GetComponentCount(); ++c)
+                if (auto* ps = dynamic_cast<ParticleSystem*>(o.GetComponentAt(c))) f(*ps);
+            return false;
+        });
+    }
+}
+
+void ParticleSystem::PlaySelf() {
+    if (paused_) {
+        paused_ = false;
+        playing_ = true;
+        return;
+    }
+    if (!playing_) {
+        playing_ = true;
+        time_ = 0.0;
+    }
+}
+
+void ParticleSystem::StopSelf() {
+    playing_ = false;
+    paused_ = false;
+    time_ = 0.0;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) { p.PlaySelf(); });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) { p.StopSelf(); });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) {
+        if (p.playing_) {
+            p.playing_ = false;
+            p.paused_ = true;
+        }
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) { ++p.clears_; });
+}
+
+void ParticleSystem::Advance(double scaledDt, double realDt) {
+    if (!playing_ || paused_) return;
+    time_ += (main.useUnscaledTime ? realDt : scaledDt) * static_cast<double>(main.simulationSpeed);
+    if (!main.loop && Time::Reached(time_, static_cast<double>(main.startDelay) + main.duration)) StopSelf();
+}
+
+void ParticleSystem::OnEnable() {
+    ParticleSystems::Add(this);
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    StopSelf();
+    ParticleSystems::Remove(this);
+}
+
+void ParticleSystems::Advance(double scaledDt, double realDt) {
+    State().systems.ForEach([&](ParticleSystem& p) { p.Advance(scaledDt, realDt); });
+}
+
+size_t ParticleSystems::Count() {
+    return State().systems.Size();
+}
+
+void ParticleSystems::Add(ParticleSystem* p) {
+    auto& s = State();
+    s.systems.Add(p);
+    s.system.Ensure(FramePhase::Animation, "particles", kParticlePhaseOrder,
+                    [] { ParticleSystems::Advance(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+}
+
+void ParticleSystems::Remove(ParticleSystem* p) {
+    State().systems.Remove(p);
+}
+
+void ParticleSystems::Reset() {
+    auto& s = State();
+    s.systems.Clear();
+    s.system.Forget();
+}
+
+}  // namespace km

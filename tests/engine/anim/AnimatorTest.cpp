@@ -1,0 +1,261 @@
+// Animator state machine: parameters, transitions, exit times, callbacks, requests, reset.
+#include <gtest/gtest.h>
+
+#include "AnimTestSupport.h"
+#include "engine/anim/Animator.h"
+
+namespace km::test {
+namespace {
+
+// Idle (loop, 1 s) -Ready trigger-> Ready (0.5 s) -exit 1.0, 0.2 s-> Aim (loop, 2 s);
+// any state -CostBullets > 0-> Fill (1 s) -CostBullets == 0-> Idle; any -Bee trigger-> Idle (not to itself).
+constexpr const char* kGunController = R"({
+  "name": "Gun",
+  "parameters": [
+    {"name": "Ready", "type": "trigger"}, {"name": "Bee", "type": "trigger"},
+    {"name": "CostBullets", "type": "int"}, {"name": "mSpeed", "type": "float", "default": 1},
+    {"name": "IsReloading", "type": "bool"}
+  ],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Ready", "clip": "ready", "length": 0.5},
+    {"name": "Idle", "clip": "idle", "length": 1.0, "loop": true, "speedParameter": "mSpeed"},
+    {"name": "Aim", "clip": "aim", "length": 2.0, "loop": true},
+    {"name": "Fill", "clip": "fill", "length": 1.0}
+  ],
+  "transitions": [
+    {"from": "any", "to": "Fill", "conditions": [{"parameter": "CostBullets", "mode": "greater", "threshold": 0}],
+     "canTransitionToSelf": false},
+    {"from": "any", "to": "Idle", "conditions": [{"parameter": "Bee", "mode": "if"}], "canTransitionToSelf": false},
+    {"from": "Idle", "to": "Ready", "conditions": [{"parameter": "Ready", "mode": "if"}]},
+    {"from": "Ready", "to": "Aim", "exitTime": 1.0, "duration": 0.2},
+    {"from": "Fill", "to": "Idle", "conditions": [{"parameter": "CostBullets", "mode": "equals", "threshold": 0}]}
+  ]
+})";
+
+// Sets a trigger in its per-frame hook and notes the animator's state after the animation phase.
+class Driver : public Component {
+public:
+    Animator* animator = nullptr;
+    std::string triggerAtFrame;
+    long long frame = -1;
+    std::string seenState;
+    float seenNormalized = -1.0f;
+    void Update() override {
+        if (Time::FrameCount() == frame) animator->SetTrigger(triggerAtFrame);
+    }
+    void LateUpdate() override {
+        const AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
+        seenState = std::string(info.name);
+        seenNormalized = info.normalizedTime;
+    }
+};
+
+class AnimatorTest : public AnimTest {
+protected:
+    GameObject* obj = nullptr;
+    Animator* animator = nullptr;
+    std::vector<std::string> journal;
+
+    void SetUp() override {
+        AnimTest::SetUp();
+        obj = GameObject::Create("Gun");
+        animator = obj->AddComponent<Animator>();
+        auto ctrl = AnimatorController::FromJsonText(kGunController, "Gun");
+        ASSERT_NE(ctrl, nullptr);
+        animator->SetController(ControllerRef(ctrl));
+        animator->AddStateEnterListener([this](Animator&, const AnimatorStateInfo& i) {
+            journal.push_back("enter " + std::string(i.name));
+        });
+        animator->AddStateExitListener([this](Animator&, const AnimatorStateInfo& i) {
+            journal.push_back("exit " + std::string(i.name));
+        });
+    }
+    std::string State() const { return std::string(animator->GetCurrentStateInfo().name); }
+};
+
+TEST_F(AnimatorTest, TriggerSetInAFrameHookMovesTheStateInThatFrame) {
+    auto* driver = obj->AddComponent<Driver>();
+    driver->animator = animator;
+    driver->triggerAtFrame = "Ready";
+    driver->frame = 3;
+    FrameLoop::Step(2, 0.05);
+    EXPECT_EQ(driver->seenState, "Idle");
+    FrameLoop::Step(1, 0.05);
+    EXPECT_EQ(driver->seenState, "Ready");
+    EXPECT_NEAR(driver->seenNormalized, 0.05f / 0.5f, 1e-5f);  // Ready advanced by this frame
+    EXPECT_FALSE(animator->GetBool("Ready"));                  // consumed by the transition
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Ready"}));
+    FrameLoop::Step(1, 0.05);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, 0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().length, 0.5f);
+}
+
+TEST_F(AnimatorTest, IntegerParameterDrivesTransitionsBothWays) {
+    FrameLoop::Step(1, 0.1);
+    animator->SetInteger("CostBullets", 3);
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(State(), "Fill");
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(State(), "Fill");  // no re-entry into itself
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, 0.2f, 1e-5f);
+    animator->SetInteger("CostBullets", 0);
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_EQ(animator->GetInteger("CostBullets"), 0);
+}
+
+TEST_F(AnimatorTest, ExitTimeStartsATimedTransitionDuringWhichTheSourceIsCurrent) {
+    animator->SetTrigger("Ready");
+    FrameLoop::Step(1, 0.1);
+    ASSERT_EQ(State(), "Ready");
+    FrameLoop::Step(3, 0.1);  // t = 0.4 of 0.5
+    EXPECT_FALSE(animator->IsInTransition());
+    FrameLoop::Step(1, 0.1);  // reaches the exit time 1.0
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_EQ(State(), "Ready");
+    EXPECT_TRUE(animator->GetNextStateInfo().IsName("Aim"));
+    FrameLoop::Step(1, 0.1);
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_GT(animator->GetCurrentStateInfo().normalizedTime, 1.0f);  // not looping: keeps counting
+    FrameLoop::Step(1, 0.1);                                          // 0.2 s of transition done
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(State(), "Aim");
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, 0.2f / 2.0f, 1e-5f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Ready", "enter Aim",
+                                                 "exit Ready"}));
+}
+
+TEST_F(AnimatorTest, AnyStateTriggerPlayRequestsAndUpdateByZero) {
+    animator->SetTrigger("Ready");
+    FrameLoop::Step(1, 0.1);
+    animator->SetTrigger("Bee");
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(State(), "Idle");
+    animator->SetTrigger("Bee");  // any state -> Idle is not taken from Idle itself...
+    FrameLoop::Step(1, 0.1);
+    EXPECT_TRUE(animator->GetBool("Bee"));  // ...so the trigger stays set
+    animator->ResetTrigger("Bee");
+
+    animator->Play("Aim", 0, 0.5f);
+    EXPECT_EQ(State(), "Idle");  // requests apply at the next update
+    animator->Update(0.0f);
+    EXPECT_EQ(State(), "Aim");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.5f);
+    animator->Play("Aim");  // already current, no time: continues
+    animator->Update(0.5f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.75f);
+
+    animator->CrossFadeInFixedTime("Idle", 0.5f);
+    animator->Update(0.25f);
+    EXPECT_TRUE(animator->IsInTransition());
+    animator->Update(0.25f);
+    EXPECT_EQ(State(), "Idle");
+
+    animator->Play("Nowhere");
+    animator->SetFloat("NoSuchParameter", 1.0f);
+    animator->SetInteger("mSpeed", 1);  // wrong type
+    EXPECT_EQ(CountLog("state 'Nowhere' could not be found"), 1);
+    EXPECT_EQ(CountLog("parameter 'NoSuchParameter' does not exist"), 1);
+    EXPECT_EQ(CountLog("parameter 'mSpeed' is of another type"), 1);
+}
+
+TEST_F(AnimatorTest, SpeedParameterAndAnimatorSpeedScaleTheState) {
+    animator->SetFloat("mSpeed", -1.0f);
+    FrameLoop::Step(3, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, -0.3f, 1e-5f);
+    animator->SetFloat("mSpeed", 1.0f);
+    animator->SetSpeed(2.0f);
+    FrameLoop::Step(1, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, -0.1f, 1e-5f);
+    animator->SetSpeed(0.0f);
+    FrameLoop::Step(3, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, -0.1f, 1e-5f);
+    animator->SetSpeed(1.0f);
+    Time::SetTimeScale(0.0);
+    FrameLoop::Step(3, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, -0.1f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, ReactivationResetsButReenablingDoesNot) {
+    animator->SetTrigger("Ready");
+    animator->SetBool("IsReloading", true);
+    FrameLoop::Step(1, 0.1);
+    ASSERT_EQ(State(), "Ready");
+
+    animator->SetEnabled(false);
+    FrameLoop::Step(2, 0.1);  // a disabled animator does not advance
+    animator->SetEnabled(true);
+    EXPECT_EQ(State(), "Ready");
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, 0.2f, 1e-5f);
+
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FALSE(animator->GetBool("IsReloading"));
+    EXPECT_EQ(animator->GetFloat("mSpeed"), 1.0f);
+    EXPECT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.0f);
+}
+
+TEST_F(AnimatorTest, StateClipsFireEventsAndOverridesReplaceClips) {
+    auto base = std::make_shared<AnimatorController>();
+    auto idle = std::make_shared<AnimationClip>("baseAction", 1.0f, WrapMode::Loop);
+    idle->AddEvent(0.5f, "Step");
+    base->AddState("baseAction", idle, true);
+    auto walk = std::make_shared<AnimationClip>("Walk", 4.0f, WrapMode::Loop);
+    walk->AddEvent(1.0f, "WalkStep");
+    base->AddParameter({"x", AnimatorParameterType::Trigger});
+    animator->SetController(ControllerRef(base));
+    EXPECT_EQ(journal.size(), 0u);
+    FrameLoop::Step(1, 2.2);  // a looping state fires its event once per cycle
+    EXPECT_EQ(CountCalls("Step"), 2);
+    EXPECT_FLOAT_EQ(animator->GetClipLength("baseAction"), 1.0f);
+
+    auto over = std::make_shared<AnimatorOverrideController>(base, "Woman_2");
+    EXPECT_TRUE(over->SetOverride("baseAction", walk));
+    EXPECT_FALSE(over->SetOverride("noSuchClip", walk));
+    animator->SetController(OverrideRef(over));
+    ASSERT_EQ(animator->GetClips().size(), 1u);
+    EXPECT_EQ(animator->GetClips()[0]->Name(), "Walk");
+    EXPECT_EQ(animator->GetClipLength("baseAction"), 0.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().length, 4.0f);
+    FrameLoop::Step(1, 1.0);
+    EXPECT_EQ(CountCalls("WalkStep"), 1);
+    EXPECT_EQ(CountCalls("Step"), 2);
+}
+
+TEST_F(AnimTest, ControllerJsonRejectsBadDocuments) {
+    auto ok = AnimatorController::FromJsonText(kGunController, "Gun");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->States().size(), 4u);
+    EXPECT_EQ(ok->DefaultState(), ok->FindState("Idle"));
+    EXPECT_EQ(ok->AnyStateTransitions().size(), 2u);
+    EXPECT_FLOAT_EQ(ok->GetClipLength("ready"), 0.5f);
+
+    // A resolver supplies real clips; their lengths and looping are used.
+    auto withClips = AnimatorController::FromJsonText(
+        R"({"states": [{"name": "A", "clip": "a"}]})", "C", [](std::string_view n) {
+            return std::make_shared<const AnimationClip>(std::string(n), 3.0f, WrapMode::Loop);
+        });
+    ASSERT_NE(withClips, nullptr);
+    EXPECT_FLOAT_EQ(withClips->States()[0].length, 3.0f);
+    EXPECT_TRUE(withClips->States()[0].loop);
+
+    const char* bad[] = {
+        R"({"states": []})",
+        R"({"states": [{"name": "A"}, {"name": "A"}]})",
+        R"({"states": [{"name": "A"}], "defaultState": "B"})",
+        R"({"parameters": [{"name": "p", "type": "double"}], "states": [{"name": "A"}]})",
+        R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+        R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+        R"({"parameters": [{"name": "t", "type": "trigger"}], "states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "t", "mode": "greater"}]}]})",
+        R"({"parameters": [{"name": "i", "type": "int"}], "states": [{"name": "A", "speedParameter": "i"}]})",
+    };
+    for (const char* b : bad)
+        EXPECT_EQ(AnimatorController::FromJsonText(b, "bad"), nullptr) << b;
+    EXPECT_EQ(CountLog("animator controller bad:", LogLevel::Error), 8);
+}
+
+}  // namespace
+}  // namespace km::test
