@@ -1,0 +1,241 @@
+#include "engine/ui/RecyclingList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace km {
+
+ScrollRect* RecyclingList::GetScroll() const {
+    if (ScrollRect* s = scrollRect.Get()) return s;
+    return GetGameObject()->GetComponent<ScrollRect>();
+}
+
+RectTransform* RecyclingList::GetContent() const {
+    ScrollRect* s = GetScroll();
+    return s ? s->content.Get() : nullptr;
+}
+
+float RecyclingList::GetViewLength() const {
+    ScrollRect* s = GetScroll();
+    RectTransform* v = s ? s->GetViewRect() : nullptr;
+    if (!v) return 0.0f;
+    return v->GetSize()[horizontal ? 0 : 1];
+}
+
+float RecyclingList::GetSeat() const {
+    RectTransform* c = GetContent();
+    if (!c) return 0.0f;
+    glm::vec2 p = c->GetAnchoredPosition();
+    return horizontal ? -p.x : p.y;
+}
+
+float RecyclingList::GetMaxSeat() const {
+    float length = paddingStart + paddingEnd;
+    if (count_ > 0)
+        length += static_cast<float>(count_) * itemSize + static_cast<float>(count_ - 1) * spacing;
+    return std::max(0.0f, length - GetViewLength());
+}
+
+float RecyclingList::SeatOfIndex(int index) const {
+    return paddingStart + static_cast<float>(index) * (itemSize + spacing);
+}
+
+void RecyclingList::SizeContent() {
+    RectTransform* c = GetContent();
+    if (!c) return;
+    float length = paddingStart + paddingEnd;
+    if (count_ > 0)
+        length += static_cast<float>(count_) * itemSize + static_cast<float>(count_ - 1) * spacing;
+    glm::vec2 seatPos = c->GetAnchoredPosition();
+    if (horizontal) {
+        c->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+        c->SetPivot({0.0f, 0.5f});
+        c->SetSizeDelta({length, 0.0f});
+    } else {
+        c->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        c->SetPivot({0.5f, 1.0f});
+        c->SetSizeDelta({0.0f, length});
+    }
+    c->SetAnchoredPosition(horizontal ? glm::vec2(seatPos.x, 0.0f) : glm::vec2(0.0f, seatPos.y));
+}
+
+bool RecyclingList::MakeItem() {
+    RectTransform* c = GetContent();
+    GameObject* item = maker ? maker() : nullptr;
+    if (!item || !c) {
+        Log::Error("recycling list: the item maker made no item");
+        return false;
+    }
+    if (!item->GetComponent<RectTransform>()) item->AddComponent<RectTransform>();
+    item->GetTransform().SetParent(&c->GetTransform(), false);
+    item->SetActive(false);
+    pool_.push_back({item->GetHandle(), -1});
+    return true;
+}
+
+bool RecyclingList::Build() {
+    if (!maker) {
+        Log::Error("recycling list: no item maker");
+        return false;
+    }
+    if (!GetContent()) {
+        Log::Error("recycling list: no scroll rect with a content");
+        return false;
+    }
+    float stride = itemSize + spacing;
+    int n = stride > 0.0f ? static_cast<int>(std::ceil(GetViewLength() / stride)) + 1 : 1;
+    for (int i = 0; i < n; ++i)
+        if (!MakeItem()) return false;
+    built_ = true;
+    SizeContent();
+    JumpToSeat(0.0f);
+    return true;
+}
+
+void RecyclingList::SetItemCount(int count) {
+    count_ = std::max(0, count);
+    if (!built_) return;
+    SizeContent();
+    Recycle(true);
+}
+
+void RecyclingList::Place(Slot& s) {
+    GameObject* item = s.item.Get();
+    RectTransform* rt = item ? item->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    float centre = SeatOfIndex(s.index) + itemSize * 0.5f;
+    if (horizontal) {
+        rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        rt->SetAnchoredPosition({centre, 0.0f});
+    } else {
+        rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rt->SetAnchoredPosition({0.0f, -centre});
+    }
+}
+
+void RecyclingList::Recycle(bool force) {
+    if (!built_) return;
+    float seat = GetSeat();
+    float view = GetViewLength();
+    float stride = itemSize + spacing;
+    int first = -1, last = -1;
+    if (count_ > 0 && stride > 0.0f && view > 0.0f) {
+        first = static_cast<int>(std::floor((seat - paddingStart - itemSize) / stride)) + 1;
+        last = static_cast<int>(std::ceil((seat + view - paddingStart) / stride)) - 1;
+        first = std::max(first, 0);
+        last = std::min(last, count_ - 1);
+        if (first > last) first = last = -1;
+    }
+    if (!force && first == first_ && last == last_) return;
+    first_ = first;
+    last_ = last;
+    // Free the items that left the visible range (or whose object is gone).
+    for (Slot& s : pool_) {
+        if (s.index < 0) continue;
+        if (!s.item.Get()) {
+            s.index = -1;
+            continue;
+        }
+        if (s.index < first || s.index > last) {
+            s.index = -1;
+            s.item.Get()->SetActive(false);
+        }
+    }
+    if (first < 0) return;
+    std::vector<Handle<GameObject>> updated;
+    for (int i = first; i <= last; ++i) {
+        if (GetItemFor(i)) continue;
+        Slot* free = nullptr;
+        for (Slot& s : pool_)
+            if (s.index < 0 && s.item.Get()) {
+                free = &s;
+                break;
+            }
+        if (!free) {
+            if (!MakeItem()) return;
+            free = &pool_.back();
+        }
+        free->index = i;
+        Place(*free);
+        free->item.Get()->SetActive(true);
+        Handle<GameObject> self = GetGameObject()->GetHandle();
+        Handle<GameObject> item = free->item;
+        if (onUpdateItem) onUpdateItem(*item.Get(), i);
+        if (!self.Get()) return;  // the callback destroyed the list
+    }
+}
+
+GameObject* RecyclingList::GetItemFor(int index) const {
+    for (const Slot& s : pool_)
+        if (s.index == index && index >= 0) return s.item.Get();
+    return nullptr;
+}
+
+void RecyclingList::RefreshItems() {
+    Handle<GameObject> self = GetGameObject()->GetHandle();
+    std::vector<Slot> shown;
+    for (const Slot& s : pool_)
+        if (s.index >= 0 && s.item.Get()) shown.push_back(s);
+    std::sort(shown.begin(), shown.end(), [](const Slot& a, const Slot& b) { return a.index < b.index; });
+    for (const Slot& s : shown) {
+        GameObject* item = s.item.Get();
+        if (item && onUpdateItem) onUpdateItem(*item, s.index);
+        if (!self.Get()) return;
+    }
+}
+
+void RecyclingList::JumpToSeat(float seat) {
+    RectTransform* c = GetContent();
+    if (!c) return;
+    seat = std::clamp(seat, 0.0f, GetMaxSeat());
+    glm::vec2 p = c->GetAnchoredPosition();
+    if (horizontal) {
+        p.x = -seat;
+    } else {
+        p.y = seat;
+    }
+    c->SetAnchoredPosition(p);
+    if (ScrollRect* s = GetScroll()) s->StopMovement();
+    Recycle(false);
+}
+
+void RecyclingList::MoveToSeat(float target, float speed) {
+    target = std::clamp(target, 0.0f, GetMaxSeat());
+    if (std::fabs(target - GetSeat()) < 0.1f) return;
+    target_ = target;
+    speed_ = speed;
+    if (!moving_) {
+        ScrollRect* s = GetScroll();
+        scrollWasEnabled_ = s ? s->IsEnabled() : true;
+        if (s) s->SetEnabled(false);
+    }
+    moving_ = true;
+}
+
+void RecyclingList::Update() {
+    if (!moving_) return;
+    float step = speed_ > 0.0f ? speed_ : moveStep;
+    float seat = math::MoveTowards(GetSeat(), target_, step);
+    JumpToSeat(seat);
+    if (std::fabs(GetSeat() - target_) <= 1e-4f) {
+        moving_ = false;
+        if (ScrollRect* s = GetScroll()) s->SetEnabled(scrollWasEnabled_);
+    }
+}
+
+void RecyclingList::LateUpdate() {
+    Recycle(false);
+}
+
+void RecyclingList::OnDestroy() {
+    pool_.clear();
+}
+
+}  // namespace km

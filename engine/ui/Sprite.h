@@ -1,0 +1,35 @@
+#pragma once
+// Sprite: a named picture as the UI needs it without pixels: its size in pixels and, when known,
+// its alpha channel (for hit tests against an alpha threshold). Loaded sprites are shared
+// read-only (`std::shared_ptr<const Sprite>`).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace km {
+
+struct Sprite {
+    std::string name;
+    glm::vec2 size{0.0f};  // pixels (the texture rectangle)
+    // Alpha per pixel, row by row from the bottom row up, alphaWidth * alphaHeight values (0..255);
+    // empty means fully opaque.
+    std::vector<uint8_t> alpha;
+    int alphaWidth = 0;
+    int alphaHeight = 0;
+
+    // Alpha at a point given as fractions of the sprite (0..1 across, 0..1 up), in [0, 1].
+    float AlphaAt(const glm::vec2& uv) const;
+
+    static std::shared_ptr<const Sprite> Make(std::string name, glm::vec2 size) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        s->size = size;
+        return s;
+    }
+};
+
+}  // namespace km

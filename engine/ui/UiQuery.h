@@ -1,0 +1,28 @@
+#pragma once
+// UiQuery: finding UI objects by path, for scripted input and tools.
+// A path names an object by the names from a root object down, separated by '/' (a leading '/'
+// is allowed): "ShootRootPanel(Clone)/Bottom/btnChange". Roots of every loaded scene and of the
+// keep-across-loads scene are searched; every object along every matching branch counts, so a
+// path that fits more than one object is ambiguous.
+
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace km {
+
+class GameObject;
+
+class UiQuery {
+public:
+    // The one live object at `path`; null with `error` set ("no object at path ...",
+    // "path ... is ambiguous (N objects)") otherwise.
+    static GameObject* FindByPath(std::string_view path, std::string& error);
+    // The screen point of the centre of the object's rectangle at `path` (through its canvas's
+    // event camera). False with `error` set for an unknown or ambiguous path or an object
+    // without a RectTransform.
+    static bool ScreenCenterOfPath(std::string_view path, glm::vec2& center, std::string& error);
+};
+
+}  // namespace km

@@ -1,0 +1,57 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/ServiceRegistry.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiTrace.h"
+
+namespace km {
+
+namespace {
+struct State {
+    bool started = false;
+    SystemToken input;
+    SystemToken flush;
+};
+State& S() {
+    static State s;
+    static const bool registered = [] {
+        ServiceRegistry::RegisterReset("km.ui.system", [] { UiSystem::Reset(); });
+        return true;
+    }();
+    (void)registered;
+    return s;
+}
+}  // namespace
+
+void UiSystem::EnsureStarted() {
+    State& s = S();
+    if (s.started) return;
+    s.started = true;
+    s.input = FrameLoop::AddSystem(
+        FramePhase::Input, "ui", [] { UiSystem::FrameStart(); }, kInputOrder);
+    s.flush = FrameLoop::AddSystem(FramePhase::Flush, "ui.trace", [] { UiTrace::CheckDestroyed(); });
+}
+
+bool UiSystem::IsStarted() {
+    return S().started;
+}
+
+void UiSystem::FrameStart() {
+    Canvas::RefreshAll();
+    LayoutGroup::RebuildAll();
+    EventSystem::DispatchFrame();
+}
+
+void UiSystem::Reset() {
+    State& s = S();
+    if (s.started) {
+        FrameLoop::RemoveSystem(s.input);
+        FrameLoop::RemoveSystem(s.flush);
+    }
+    s = State{};
+}
+
+}  // namespace km
