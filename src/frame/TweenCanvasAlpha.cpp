@@ -30,7 +30,7 @@ void TweenCanvasAlpha::Update() {
     double e = 0.0;
     float v = 0.0f;
     if (!Tick(e, v)) return;
-    if (e < during) {
+    if (!Ended(e)) {
         SetAlpha(v);
         return;
     }

@@ -23,7 +23,7 @@ bool UiTween::Tick(double& e, float& v) {
     if (during <= 0.0f || !mDoUpdate) return false;
     const double now = km::Time::RealTime();
     if (delay > 0.0f) {
-        if (now - mLastUpdateTime <= delay) return false;
+        if (now - mLastUpdateTime <= delay + km::Time::kDueTolerance) return false;
         mLastUpdateTime = now;
         delay = 0.0f;
     }
@@ -31,6 +31,10 @@ bool UiTween::Tick(double& e, float& v) {
     const double p = e / during;
     v = animationCurve.Evaluate(static_cast<float>(mReverse ? 1.0 - p : p));
     return true;
+}
+
+bool UiTween::Ended(double e) const {
+    return km::Time::Reached(e, during);
 }
 
 float UiTween::EndValue() const {
@@ -42,10 +46,10 @@ void UiTween::StepVerticalMove(km::RectTransform* rect, const glm::vec2& from, c
     double e = 0.0;
     float v = 0.0f;
     if (!Tick(e, v)) return;
-    if (e < during) {
+    if (!Ended(e)) {
         pos = {keepX, from.y + (to.y - from.y) * std::clamp(v, 0.0f, 1.0f)};
         if (rect != nullptr) rect->SetAnchoredPosition(pos);
-    } else if (e > during) {
+    } else if (e > during + km::Time::kDueTolerance) {
         if (forever) {
             mReverse = !mReverse;
             mLastUpdateTime = km::Time::RealTime();

@@ -10,6 +10,8 @@
 //   playOnAwake     start forward when created
 //   mDoUpdate       running; mReverse: backwards (progress 1 - e / during)
 //   mLastUpdateTime real time at which the current run started
+// Times compare with the engine's due-time tolerance (km::Time::kDueTolerance), so a run of 0.5 s
+// on 0.05 s frames ends in its 10th frame whatever the rounding of the summed frame times.
 
 #include <glm/glm.hpp>
 
@@ -40,6 +42,8 @@ protected:
     // One frame of the run's clock: false while waiting (or not running); otherwise the elapsed
     // real time `e` and the curve value `v` of the progress.
     bool Tick(double& e, float& v);
+    // e has reached `during` (within the engine's due-time tolerance).
+    bool Ended(double e) const;
     // The curve at the end of the run (progress 1 forward, 0 backward).
     float EndValue() const;
     // One frame of a vertical move of the rectangle from `from`.y to `to`.y with x kept at
