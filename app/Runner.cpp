@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/Player.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
@@ -20,6 +21,8 @@
 #include "engine/scene/SceneWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "frame/AsyncTask.h"
+#include "frame/GameEntry.h"
 
 namespace km::app {
 
@@ -96,11 +99,15 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     FrameLoop::AddSystem(
         FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
     FrameLoop::ApplicationPause().Add([](bool paused) {
-        if (paused) Preferences::Instance().OnPause();
+        if (!paused) return;
+        if (corvane::Player::HasInstance()) corvane::Player::instance().FlushIfDirty();
+        Preferences::Instance().OnPause();
     });
-    FrameLoop::ApplicationQuit().Add([] { Preferences::Instance().OnQuit(); });
-    // Until the game provides its start-up scene, an empty "Splash" stands in for it.
-    if (!SceneManager::IsRegistered(kStartScene)) SceneManager::Register(kStartScene, [](Scene&) {});
+    FrameLoop::ApplicationQuit().Add([] {
+        if (corvane::Player::HasInstance()) corvane::Player::instance().FlushIfDirty();
+        Preferences::Instance().OnQuit();
+    });
+    kestrel::RegisterGame();
     SceneManager::LoadScene(kStartScene);
 }
 
@@ -119,6 +126,11 @@ int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input) {
 void Finish() {
     FrameLoop::RaiseQuit();
     SceneWorld::FlushDestroyed();
+    // The quit save normally ends the worker; end it here when start-up never got that far.
+    if (AsyncTask* worker = AsyncTask::InstanceIfMade()) {
+        if (!worker->IsQuitting()) worker->Quit();
+        if (!worker->Join()) Log::Error("kestrelmark: the worker did not end");
+    }
 }
 
 }  // namespace km::app

@@ -1,13 +1,21 @@
 // Physics world costs: the fire sweep's queries (50 ray casts, 30 capsule casts into a 30-slot
 // buffer) against 200 and 1,000 static colliders, and one step with 300 live dynamic bodies.
-// Reported as ns per query and ns per step.
+// Reported as ns per query and ns per step. The component variants add the transform push and
+// the write-back and contact delivery of the frame loop's physics system.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
 
+#include "engine/core/ServiceRegistry.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -122,6 +130,69 @@ void BM_Step300Bodies(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step300Bodies);
+
+// The same sweep through the component layer: collider objects, one of them moved before each
+// sweep, so every sweep's first query pushes a changed transform.
+void BM_ComponentRaySweep(benchmark::State& state) {
+    km::ServiceRegistry::ResetAll();
+    uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<km::GameObject*> objects;
+    for (int i = 0; i < state.range(0); ++i) {
+        km::GameObject* obj = km::GameObject::Create("box");
+        obj->GetTransform().SetPosition({next(-30, 30), next(-10, 10), next(5, 105)});
+        obj->AddComponent<km::BoxCollider>()->SetSize({next(0.5f, 3), next(0.5f, 3), next(0.5f, 3)});
+        objects.push_back(obj);
+    }
+    std::array<km::PhysicsHit, 30> hits{};
+    int sweep = 0;
+    for (auto _ : state) {
+        km::Transform& moved = objects[static_cast<size_t>(sweep++) % objects.size()]->GetTransform();
+        moved.SetPosition(moved.GetPosition() + glm::vec3(0, 0.01f, 0));
+        for (int i = 0; i < 50; ++i) {
+            glm::vec3 from(static_cast<float>(i % 10) - 5, static_cast<float>(i % 7) - 3,
+                           static_cast<float>(i) * 2);
+            benchmark::DoNotOptimize(km::Physics::RaycastAll(from, {0, 0, 1}, 2.0f, hits));
+        }
+    }
+    state.counters["ns_per_query"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 50 / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    km::ServiceRegistry::ResetAll();
+}
+BENCHMARK(BM_ComponentRaySweep)->Arg(200)->Arg(1000);
+
+// One frame with one fixed step over 300 live rigid-body objects: push, step, write-back, contacts.
+void BM_ComponentFrame300Bodies(benchmark::State& state) {
+    km::ServiceRegistry::ResetAll();
+    km::Time::SetFixedDeltaTime(0.02);
+    km::GameObject* ground = km::GameObject::Create("ground");
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<km::BoxCollider>()->SetSize({40, 1, 40});
+    std::vector<km::Rigidbody*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        km::GameObject* obj = km::GameObject::Create("body");
+        obj->GetTransform().SetPosition({static_cast<float>(i % 10) * 2 - 9,
+                                         1 + static_cast<float>(i / 100) * 2,
+                                         static_cast<float>((i / 10) % 10) * 2 - 9});
+        obj->AddComponent<km::BoxCollider>();
+        bodies.push_back(obj->AddComponent<km::Rigidbody>());
+    }
+    km::FrameLoop::Step(50, 0.02);  // settle into contact
+    int frame = 0;
+    for (auto _ : state) {
+        bodies[static_cast<size_t>(frame++ % 300)]->AddForce({0, 3, 0}, km::ForceMode::VelocityChange);
+        km::FrameLoop::Step(1, 0.02);
+    }
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    km::ServiceRegistry::ResetAll();
+}
+BENCHMARK(BM_ComponentFrame300Bodies);
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/camera/Display.h"
 #include "engine/core/Math.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -27,10 +27,10 @@ Camera* Camera::Main() {
 }
 
 int Camera::PixelWidth() const {
-    return Display::Width();
+    return Screen::Width();
 }
 int Camera::PixelHeight() const {
-    return Display::Height();
+    return Screen::Height();
 }
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());

@@ -1,7 +1,7 @@
 #pragma once
 // Camera: a view into the world, kept as state and maths (there is no rendering). It looks along
 // its object's forward axis (+z of the object's world rotation; scale is ignored) and covers the
-// whole screen (Display::Width() x Display::Height() pixels).
+// whole screen (Screen::Width() x Screen::Height() pixels).
 //
 // Conventions:
 //   screen point    pixels, origin at the bottom-left corner, +x right, +y up; z is the depth:

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/physics/CollisionShapes.h"
+#include "engine/scene/Layers.h"
 
 namespace km {
 
@@ -45,6 +46,9 @@ enum class Role : uint8_t {
 
 struct BodyRec;
 
+// Row `a`, bit `b`: layers a and b collide (a snapshot of km::Layers).
+using LayerMatrix = std::array<uint32_t, Layers::kCount>;
+
 struct ColliderRec {
     ColliderId id;
     uint64_t serial = 0;  // creation order: the order of all-hits results and of contact pairs
@@ -61,7 +65,7 @@ struct ColliderRec {
     // Per-query bookkeeping: the hit slot of this collider in the current query.
     uint32_t queryStamp = 0;
     uint32_t querySlot = 0;
-    const LayerTable* layers = nullptr;
+    const LayerMatrix* layers = nullptr;
 
     btTransform ShapeWorld() const;
 };
@@ -102,7 +106,7 @@ bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
     auto* ca = static_cast<const ColliderRec*>(a->getUserPointer());
     auto* cb = static_cast<const ColliderRec*>(b->getUserPointer());
     if (!ca || !cb || !ca->layers) return true;
-    return ca->layers->LayersCollide(ca->desc.layer, cb->desc.layer);
+    return ((*ca->layers)[static_cast<size_t>(ca->desc.layer)] >> cb->desc.layer) & 1u;
 }
 
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
@@ -120,7 +124,7 @@ bool Describe(const btCollisionObject* obj, Participant& p) {
     if (const ColliderRec* c = AsCollider(obj)) {
         p.body = c->body;
         p.layerBits = 1u << c->desc.layer;
-        p.collideBits = c->layers ? c->layers->CollisionMask(c->desc.layer) : ~0u;
+        p.collideBits = c->layers ? (*c->layers)[static_cast<size_t>(c->desc.layer)] : ~0u;
         p.trigger = c->desc.trigger;
     } else if (const BodyRec* b = AsBody(obj)) {
         p.body = b;
@@ -282,7 +286,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    LayerTable layers;
+    LayerMatrix layers{};
     bool hitTriggers = true;
     std::function<void()> syncHook;
     bool syncing = false;
@@ -305,6 +309,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> delivering;
 
     Impl() {
+        layers.fill(~0u);
+        ReadLayers();
         world.setGravity(btVector3(0, btScalar(-9.81), 0));
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         gCompoundChildShapePairCallback = &ChildShapesCollide;
@@ -333,6 +339,24 @@ struct PhysicsWorld::Impl {
             queryStamp = 1;
         }
         return queryStamp;
+    }
+
+    // Takes the collision matrix from km::Layers; when it changed, pairs already found were
+    // filtered with the old one, so everything is placed again.
+    void ReadLayers() {
+        LayerMatrix now{};
+        for (int a = 0; a < Layers::kCount; ++a) {
+            uint32_t row = 0;
+            for (int b = 0; b < Layers::kCount; ++b)
+                row |= Layers::Collides(a, b) ? 1u << b : 0u;
+            now[static_cast<size_t>(a)] = row;
+        }
+        if (now == layers) return;
+        layers = now;
+        colliders.ForEach([&](SlotId, std::unique_ptr<ColliderRec>& c) {
+            if (c->role != Role::None) PlaceObject(*c);
+        });
+        bodies.ForEach([&](SlotId, std::unique_ptr<BodyRec>& b) { b->rebuild = true; });
     }
 
     // --- placement ------------------------------------------------------------------------------
@@ -478,7 +502,7 @@ struct PhysicsWorld::Impl {
             compound->addChildShape(c->localToBody * c->centreOffset, c->shape.shape.get());
             b.children.push_back(c);
             b.layerBits |= 1u << c->desc.layer;
-            b.collideBits |= layers.CollisionMask(c->desc.layer);
+            b.collideBits |= layers[static_cast<size_t>(c->desc.layer)];
         }
         b.rigid->setCollisionShape(compound.get());
         b.compound = std::move(compound);
@@ -774,6 +798,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(float dt) {
+        ReadLayers();
         Sync();
         world.stepSimulation(dt, 0, dt);
         bodies.ForEach([&](SlotId, std::unique_ptr<BodyRec>& b) {
@@ -803,21 +828,13 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return *instance;
 }
 
-void PhysicsWorld::SetLayerTable(const LayerTable& table) {
-    Impl& w = *impl_;
-    w.layers = table;
-    // Pairs already found were filtered with the old matrix: place everything again.
-    w.colliders.ForEach([&](SlotId, std::unique_ptr<ColliderRec>& c) {
-        if (c->role != Role::None) w.PlaceObject(*c);
-    });
-    w.bodies.ForEach([&](SlotId, std::unique_ptr<BodyRec>& b) { b->rebuild = true; });
+void PhysicsWorld::ReadLayers() {
+    impl_->ReadLayers();
+    impl_->Sync();
 }
 
-const LayerTable& PhysicsWorld::Layers() const {
-    return impl_->layers;
-}
 uint32_t PhysicsWorld::DefaultQueryMask() const {
-    return impl_->layers.DefaultQueryMask();
+    return Layers::DefaultRaycastMask();
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {

@@ -15,8 +15,11 @@
 // mass is its origin. Non-convex meshes collide only with convex shapes (and never simulate as
 // dynamic shapes: on a dynamic body they still collide as their mesh, without proper inertia).
 //
-// Layers. Contacts happen only between layers the collision matrix lets collide; queries take a
-// layer mask, by default every layer but the table's ignore-raycast layer.
+// Layers come from the project table km::Layers (engine/scene/Layers.h). Contacts happen only
+// between layers its collision matrix lets collide; the world reads the matrix when it is made
+// and again at every step (and on `ReadLayers`), and pairs already touching are filtered again
+// when it changed. Queries take a layer mask, by default every layer but the table's reserved
+// ignore-raycast layer (read at each query).
 //
 // Queries (the shooting code depends on these rules):
 // - Disabled colliders are never hit. Trigger colliders are hit only while `QueriesHitTriggers`.
@@ -48,7 +51,6 @@
 #include <optional>
 #include <span>
 
-#include "engine/physics/LayerTable.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace km {
@@ -66,9 +68,9 @@ public:
     static PhysicsWorld& Instance();
 
     // --- settings -------------------------------------------------------------------------------
-    // Collision matrix and ignore-raycast layer; existing pairs are filtered again.
-    void SetLayerTable(const LayerTable& table);
-    const LayerTable& Layers() const;
+    // Reads km::Layers' collision matrix now (a step does it too); existing pairs are filtered again.
+    void ReadLayers();
+    // km::Layers::DefaultRaycastMask(): every layer but the reserved one.
     uint32_t DefaultQueryMask() const;
     void SetGravity(const glm::vec3& gravity);  // default (0, -9.81, 0)
     glm::vec3 Gravity() const;

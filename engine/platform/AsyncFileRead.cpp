@@ -1,5 +1,7 @@
 #include "engine/platform/AsyncFileRead.h"
 
+#include "engine/time/FrameLoop.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -70,6 +72,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<AsyncFileRead>> pending;
     size_t bytesPerTick = AsyncFileReads::kDefaultBytesPerTick;
+    SystemToken system;  // the per-frame tick, registered with the first request
 };
 
 State& S() {
@@ -86,7 +89,13 @@ State& S() {
 
 std::shared_ptr<AsyncFileRead> AsyncFileReads::Request(std::filesystem::path path) {
     auto read = std::make_shared<AsyncFileRead>(std::move(path));
-    S().pending.push_back(read);
+    auto& s = S();
+    s.pending.push_back(read);
+    // Ticked in the input phase, so a read requested by a routine in frame N advances in frame
+    // N + 1 before routines check it.
+    if (s.system.IsNull())
+        s.system = FrameLoop::AddSystem(
+            FramePhase::Input, "file-reads", [] { Tick(); }, 100);
     return read;
 }
 
@@ -116,6 +125,7 @@ void AsyncFileReads::Reset() {
     auto& s = S();
     s.pending.clear();
     s.bytesPerTick = kDefaultBytesPerTick;
+    s.system = {};  // the frame loop's reset clears its systems
 }
 
 }  // namespace km

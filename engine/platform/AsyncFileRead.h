@@ -6,8 +6,8 @@
 //   if (!req->Error().empty()) log(req->Error()); else use(req->Bytes());
 //
 // The request call only records the read: nothing is opened or read inside it, so a request
-// never completes in the frame step that made it. The frame loop calls `AsyncFileReads::Tick()`
-// once per frame; each tick reads at most `BytesPerTick()` bytes of every pending read (opening
+// never completes in the frame step that made it. The first request registers
+// `AsyncFileReads::Tick()` with the frame loop's input phase (once per frame); each tick reads at most `BytesPerTick()` bytes of every pending read (opening
 // the file on its first tick), so a big file shows progress on several frames. A missing or
 // unreadable file completes with an error text and no bytes; the read itself logs nothing (the
 // caller decides what to log). Dropping every handle to a pending read cancels it.

@@ -95,6 +95,7 @@ void GameObject::SetLayer(int layer) {
         Log::Errorf("GameObject '{}': layer {} is out of range 0..31", name_, layer);
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

@@ -65,6 +65,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);  // 0..31; out of range: one log line, unchanged
+    // Counts layer changes of all objects (physics reads layers again when it moved).
+    static uint64_t LayerChangeCount() { return layerChanges_; }
 
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const { return activeInHierarchy_; }
@@ -170,6 +172,8 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+
+    static inline uint64_t layerChanges_ = 0;
 };
 
 }  // namespace km

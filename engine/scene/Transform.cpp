@@ -55,11 +55,13 @@ glm::vec3 Transform::GetLossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation_ =
         parent_ ? glm::normalize(glm::inverse(parent_->GetRotation()) * world) : glm::normalize(world);
+    Touch();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -138,6 +140,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         });
     }
     AttachRaw(parent);
+    Touch();
+    parentChangeCounter_ = changeCounter_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -145,6 +149,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        Touch();
     }
     SceneWorld::UpdateActive(owner_);
     return true;

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,18 @@ public:
     const glm::vec3& GetLocalPosition() const { return localPosition_; }
     const glm::quat& GetLocalRotation() const { return localRotation_; }
     const glm::vec3& GetLocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     // World pose.
     glm::vec3 GetPosition() const;
@@ -75,6 +85,19 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Change tracking (for caches of world poses, such as physics): every change of the local
+    // pose or of the parent takes a fresh stamp from one process-wide counter, so the world pose
+    // changed after stamp S exactly when this transform or an ancestor has a stamp above S.
+    uint64_t GetChangeStamp() const { return changeStamp_; }
+    bool ChangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changeStamp_ > stamp) return true;
+        return false;
+    }
+    // The latest stamp handed out, and the latest one handed out by a change of parent.
+    static uint64_t LastChangeStamp() { return changeCounter_; }
+    static uint64_t LastParentChangeStamp() { return parentChangeCounter_; }
+
 private:
     friend class GameObject;
     friend class SceneManager;
@@ -82,6 +105,10 @@ private:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     void DetachRaw();  // removes from the parent's list (or scene roots), no pose change
     void AttachRaw(Transform* parent);
+    void Touch() { changeStamp_ = ++changeCounter_; }
+
+    static inline uint64_t changeCounter_ = 0;
+    static inline uint64_t parentChangeCounter_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -89,6 +116,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint64_t changeStamp_ = 0;
 };
 
 }  // namespace km

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/Display.h"
 #include "engine/core/Math.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasScaler.h"
@@ -124,8 +124,8 @@ void Canvas::Refresh() {
     if (!rt) return;
     RenderMode mode = GetEffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return;
-    const float w = static_cast<float>(Display::Width());
-    const float h = static_cast<float>(Display::Height());
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
     const float s = GetScaleFactor();
     Transform& t = GetTransform();
     if (mode == RenderMode::ScreenSpaceOverlay) {

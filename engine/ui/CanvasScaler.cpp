@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/camera/Display.h"
+#include "engine/input/Screen.h"
 
 namespace km {
 
 float CanvasScaler::ComputeScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    float lw = std::log2(static_cast<float>(Display::Width()) / referenceResolution.x);
-    float lh = std::log2(static_cast<float>(Display::Height()) / referenceResolution.y);
+    float lw = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
+    float lh = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiRaycast.h"
@@ -298,7 +299,18 @@ void EventSystem::SetTouchSource(TouchSource source) {
 void EventSystem::DispatchFrame() {
     State& s = S();
     s.scratch.clear();
-    if (s.source) s.source(s.scratch);
+    if (s.source) {
+        s.source(s.scratch);
+    } else {
+        for (const Touch& t : Input::Touches()) {
+            if (t.phase == TouchPhase::Stationary) continue;
+            PointerPhase phase = t.phase == TouchPhase::Began   ? PointerPhase::Began
+                                 : t.phase == TouchPhase::Moved ? PointerPhase::Moved
+                                 : t.phase == TouchPhase::Ended ? PointerPhase::Ended
+                                                                : PointerPhase::Cancelled;
+            s.scratch.push_back({t.fingerId, phase, t.position});
+        }
+    }
     s.scratch.insert(s.scratch.end(), s.queued.begin(), s.queued.end());
     s.queued.clear();
     std::vector<PointerSample> samples;

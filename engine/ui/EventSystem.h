@@ -21,9 +21,10 @@
 // Component hook; every such component of the object gets the call. The event bubbles no
 // further than that object.
 //
-// Samples come from the input module through the touch source (polled once per frame in the
-// input phase, after the input is sampled) and from `Queue` (dispatched at the same point);
-// `Process` dispatches one sample at once (tools and tests).
+// Samples come from the frame's touches (Input::Touches(), engine/input/Input.h: one pointer per
+// finger id; Stationary touches give no sample), or from a touch source set in their place,
+// polled once per frame in the input phase right after the input is sampled, and from `Queue`
+// (dispatched at the same point); `Process` dispatches one sample at once (tools and tests).
 
 #include <functional>
 #include <vector>
@@ -66,8 +67,8 @@ public:
         Process(PointerSample{pointerId, phase, position});
     }
     static void Queue(const PointerSample& sample);
-    // The input module's touches, as samples of this frame (a touch that did not move may be
-    // left out or given as Moved at the same place).
+    // Replaces the frame's touches as the source of samples (an empty function: the touches
+    // again). A touch that did not move may be left out or given as Moved at the same place.
     static void SetTouchSource(TouchSource source);
     // Frame step: the touch source's samples, then the queued ones.
     static void DispatchFrame();

@@ -53,10 +53,16 @@ glm::vec2 RectTransform::GetAnchoredPosition() const {
     return glm::vec2(lp.x, lp.y) - AnchorReference();
 }
 
-void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
+void RectTransform::SetAnchoredPositionRaw(const glm::vec2& v) {
     Transform& t = GetTransform();
     glm::vec2 p = AnchorReference() + v;
     t.SetLocalPosition({p.x, p.y, t.GetLocalPosition().z});
+}
+
+void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
+    SetAnchoredPositionRaw(v);
+    // A child of a layout group is placed by the group.
+    if (RectTransform* p = GetParentRect()) LayoutGroup::NotifyChanged(p->GetGameObject());
 }
 
 namespace {
@@ -78,7 +84,7 @@ void RectTransform::ChangeGeometry(F&& change) {
     CollectRectChildren(GetTransform(), saved);
     change();
     for (auto& [rt, ap] : saved)
-        rt->SetAnchoredPosition(ap);
+        rt->SetAnchoredPositionRaw(ap);
     NotifyLayouts();
 }
 

@@ -13,6 +13,8 @@
 // the Transform stay two views of the same place: setting one moves the other, and
 // re-parenting with the world pose kept simply gives a new anchored position. z is left to the
 // Transform.
+// The position of a child of an active layout group is the group's to set: the group places it
+// again right after any change.
 // Changing an object's size, anchors or pivot keeps the anchored positions of its descendants
 // (stretched children resize with it) and tells the layout group of its parent, and its own
 // layout group, to place their children again (engine/ui/LayoutGroup.h).
@@ -78,6 +80,7 @@ public:
 
 private:
     glm::vec2 AnchorReference() const;
+    void SetAnchoredPositionRaw(const glm::vec2& v);
     template <class F>
     void ChangeGeometry(F&& change);
     void NotifyLayouts();

@@ -79,4 +79,13 @@ bool UiQuery::ScreenCenterOfPath(std::string_view path, glm::vec2& center, std::
     return true;
 }
 
+std::function<std::optional<glm::vec2>(std::string_view)> UiQuery::ButtonResolver() {
+    return [](std::string_view path) -> std::optional<glm::vec2> {
+        glm::vec2 at;
+        std::string error;
+        if (!ScreenCenterOfPath(path, at, error)) return std::nullopt;
+        return at;
+    };
+}
+
 }  // namespace km

@@ -5,6 +5,8 @@
 // keep-across-loads scene are searched; every object along every matching branch counts, so a
 // path that fits more than one object is ambiguous.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,9 @@ public:
     // event camera). False with `error` set for an unknown or ambiguous path or an object
     // without a RectTransform.
     static bool ScreenCenterOfPath(std::string_view path, glm::vec2& center, std::string& error);
+    // ScreenCenterOfPath as the input script player's button resolver
+    // (InputScriptPlayer::SetButtonResolver): nothing for an unknown or ambiguous path.
+    static std::function<std::optional<glm::vec2>(std::string_view path)> ButtonResolver();
 };
 
 }  // namespace km

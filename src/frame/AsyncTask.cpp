@@ -92,6 +92,12 @@ AsyncTask& AsyncTask::Instance() {
     return *s.instance;
 }
 
+AsyncTask* AsyncTask::InstanceIfMade() {
+    auto& s = Instances();
+    std::lock_guard lock(s.mutex);
+    return s.instance.get();
+}
+
 AsyncTask::AsyncTask() : shared_(std::make_shared<Shared>()) {
     // The thread owns a reference to the shared state, so a worker left running after a timed-out
     // join never touches freed memory.
@@ -192,9 +198,9 @@ bool AsyncTask::Join(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool AsyncTask::WaitIdleForTests(std::chrono::milliseconds timeout) {
+bool AsyncTask::WaitIdle(std::chrono::milliseconds timeout) {
     if (IsWorkerThread()) {
-        km::Log::Error("AsyncTask.WaitIdleForTests: called on the worker thread; refused");
+        km::Log::Error("AsyncTask.WaitIdle: called on the worker thread; refused");
         return false;
     }
     std::unique_lock lock(shared_->mutex);

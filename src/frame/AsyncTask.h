@@ -6,8 +6,12 @@
 // is accepted any more; the actions accepted before it still run, then the thread ends.
 //
 // Threads: RunAsync, Quit, State and PostToMainThread may be called from any thread, the worker
-// included. Join and WaitIdleForTests are for the main thread (or a test); called on the worker
-// they refuse with a log line, since the worker can never wait for itself.
+// included. Join and WaitIdle are for the main thread (or a test); called on the worker they
+// refuse with a log line, since the worker can never wait for itself.
+//
+// Ending: the main thread's quit path quits the worker (after the quit save) and joins it,
+// bounded; the process exit and the service registry's reset quit and join it too (bounded),
+// whether or not a quit save ran.
 //
 // Work that must come back to the main thread goes through PostToMainThread. The main-thread
 // queue installs its poster with SetMainThreadPoster; until it does, posted actions wait in a
@@ -30,6 +34,8 @@ public:
     // The process's worker (created, and its thread started, on first use). Reset by the service
     // registry: the old worker is quit and joined (bounded) and a fresh one is made on next use.
     static AsyncTask& Instance();
+    // The process's worker when it was made already, else null (never makes one).
+    static AsyncTask* InstanceIfMade();
 
     AsyncTask();
     ~AsyncTask();
@@ -50,8 +56,13 @@ public:
     // ran out (the thread is then left to finish on its own) or when called on the worker.
     bool Join(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // Test hook: waits until no action is queued or running. False on timeout or on the worker.
-    bool WaitIdleForTests(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits until no action is queued or running (or the thread has ended). False on timeout or
+    // on the worker. The main-thread queue waits like this before each drain in headless runs.
+    bool WaitIdle(std::chrono::milliseconds timeout);
+    // Test hook: WaitIdle with a generous bound.
+    bool WaitIdleForTests(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        return WaitIdle(timeout);
+    }
 
     // True on the worker thread.
     bool IsWorkerThread() const;

@@ -26,7 +26,7 @@ ObjectPool* ObjectPool::GetInstance() {
     return slot.get();
 }
 
-km::GameObject* ObjectPool::GetObj(Global::CurrencyType type, std::string_view objName) {
+km::GameObject* ObjectPool::GetObj(CurrencyType type, std::string_view objName) {
     auto& list = pool[type];
     // Items destroyed with their scene are skipped.
     while (!list.empty()) {
@@ -46,7 +46,7 @@ km::GameObject* ObjectPool::GetObj(Global::CurrencyType type, std::string_view o
     return obj;
 }
 
-void ObjectPool::RecycleObj(Global::CurrencyType type, TextItem* item) {
+void ObjectPool::RecycleObj(CurrencyType type, TextItem* item) {
     if (item == nullptr) return;
     item->GetGameObject()->SetActive(false);
     pool[type].push_back(item->GetHandleAs<TextItem>());
@@ -57,7 +57,7 @@ void ObjectPool::OnClear() {
     templates.clear();
 }
 
-size_t ObjectPool::IdleCount(Global::CurrencyType type) const {
+size_t ObjectPool::IdleCount(CurrencyType type) const {
     auto it = pool.find(type);
     if (it == pool.end()) return 0;
     size_t n = 0;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
-#include "frame/Global.h"
+#include "frame/CurrencyType.h"
 #include "frame/ObjectTemplate.h"
 
 namespace km {
@@ -27,17 +27,17 @@ public:
     // The type's first idle item (whatever template it came from), activated and taken out of
     // the list; otherwise a new instance of "UnPack/<objName>" named objName (the template is
     // loaded once per name, a miss is remembered too: then null).
-    km::GameObject* GetObj(Global::CurrencyType type, std::string_view objName);
+    km::GameObject* GetObj(CurrencyType type, std::string_view objName);
     // Deactivates the item's object and appends it to the type's list.
-    void RecycleObj(Global::CurrencyType type, TextItem* item);
+    void RecycleObj(CurrencyType type, TextItem* item);
     // Empties both maps; the items are not destroyed.
     void OnClear();
 
-    size_t IdleCount(Global::CurrencyType type) const;
+    size_t IdleCount(CurrencyType type) const;
 
     static void Reset();
 
 private:
-    std::map<Global::CurrencyType, std::vector<km::Handle<TextItem>>> pool;
+    std::map<CurrencyType, std::vector<km::Handle<TextItem>>> pool;
     std::unordered_map<std::string, TemplateRef> templates;
 };

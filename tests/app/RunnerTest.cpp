@@ -1,9 +1,15 @@
-// The kestrelmark executable end to end: trace lines, quit on the last frame, exit codes.
+// The kestrelmark executable end to end: the start-up road to the first battle on a temporary
+// persistent folder, returning players, a corrupt table file, and the exit codes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/EngineTest.h"
 
@@ -15,10 +21,9 @@ struct Result {
     std::string out;
 };
 
-Result RunKestrelmark(const std::string& args) {
-    std::string cmd = std::string(KM_BINARY_DIR) + "/app/kestrelmark " + args + " 2>/dev/null";
+Result RunCommand(const std::string& cmd) {
     Result r;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -29,29 +34,144 @@ Result RunKestrelmark(const std::string& args) {
     return r;
 }
 
-using RunnerTest = EngineTest;
+Result RunKestrelmark(const std::string& args) {
+    return RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark " + args);
+}
 
-TEST_F(RunnerTest, RunsTheFramesAndQuitsAfterTheLast) {
-    const std::string persist = "--persist " + TempDir().string();
-    Result r = RunKestrelmark(persist + " --frames 3 --trace");
-    EXPECT_EQ(r.code, 0);
-    // The start scene becomes active before frame 1; the quit after frame 3 writes the prefs.
-    EXPECT_EQ(r.out, "f0 scene Splash\nf3 save prefs\n");
-    EXPECT_TRUE(std::filesystem::exists(TempDir() / "prefs.json"));
+Result RunSavetool(const std::string& args) {
+    return RunCommand(std::string(KM_BINARY_DIR) + "/bin/savetool " + args);
+}
 
-    r = RunKestrelmark(persist + " --seconds 2 --dt 0.5 --trace");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "f0 scene Splash\nf4 save prefs\n");
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
-    r = RunKestrelmark(persist + " --frames 2");  // no trace: nothing on stdout
+// Index of the first line at or after `from` that ends with `tail` after its frame; -1 if none.
+int Find(const std::vector<std::string>& lines, const std::string& tail, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        const auto space = lines[static_cast<size_t>(i)].find(' ');
+        if (space != std::string::npos && lines[static_cast<size_t>(i)].substr(space + 1) == tail) return i;
+    }
+    return -1;
+}
+
+int FrameOf(const std::string& line) {
+    return std::stoi(line.substr(1, line.find(' ') - 1));
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunnerTest : public EngineTest {
+protected:
+    std::string Persist() { return "--persist " + TempDir().string(); }
+};
+
+TEST_F(RunnerTest, FirstStartRunsTheRoadToTheFirstBattle) {
+    Result r = RunKestrelmark(Persist() + " --frames 240 --trace");
+    ASSERT_EQ(r.code, 0);
+    const auto lines = Lines(r.out);
+    const int copy = Find(lines, "install copy ReadWritePath.zip");
+    const int unzip = Find(lines, "install unzip ReadWritePath.zip 3 files", copy + 1);
+    const int startup = Find(lines, "notify startup", unzip + 1);
+    const int cred = Find(lines, "notify cred", startup + 1);
+    const int title = Find(lines, "sound SE_TITLE 1", cred + 1);
+    const int start = Find(lines, "event UI_OPEN Start", cred + 1);
+    const int lobby = Find(lines, "sound BGM_LOBBY 0", cred + 1);
+    const int login = Find(lines, "analytics FIRST_LOGIN", cred + 1);
+    const int carousel = Find(lines, "event BlurOpen", cred + 1);
+    const int battle = Find(lines, "battle load 1 0 True", cred + 1);
+    ASSERT_GE(copy, 0) << r.out;
+    for (int i : {unzip, startup, cred, title, start, lobby, login, carousel, battle})
+        ASSERT_GT(i, 0) << r.out;
+    const int credFrame = FrameOf(lines[static_cast<size_t>(cred)]);
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(title)]), credFrame);
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(start)]), credFrame);
+    EXPECT_GT(FrameOf(lines[static_cast<size_t>(lobby)]), credFrame);
+    // One second after "cred" at 60 frames per second.
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(battle)]), credFrame + 60);
+    EXPECT_LT(carousel, battle);
+    EXPECT_EQ(Find(lines, "battle load 1 0 True", battle + 1), -1) << "one battle load only";
+
+    const std::string prefs = RunSavetool("prefs " + TempDir().string()).out;
+    EXPECT_NE(prefs.find("CONTRAST_NEW int 1"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("_contrast_test int 8"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("APP_VERSION string"), std::string::npos) << prefs;
+}
+
+TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    Result r = RunKestrelmark(Persist() + " --frames 240 --trace");
+    ASSERT_EQ(r.code, 0);
+    auto lines = Lines(r.out);
+    EXPECT_GE(Find(lines, "install skip 1.0.0"), 0) << r.out;
+    EXPECT_EQ(Find(lines, "install copy ReadWritePath.zip"), -1);
+    EXPECT_GE(Find(lines, "battle load 1 0 False"), 0) << r.out;
+    EXPECT_EQ(Find(lines, "analytics FIRST_LOGIN"), -1);
+    // The stored group is kept.
+    EXPECT_EQ(RunSavetool("prefs " + TempDir().string()).out.find("CONTRAST_NEW"), std::string::npos);
+
+    ASSERT_EQ(RunSavetool("usr " + TempDir().string() + " --set level=12").code, 0);
+    r = RunKestrelmark(Persist() + " --frames 240 --trace");
+    lines = Lines(r.out);
+    EXPECT_GE(Find(lines, "battle load 13 0 False"), 0) << r.out;
+}
+
+TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    const auto dir = TempDir();
+    std::map<std::string, std::string> before;
+    for (const char* f : {"player.bin", "usr.bin", "salt.bin"})
+        before[f] = ReadFile(dir / f);
+    std::string prefsBefore = RunSavetool("prefs " + dir.string()).out;
+    {
+        std::ofstream(dir / "ReadWritePath/Config/TableData.bin", std::ios::binary | std::ios::trunc)
+            << "not a table file";
+    }
+
+    Result r = RunKestrelmark(Persist() + " --frames 240 --trace");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "");
+    const auto lines = Lines(r.out);
+    bool named = false;
+    for (const auto& l : lines)
+        if (l.find(" error ") != std::string::npos && l.find("TableData.bin") != std::string::npos)
+            named = true;
+    EXPECT_TRUE(named) << r.out;
+    EXPECT_GE(Find(lines, "ui open RoomIsFullRoot(Clone)"), 0) << r.out;
+    EXPECT_EQ(Find(lines, "notify startup"), -1);
+    EXPECT_EQ(r.out.find("battle load"), std::string::npos);
+    for (const auto& [f, bytes] : before)
+        EXPECT_EQ(ReadFile(dir / f), bytes) << f;
+    std::string prefsAfter = RunSavetool("prefs " + dir.string()).out;
+    EXPECT_NE(prefsBefore.find("APP_VERSION"), std::string::npos);
+    EXPECT_EQ(prefsAfter.find("APP_VERSION"), std::string::npos);
+    // Apart from the version line the preferences are the same.
+    auto dropVersion = [](const std::string& text) {
+        std::string out;
+        for (const auto& l : Lines(text))
+            if (l.rfind("APP_VERSION", 0) != 0) out += l + "\n";
+        return out;
+    };
+    EXPECT_EQ(dropVersion(prefsAfter), dropVersion(prefsBefore));
+
+    r = RunKestrelmark(Persist() + " --frames 240 --trace");
+    EXPECT_GE(Find(Lines(r.out), "install copy ReadWritePath.zip"), 0) << r.out;
+    EXPECT_NE(r.out.find("battle load 1 0 False"), std::string::npos) << r.out;
 }
 
 TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {
     for (const char* args : {"--frames -1", "--dt 0", "--frames 3 --seconds 1", "--no-such-option"}) {
         SCOPED_TRACE(args);
-        EXPECT_EQ(RunKestrelmark(std::string("--persist ") + TempDir().string() + " " + args).code, 2);
+        EXPECT_EQ(RunKestrelmark(Persist() + " " + args).code, 2);
     }
 }
 

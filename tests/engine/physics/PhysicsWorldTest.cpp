@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/scene/Layers.h"
 #include "support/EngineTest.h"
 
 namespace km {
@@ -18,10 +19,8 @@ class Physics : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto table = LayerTable::Load(std::filesystem::path(KM_SOURCE_DIR) / "content" / "layers.json");
-        ASSERT_TRUE(table.has_value());
-        layers = *table;
-        world.SetLayerTable(layers);
+        ASSERT_TRUE(Layers::Load(std::filesystem::path(KM_SOURCE_DIR) / "content" / "layers.json"));
+        world.ReadLayers();
     }
 
     static PhysicsPose At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
@@ -35,7 +34,7 @@ protected:
                    BodyId body = {}) {
         ColliderDesc desc;
         desc.size = size;
-        desc.layer = layers.NameToLayer(layer);
+        desc.layer = Layers::NameToLayer(layer);
         desc.user = ++users;
         return world.CreateCollider(desc, At(position), body);
     }
@@ -72,7 +71,6 @@ protected:
         return ids;
     }
 
-    LayerTable layers;
     PhysicsWorld world;
     uint64_t users = 0;
 };
@@ -112,7 +110,7 @@ TEST_F(Physics, RayThroughThreeBoxesGivesThreeHitsInAStableOrderAndTheNearestFir
 
     // A second world built the same way answers the same way.
     PhysicsWorld other;
-    other.SetLayerTable(layers);
+    other.ReadLayers();
     for (float z : {15.0f, 5.0f, 10.0f})
         other.CreateCollider(ColliderDesc{}, At({0, 0, z}));
     std::array<RaycastHit, 30> buffer{};
@@ -317,7 +315,7 @@ TEST_F(Physics, FallingBoxEntersGroundOnceAndAHandlerMayDestroyIt) {
                 if (view.user == boxUser) {
                     ASSERT_GT(view.pointCount, 0);
                     normalSeenByBox = view.points[0].normal;
-                    EXPECT_EQ(layers.LayerToName(view.otherLayer), "Ground");
+                    EXPECT_EQ(Layers::LayerToName(view.otherLayer), "Ground");
                     EXPECT_EQ(view.otherUser, groundUser);
                     EXPECT_EQ(view.body, box);
                     speedInHandler = glm::length(world.Velocity(view.body));
@@ -503,21 +501,19 @@ TEST_F(Physics, LayerMatrixFiltersContactsAndMasksFilterQueries) {
     };
     world.Step(kDt);
     EXPECT_EQ(phaseOfPair(), ContactPhase::Enter);
-    LayerTable changed = layers;
-    changed.SetLayersCollide(0, 0, false);
-    world.SetLayerTable(changed);
+    Layers::SetCollides(0, 0, false);  // the next step reads the table again
     world.Step(kDt);
     EXPECT_EQ(phaseOfPair(), ContactPhase::Exit);
     world.Step(kDt);
     EXPECT_EQ(phaseOfPair(), std::nullopt);
-    world.SetLayerTable(layers);
+    Layers::SetCollides(0, 0, true);
 
     // Queries: the default mask skips "Ignore Raycast"; an explicit mask selects layers.
     ColliderId ignored = Box({100, 0, 5}, glm::vec3(1.0f), "Ignore Raycast");
     ColliderId wall = Box({100, 0, 8}, glm::vec3(1.0f), "Wall");
     EXPECT_EQ(world.Raycast({100, 0, 0}, {0, 0, 1})->collider, wall);
     EXPECT_EQ(world.Raycast({100, 0, 0}, {0, 0, 1}, 50, 0xFFFFFFFFu)->collider, ignored);
-    EXPECT_FALSE(world.Raycast({100, 0, 0}, {0, 0, 1}, 50, layers.GetMask({"Ground"})).has_value());
+    EXPECT_FALSE(world.Raycast({100, 0, 0}, {0, 0, 1}, 50, Layers::GetMask({"Ground"})).has_value());
     EXPECT_EQ(world.DefaultQueryMask(), ~(1u << 2));
 }
 
@@ -574,34 +570,33 @@ TEST_F(Physics, NonConvexMeshIsHitOnlyOnItsFrontFaces) {
     EXPECT_EQ(CapsuleAll({0, 0, 10}, {0, 0, 9}, 0.2f, {0, 0, -1}, 10, hits), 1);
 }
 
-class LayerTableTest : public test::EngineTest {};
+// The world's table is the project's one (km::Layers): the document's values and refusals.
+class ProjectLayers : public test::EngineTest {};
 
-TEST_F(LayerTableTest, ReadsTheProjectDocumentAndRefusesBadOnes) {
-    auto table = LayerTable::Load(std::filesystem::path(KM_SOURCE_DIR) / "content" / "layers.json");
-    ASSERT_TRUE(table.has_value());
-    EXPECT_EQ(table->NameToLayer("Ground"), 8);
-    EXPECT_EQ(table->LayerToName(11), "Arrow");
-    EXPECT_EQ(table->IgnoreRaycastLayer(), 2);
-    EXPECT_FALSE(table->LayersCollide(11, 11));
-    EXPECT_FALSE(table->LayersCollide(14, 11));
-    EXPECT_TRUE(table->LayersCollide(11, 8));
-    EXPECT_TRUE(table->HasTag("BarrelChunk"));
-    EXPECT_EQ(table->NameToLayer(""), -1);
+TEST_F(ProjectLayers, ReadsTheProjectDocumentAndRefusesBadOnes) {
+    ASSERT_TRUE(Layers::Load(std::filesystem::path(KM_SOURCE_DIR) / "content" / "layers.json"));
+    EXPECT_EQ(Layers::NameToLayer("Ground"), 8);
+    EXPECT_EQ(Layers::LayerToName(11), "Arrow");
+    EXPECT_EQ(Layers::IgnoreRaycastLayer(), 2);
+    EXPECT_FALSE(Layers::Collides(11, 11));
+    EXPECT_FALSE(Layers::Collides(14, 11));
+    EXPECT_TRUE(Layers::Collides(11, 8));
+    EXPECT_TRUE(Layers::IsTag("BarrelChunk"));
+    EXPECT_EQ(Layers::NameToLayer(""), -1);
+    PhysicsWorld world;
+    EXPECT_EQ(world.DefaultQueryMask(), ~(1u << 2));
 
     const char* bad[] = {
         "not json",
-        R"({"layers": ["Default"]})",
         R"({"layers": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32]})",
+        R"({"layers": ["Default", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "x"]})",
+        R"({"layers": ["Default"], "collision": {"ignore": [["Default", "Nope"]]}})",
     };
     for (const char* text : bad)
-        EXPECT_FALSE(LayerTable::Parse(text, "test").has_value()) << text;
-    std::string unknownPair = R"({"layers": ["Default")";
-    for (int i = 1; i < 32; ++i)
-        unknownPair += ", \"\"";
-    unknownPair += R"(], "collision": {"ignore": [["Default", "Nope"]]}})";
-    EXPECT_FALSE(LayerTable::Parse(unknownPair, "test").has_value());
-    EXPECT_FALSE(LayerTable::Load("/nonexistent/layers.json").has_value());
-    EXPECT_EQ(CountLog("Physics layers:", LogLevel::Error), 5);
+        EXPECT_FALSE(Layers::LoadFromText(text)) << text;
+    EXPECT_FALSE(Layers::Load("/nonexistent/layers.json"));
+    EXPECT_EQ(CountLog("Layers:", LogLevel::Error), 5);
+    EXPECT_EQ(Layers::NameToLayer("Arrow"), 11);  // a refused document keeps the table
 }
 
 }  // namespace

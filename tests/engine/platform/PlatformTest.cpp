@@ -9,6 +9,7 @@
 #include "engine/platform/Directory.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
+#include "engine/time/FrameLoop.h"
 #include "support/EngineTest.h"
 
 namespace km {
@@ -72,6 +73,17 @@ TEST_F(PlatformTest, FiveMegabyteReadShowsProgressOnTwoTicksBeforeItCompletes) {
     ASSERT_EQ(read->Bytes().size(), data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), read->Bytes().begin(),
                            [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
+}
+
+TEST_F(PlatformTest, FrameLoopAdvancesReadsFromTheFrameAfterTheRequest) {
+    auto path = WriteFile("two-ticks.bin", std::string(3u << 20, 'x'));  // more than one tick's worth
+    auto read = AsyncFileReads::Request(path);
+    FrameLoop::Step(1);
+    EXPECT_FALSE(read->IsDone());
+    EXPECT_GT(read->Progress(), 0.0f);
+    FrameLoop::Step(1);
+    ASSERT_TRUE(read->IsDone());
+    EXPECT_EQ(read->Bytes().size(), 3u << 20);
 }
 
 TEST_F(PlatformTest, EmptyFileAndDroppedReads) {

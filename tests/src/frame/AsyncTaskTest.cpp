@@ -84,6 +84,23 @@ TEST_F(AsyncTaskTest, ExceptionIsLoggedAndTheNextActionRuns) {
     EXPECT_EQ(CountLog("unknown exception", km::LogLevel::Error), 1);
 }
 
+TEST_F(AsyncTaskTest, TwoInARowOnAnIdleWorkerBothRunAndInstanceIfMadeNeverMakesOne) {
+    EXPECT_EQ(AsyncTask::InstanceIfMade(), nullptr);
+    AsyncTask& task = AsyncTask::Instance();
+    EXPECT_EQ(AsyncTask::InstanceIfMade(), &task);
+    std::vector<int> order;
+    EXPECT_TRUE(task.RunAsync([&] { order.push_back(1); }));
+    EXPECT_TRUE(task.RunAsync([&] { order.push_back(2); }));
+    ASSERT_TRUE(task.WaitIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    // Waiting on the worker from the worker is refused rather than hanging.
+    bool waited = true;
+    ASSERT_TRUE(task.RunAsync([&] { waited = task.WaitIdle(std::chrono::milliseconds(10)); }));
+    ASSERT_TRUE(task.WaitIdle(std::chrono::seconds(5)));
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(CountLog("WaitIdle: called on the worker thread", km::LogLevel::Error), 1);
+}
+
 TEST_F(AsyncTaskTest, EmptyActionIsRefused) {
     EXPECT_FALSE(AsyncTask::Instance().RunAsync(nullptr));
     EXPECT_EQ(CountLog("empty action", km::LogLevel::Warning), 1);

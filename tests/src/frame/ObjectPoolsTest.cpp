@@ -127,33 +127,33 @@ TEST_F(PoolTest, TextItemsAreReusedPerCurrencyWhateverTheirTemplate) {
     ObjectPool* pool = ObjectPool::GetInstance();
     EXPECT_EQ(pool, ObjectPool::GetInstance());
 
-    km::GameObject* coin = pool->GetObj(Global::CurrencyType::Coin, "CoinText");
+    km::GameObject* coin = pool->GetObj(CurrencyType::Coin, "CoinText");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->GetName(), "CoinText");
-    pool->RecycleObj(Global::CurrencyType::Coin, coin->GetComponent<TextItem>());
+    pool->RecycleObj(CurrencyType::Coin, coin->GetComponent<TextItem>());
     EXPECT_FALSE(coin->IsActiveSelf());
-    EXPECT_EQ(pool->IdleCount(Global::CurrencyType::Coin), 1u);
+    EXPECT_EQ(pool->IdleCount(CurrencyType::Coin), 1u);
 
     // Asked under another template name, the idle coin item comes back anyway.
-    km::GameObject* again = pool->GetObj(Global::CurrencyType::Coin, "DiamondText");
+    km::GameObject* again = pool->GetObj(CurrencyType::Coin, "DiamondText");
     EXPECT_EQ(again, coin);
     EXPECT_TRUE(again->IsActiveSelf());
     EXPECT_EQ(loads, 1);
 
     // A different currency has its own list.
-    EXPECT_NE(pool->GetObj(Global::CurrencyType::Diamond, "CoinText"), coin);
+    EXPECT_NE(pool->GetObj(CurrencyType::Diamond, "CoinText"), coin);
     EXPECT_EQ(loads, 1);  // the template is kept by name
 
     // A missing template is remembered as missing.
-    EXPECT_EQ(pool->GetObj(Global::CurrencyType::Dollar, "Nothing"), nullptr);
-    EXPECT_EQ(pool->GetObj(Global::CurrencyType::Dollar, "Nothing"), nullptr);
+    EXPECT_EQ(pool->GetObj(CurrencyType::Dollar, "Nothing"), nullptr);
+    EXPECT_EQ(pool->GetObj(CurrencyType::Dollar, "Nothing"), nullptr);
     EXPECT_EQ(loads, 2);
 
-    pool->RecycleObj(Global::CurrencyType::Coin, coin->GetComponent<TextItem>());
+    pool->RecycleObj(CurrencyType::Coin, coin->GetComponent<TextItem>());
     pool->OnClear();
-    EXPECT_EQ(pool->IdleCount(Global::CurrencyType::Coin), 0u);
+    EXPECT_EQ(pool->IdleCount(CurrencyType::Coin), 0u);
     EXPECT_TRUE(coin->IsAlive());  // the items belong to the scene
-    pool->GetObj(Global::CurrencyType::Coin, "CoinText");
+    pool->GetObj(CurrencyType::Coin, "CoinText");
     EXPECT_EQ(loads, 3);
 }
 

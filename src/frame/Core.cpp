@@ -1,0 +1,60 @@
+#include "frame/Core.h"
+
+#include "data/DataCore.h"
+#include "engine/core/ServiceRegistry.h"
+#include "frame/AsyncTask.h"
+#include "frame/DeviceFSM.h"
+#include "frame/GamePlayFSM.h"
+#include "frame/MonoAsyncTask.h"
+#include "frame/TypeRegistry.h"
+
+namespace QelCore {
+namespace {
+
+void RegisterResetOnce() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    km::ServiceRegistry::RegisterReset("QelCore.Core", [] { Core::Reset(); });
+}
+
+}  // namespace
+
+void Core::defaultRun() {
+    if (phase == Init_Phase::phase_finish) return;
+    RegisterResetOnce();
+    MediatorMgr = std::make_unique<MediatorManager>();
+    phase = Init_Phase::phase_default;
+}
+
+void Core::Initialize() {
+    if (phase == Init_Phase::phase_finish) return;
+    RegisterResetOnce();
+    // The fixed order of the framework's set-up. Services that do not exist yet have their place
+    // marked; their subsystem adds the step there.
+    iocContainer::initialize();
+    DCore = &Qel::Data::DataCore::Instance();
+    DCore->CreateABVersion();
+    DevFSM = &Qel::FSM::DeviceFSM::Instance();
+    GameFSM = &Qel::FSM::GamePlayFSM::Instance();
+    if (MonoAsyncTask* queue = MonoAsyncTask::Instance())
+        MonoTask = km::Handle<MonoAsyncTask>(queue->GetHandle().Id());
+    ThreadTask = &AsyncTask::Instance();
+    // [ResLoader] ResLoader = &ResLoaderMgr::Instance();        (the resource loader)
+    // [Sound]     Sound = &SoundManager::Instance();            (the sound manager)
+    iocContainer::deInitialize();
+    phase = Init_Phase::phase_finish;
+    // [hardware]  hardware = std::make_unique<DetectHardware>(); (the device tier is measured here)
+}
+
+void Core::Reset() {
+    DevFSM = nullptr;
+    GameFSM = nullptr;
+    DCore = nullptr;
+    MonoTask.Reset();
+    ThreadTask = nullptr;
+    MediatorMgr.reset();
+    phase = Init_Phase::none;
+}
+
+}  // namespace QelCore

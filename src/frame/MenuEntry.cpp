@@ -1,0 +1,30 @@
+#include "frame/MenuEntry.h"
+
+#include "data/Player.h"
+#include "engine/core/Log.h"
+#include "frame/Notifications.h"
+#include "frame/OrvexFacade.h"
+#include "frame/UnPackTemplates.h"
+#include "modes/DungonManager.h"
+
+namespace {
+void OpenMenuRoot() {
+    UnPackTemplates::Instantiate("UnPack/GameRootNew");
+    OrvexFacade::Instance().SendNotification(Notify::kReady);
+}
+}  // namespace
+
+void Game::Awake() {
+    DungonManager& dungon = DungonManager::Instance();
+    if (corvane::Player::instance().GetLastDungonLevelCellInfoID() > 0 || dungon.IsDungon) {
+        dungon.IsDungon = false;
+        // The dungeon map belongs to the side modes and is not built yet.
+        km::Log::Error("Game: the dungeon map \"Prefabs/UI/DungonCanvas\" is not available");
+        return;
+    }
+    OpenMenuRoot();
+}
+
+void GameLoaded::Awake() {
+    OpenMenuRoot();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// SoundClipStore: the built-in sound clip resources, read from the clip descriptions
+// "<install>/resources/Sound/<name>.json" ({"name": ..., "length": seconds}). A path gives the
+// same clip object every time (as an engine asset would), and a missing one gives null with no
+// log line. Main thread only.
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+class SoundClipStore {
+public:
+    // "Sound/<name>" -> the clip, or null.
+    static km::AudioClipRef Load(const std::string& resourcePath);
+};

@@ -1,0 +1,8 @@
+#include "menu/PhysicalContrl.h"
+
+#include "data/Player.h"
+
+void PhysicalContrl::Start() {
+    corvane::Player& player = corvane::Player::instance();
+    if (player.hp() != kFullStamina) player.SetHp(kFullStamina);
+}

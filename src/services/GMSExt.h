@@ -1,0 +1,23 @@
+#pragma once
+// GMSExt: the game's analytics events. Each event writes an `analytics <event>` trace line
+// (nothing inside the editor).
+
+#include <cstdint>
+#include <string_view>
+
+class GMS;
+
+class GMSExt {
+public:
+    static constexpr std::string_view kFirstLogin = "FIRST_LOGIN";
+    static constexpr std::string_view kFirstOpenTalentEnoughPoint = "EVT_FIRST_OPEN_TALENT_ENOUGH_POINT";
+
+    // "FIRST_LOGIN" without parameters.
+    static void LogFirstLogin(GMS& gms);
+    // Reports the new best level to the bridge's level log (`analytics LEVEL <level>`).
+    static void LogLevel(int32_t levelIndex);
+    static void OnFirstOpenTalentEnoughPoint();
+
+    // One event with optional detail text.
+    static void LogEvent(std::string_view event, std::string_view details = {});
+};

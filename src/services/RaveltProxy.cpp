@@ -1,0 +1,36 @@
+#include "services/RaveltProxy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceRegistry.h"
+
+namespace {
+struct BridgeState {
+    bool initialized = false;
+    std::string abTesting;
+};
+BridgeState& St() {
+    static BridgeState* state = [] {
+        static BridgeState s;
+        km::ServiceRegistry::RegisterReset("RaveltProxy", [] { s = BridgeState{}; });
+        return &s;
+    }();
+    return *state;
+}
+}  // namespace
+
+void RaveltProxy::Init() {
+    St().initialized = true;
+}
+
+bool RaveltProxy::IsInitialized() {
+    return St().initialized;
+}
+
+void RaveltProxy::LogABTesting(const std::string& id) {
+    St().abTesting = id;
+    km::Log::Debugf("RaveltProxy.LogABTesting {}", id);
+}
+
+const std::string& RaveltProxy::LastABTesting() {
+    return St().abTesting;
+}

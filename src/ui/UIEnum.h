@@ -1,0 +1,29 @@
+#pragma once
+// UIEnum: the screens the UI frame opens and closes on the events "UI_OPEN" and "UI_CLOSE". A
+// value type whose text is its name, so the messenger's trace line reads `event UI_OPEN Start`.
+
+#include <string_view>
+
+struct UIEnum {
+    enum Value : int { Splash = 0, Start = 1 };
+
+    Value value = Splash;
+
+    constexpr UIEnum() = default;
+    constexpr UIEnum(Value v) : value(v) {}
+    constexpr int Int() const { return value; }
+    constexpr std::string_view Name() const {
+        switch (value) {
+            case Splash:
+                return "Splash";
+            case Start:
+                return "Start";
+        }
+        return "?";
+    }
+    constexpr operator std::string_view() const { return Name(); }
+    constexpr bool operator==(const UIEnum&) const = default;
+};
+
+inline constexpr const char* kUiOpen = "UI_OPEN";
+inline constexpr const char* kUiClose = "UI_CLOSE";
