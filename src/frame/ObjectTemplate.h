@@ -3,9 +3,10 @@
 // it: an id, a name and a way to make an instance under a parent. Instances are named
 // "<template name>(Clone)" and are created in the parent's scene (the active scene without one).
 //
-// Templates come from TemplateLoader::Load(resource path). The loader is settable so the game
-// can hand it the engine's resource store; until one is set (and after a reset) every path
-// misses. Templates made in code (`FromBuilder`) serve tests and code-built content; their
+// Templates come from TemplateLoader::Load(resource path): by default the engine's built-in
+// resource store (km::Resources), one ObjectTemplate per loaded template asset, carrying the
+// asset's instance id and name. The loader is settable (tests, other stores); a reset restores
+// the default. Templates made in code (`FromBuilder`) serve tests and code-built content; their
 // builder makes the instance's root object and its subtree, best with the root inactive so the
 // hooks run once it is placed (Instantiate then sets the root's flag from `activeRoot`).
 
@@ -20,6 +21,7 @@
 
 namespace km {
 class GameObject;
+class Template;
 class Transform;
 }  // namespace km
 
@@ -41,13 +43,16 @@ public:
     using Builder = std::function<km::GameObject*()>;
     static std::shared_ptr<const ObjectTemplate> FromBuilder(std::string name, Builder builder,
                                                              bool activeRoot = true);
+    // The frame's view of a loaded template asset (same id and name); null for null.
+    static std::shared_ptr<const ObjectTemplate> FromAsset(std::shared_ptr<const km::Template> asset);
 
 protected:
     explicit ObjectTemplate(std::string name);
-    // Makes the instance's root object (inactive, a root of the target scene) with its subtree.
-    virtual km::GameObject* Build() const = 0;
-    // Whether the instance's root is active once placed.
-    virtual bool RootActive() const { return true; }
+    ObjectTemplate(int32_t id, std::string name);
+    // Makes the instance's root object with its subtree under `parent` (a root when null).
+    virtual km::GameObject* Build(km::Transform* parent) const = 0;
+    // Runs once the instance is named and placed.
+    virtual void Finish(km::GameObject* /*obj*/) const {}
 
 private:
     int32_t id_;
@@ -61,7 +66,7 @@ public:
     // Loads the template at a resource path; null when there is none. The function gets the path
     // as given.
     using LoadFn = std::function<TemplateRef(std::string_view path)>;
-    // An empty function restores the default (every path misses).
+    // An empty function restores the default (the built-in resource store).
     static void SetLoader(LoadFn load);
     static TemplateRef Load(std::string_view path);
     static void Reset();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
@@ -155,6 +158,28 @@ TEST_F(PoolTest, TextItemsAreReusedPerCurrencyWhateverTheirTemplate) {
     EXPECT_TRUE(coin->IsAlive());  // the items belong to the scene
     pool->GetObj(CurrencyType::Coin, "CoinText");
     EXPECT_EQ(loads, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoolTest, BuiltInTemplatesKeepOneIdPerPathAcrossLoads) {
+    std::filesystem::create_directories(TempDir() / "UnPack");
+    std::ofstream(TempDir() / "UnPack" / "Shell.json")
+        << R"({"type": "template", "root": {"name": "Shell"}})";
+    km::Resources::SetRoot(TempDir());
+
+    TemplateRef a = TemplateLoader::Load("UnPack/Shell");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TemplateLoader::Load("unpack/shell"), a);
+    EXPECT_EQ(TemplateLoader::Load("UnPack/Missing"), nullptr);
+
+    km::GameObject* obj = ObjectPools::GetObject(a, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->GetName(), "Shell(Clone)");
+    ObjectPools::Destroy(obj);
+    EXPECT_EQ(ObjectPools::GetObject(TemplateLoader::Load("UnPack/Shell")), obj);
 }
 
 }  // namespace
