@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/platform/Paths.h"
 #include "frame/MessageDigest_Algorithm.h"
 
 namespace corvane {
@@ -228,6 +229,10 @@ std::string Utils::Md5(std::string_view strToEncrypt) {
 
 void Utils::Reset() {
     GetState().serverOffset = 0.0;
+}
+
+std::filesystem::path Utils::streamingAssetsPath() {
+    return km::Paths::Persistent();
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 // at 0 (a reset puts it back to 0).
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,9 @@ public:
         }
         return list;
     }
+
+    // The app's persistent data folder (km::Paths::Persistent()).
+    static std::filesystem::path streamingAssetsPath();
 
     static void Reset();
 };

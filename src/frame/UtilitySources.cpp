@@ -30,7 +30,9 @@ State& GetState() {
 const bool gRegistered = (GetState(), true);
 
 // The engine's wall clock (fixed in headless runs and tests).
-double SystemUtcSeconds() { return km::Time::Wall().UtcNow(); }
+double SystemUtcSeconds() {
+    return km::Time::Wall().UtcNow();
+}
 
 }  // namespace
 
