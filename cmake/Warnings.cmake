@@ -5,9 +5,14 @@ if(KM_WERROR)
   target_compile_options(km_warnings INTERFACE -Werror)
 endif()
 
+# Programs link the game library whole: game component types register themselves by name in
+# their own files, and a document may name a type no code refers to. (The engine registers its
+# component types from one function, so its library links as usual.)
+set(KM_GAME_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrel_game>" kestrel_engine)
+
 # km_add_tool(name sources...): a command-line program of ours linked with the engine and the game.
 function(km_add_tool name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE kestrel_game kestrel_engine km_warnings)
+  target_link_libraries(${name} PRIVATE ${KM_GAME_WHOLE} km_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -5,6 +5,5 @@ add_library(km_contentcheck STATIC ${CMAKE_CURRENT_LIST_DIR}/Checker.cpp)
 target_link_libraries(km_contentcheck PUBLIC kestrel_engine PRIVATE km_warnings)
 target_include_directories(km_contentcheck PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 add_executable(content-check ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(content-check PRIVATE km_contentcheck "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrel_game>"
-                      kestrel_engine km_warnings)
+target_link_libraries(content-check PRIVATE km_contentcheck ${KM_GAME_WHOLE} km_warnings)
 set_target_properties(content-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
