@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Gate.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -21,27 +23,7 @@ using Qel::Data::PlayerProxy;
 using Qel::Data::PlayerShootParam;
 using Json = nlohmann::ordered_json;
 
-// Holds the worker until opened.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool entered = false, open = false;
-    void Hold() {
-        std::unique_lock l(m);
-        entered = true;
-        cv.notify_all();
-        cv.wait(l, [&] { return open; });
-    }
-    void WaitEntered() {
-        std::unique_lock l(m);
-        cv.wait(l, [&] { return entered; });
-    }
-    void Open() {
-        std::lock_guard l(m);
-        open = true;
-        cv.notify_all();
-    }
-};
+using km::test::Gate;
 
 class PlayerProxyTest : public km::test::DataTest {
 protected:
