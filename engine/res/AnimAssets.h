@@ -1,0 +1,51 @@
+#pragma once
+// Animation clips and controllers as resources: documents of type "clip" and "controller" hold
+// the animation module's JSON forms (engine/anim/AnimationClip.h, AnimatorController.h) plus the
+// "type" key. Fields of type ClipRef / ControllerRef take them by resource path. A controller's
+// state "clip" names are looked up as resource paths first (beside the controller's folder, then
+// from the root); a clip that is not found is made by the animation module from the state.
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/FieldTraits.h"
+#include "engine/res/Asset.h"
+
+namespace km {
+
+class ClipAsset : public Asset {
+public:
+    explicit ClipAsset(ClipRef clip) : Asset(clip->Name()), clip_(std::move(clip)) {}
+    std::string_view Kind() const override { return "clip"; }
+    const ClipRef& Clip() const { return clip_; }
+
+private:
+    ClipRef clip_;
+};
+
+class ControllerAsset : public Asset {
+public:
+    explicit ControllerAsset(ControllerRef c) : Asset(c->Name()), controller_(std::move(c)) {}
+    std::string_view Kind() const override { return "controller"; }
+    const ControllerRef& Controller() const { return controller_; }
+
+private:
+    ControllerRef controller_;
+};
+
+template <>
+struct AssetPayload<AnimationClip> {
+    static ClipRef From(const AssetRef& a) {
+        auto c = std::dynamic_pointer_cast<const ClipAsset>(a);
+        return c ? c->Clip() : nullptr;
+    }
+};
+
+template <>
+struct AssetPayload<AnimatorController> {
+    static ControllerRef From(const AssetRef& a) {
+        auto c = std::dynamic_pointer_cast<const ControllerAsset>(a);
+        return c ? c->Controller() : nullptr;
+    }
+};
+
+}  // namespace km

@@ -1,0 +1,57 @@
+// Start-up wiring of the content layer into the modules that call it by plug: the animation
+// hooks (clip events and float properties go to the component registry) and the scene
+// manager's document source. Installed during static initialisation, before those modules
+// register their own resets, so every ServiceRegistry reset (newest first) clears their plugs
+// before this reset installs them again.
+
+#include "engine/anim/AnimationHooks.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ServiceRegistry.h"
+#include "engine/res/SceneDocuments.h"
+
+namespace km {
+namespace {
+
+OpArg FromEventArg(const EventArg& e) {
+    switch (e.kind) {
+        case EventArg::Kind::Int:
+            return OpArg::Int(e.intValue);
+        case EventArg::Kind::Float:
+            return OpArg::Float(e.floatValue);
+        case EventArg::Kind::String:
+            return OpArg::String(e.stringValue);
+        case EventArg::Kind::None:
+            break;
+    }
+    return {};
+}
+
+void InstallContentHooks() {
+    AnimationHooks::SetEventInvoker([](GameObject& target, std::string_view op, const EventArg& arg) {
+        return ComponentRegistry::InvokeOnObject(target, op, FromEventArg(arg));
+    });
+    AnimationHooks::SetPropertySetter(
+        [](GameObject& target, std::string_view type, std::string_view property, float value) {
+            return ComponentRegistry::SetFloatProperty(target, type, property, value);
+        });
+    SceneDocuments::Install();
+}
+
+}  // namespace
+
+namespace detail {
+void EnsureContentHooks() {
+    static const bool installed = [] {
+        ServiceRegistry::RegisterReset("km.content.hooks", [] { InstallContentHooks(); });
+        InstallContentHooks();
+        return true;
+    }();
+    (void)installed;
+}
+}  // namespace detail
+
+namespace {
+[[maybe_unused]] const bool kHooksReady = (detail::EnsureContentHooks(), true);
+}
+
+}  // namespace km
