@@ -53,7 +53,9 @@ const std::string& NameOrPath(const std::string& path, const std::string& asset_
 }
 
 // The name a bundle scene is loaded by: its entry's base name without extension.
-std::string SceneNameOf(const std::string& scenePath) { return km::ResourceBaseName(scenePath); }
+std::string SceneNameOf(const std::string& scenePath) {
+    return km::ResourceBaseName(scenePath);
+}
 
 CoroutineProvider* Host() {
     CoroutineProvider* host = CoroutineProvider::Instance();
@@ -159,10 +161,10 @@ km::RoutineHandle ResLoaderMgr::LoadAsync(const std::string& path, const std::st
     CoroutineProvider* host = Host();
     if (!host) return {};
     if (ResCacheModeExt::loadFlag(mode))
-        return host->StartRoutine(BundleRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)),
-                                  "LoadAsync");
-    return host->StartRoutine(ResourceRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)),
-                              "LoadAsync");
+        return host->StartRoutine(
+            BundleRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)), "LoadAsync");
+    return host->StartRoutine(
+        ResourceRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)), "LoadAsync");
 }
 
 km::Routine ResLoaderMgr::BundleRoutine(std::string path, std::string asset_name, ResCacheMode mode,
@@ -230,7 +232,8 @@ km::Routine ResLoaderMgr::ResourceRoutine(std::string path, std::string asset_na
 
 // ---- several assets of one bundle ----
 
-std::vector<ResLoaderMgr::Object> ResLoaderMgr::LoadAssets(const std::string& path, const AssetNames& asset_names) {
+std::vector<ResLoaderMgr::Object> ResLoaderMgr::LoadAssets(const std::string& path,
+                                                           const AssetNames& asset_names) {
     std::vector<Object> out;
     std::shared_ptr<km::Bundle> bundle = km::Bundles::OpenFile(getBasePath(path));
     if (!bundle) return out;
@@ -249,10 +252,12 @@ km::RoutineHandle ResLoaderMgr::LoadAssetsAsync(const std::string& path, AssetNa
                                                 AssetsDone jobdone) {
     CoroutineProvider* host = Host();
     if (!host) return {};
-    return host->StartRoutine(AssetsRoutine(path, std::move(asset_names), std::move(jobdone)), "LoadAssetsAsync");
+    return host->StartRoutine(AssetsRoutine(path, std::move(asset_names), std::move(jobdone)),
+                              "LoadAssetsAsync");
 }
 
-km::Routine ResLoaderMgr::LoadOneOfMore(std::shared_ptr<km::Bundle> bundle, std::string asset_name, size_t index) {
+km::Routine ResLoaderMgr::LoadOneOfMore(std::shared_ptr<km::Bundle> bundle, std::string asset_name,
+                                        size_t index) {
     std::shared_ptr<km::ResourceRequest> load = bundle->LoadAssetAsync(asset_name);
     co_await km::WaitAsync(load);
     if (index < more.size()) more[index] = load->GetAsset();
@@ -275,7 +280,8 @@ km::Routine ResLoaderMgr::AssetsRoutine(std::string path, AssetNames asset_names
     for (size_t i = 0; i < asset_names->size(); ++i) {
         CoroutineProvider* host = Host();
         if (!host) co_return;
-        km::RoutineHandle sub = host->StartRoutine(LoadOneOfMore(bundle, (*asset_names)[i], i), "LoadAssetsAsync");
+        km::RoutineHandle sub =
+            host->StartRoutine(LoadOneOfMore(bundle, (*asset_names)[i], i), "LoadAssetsAsync");
         co_await km::WaitRoutine(sub);
     }
     const std::vector<Object> result = more;
@@ -285,11 +291,17 @@ km::Routine ResLoaderMgr::AssetsRoutine(std::string path, AssetNames asset_names
 
 // ---- object cache ----
 
-void ResLoaderMgr::AddCache(const Object& obj, const std::string& name) { cache.emplace(name, obj); }
+void ResLoaderMgr::AddCache(const Object& obj, const std::string& name) {
+    cache.emplace(name, obj);
+}
 
-void ResLoaderMgr::FreeCache(const std::string& name) { cache.erase(name); }
+void ResLoaderMgr::FreeCache(const std::string& name) {
+    cache.erase(name);
+}
 
-void ResLoaderMgr::FreeAll() { cache.clear(); }
+void ResLoaderMgr::FreeAll() {
+    cache.clear();
+}
 
 // ---- scenes ----
 
@@ -312,11 +324,12 @@ km::RoutineHandle ResLoaderMgr::LoadSceneAsync(const std::string& name, ResCache
     CoroutineProvider* host = Host();
     if (!host) return {};
     if (ResCacheModeExt::loadFlag(mode))
-        return host->StartRoutine(
-            BundleSceneRoutine(name, getBasePath(name), SceneLoadMode(mode), std::move(progress), std::move(jobdone)),
-            "LoadSceneAsync");
+        return host->StartRoutine(BundleSceneRoutine(name, getBasePath(name), SceneLoadMode(mode),
+                                                     std::move(progress), std::move(jobdone)),
+                                  "LoadSceneAsync");
     return host->StartRoutine(
-        BuiltInSceneRoutine(name, SceneLoadMode(mode), std::move(progress), std::move(jobdone)), "LoadSceneAsync");
+        BuiltInSceneRoutine(name, SceneLoadMode(mode), std::move(progress), std::move(jobdone)),
+        "LoadSceneAsync");
 }
 
 }  // namespace Qel::Loader

@@ -72,7 +72,8 @@ public:
 
     using Object = km::AssetRef;
     using Progress = std::function<void(float fraction)>;
-    using JobDone = std::function<void(const Object& obj, const std::string& path, const std::string& asset_name)>;
+    using JobDone =
+        std::function<void(const Object& obj, const std::string& path, const std::string& asset_name)>;
     using AssetsDone = std::function<void(const std::vector<Object>& objs, const std::string& name)>;
     using SceneProgress = std::function<void(const std::string& name, float fraction)>;
     using SceneDone = std::function<void(const std::string& name)>;
@@ -122,8 +123,8 @@ private:
     Object LoadNow(const std::string& path, const std::string& asset_name, ResCacheMode mode);
     km::Routine BundleRoutine(std::string path, std::string asset_name, ResCacheMode mode, Progress progress,
                               JobDone jobdone);
-    km::Routine ResourceRoutine(std::string path, std::string asset_name, ResCacheMode mode, Progress progress,
-                                JobDone jobdone);
+    km::Routine ResourceRoutine(std::string path, std::string asset_name, ResCacheMode mode,
+                                Progress progress, JobDone jobdone);
     km::Routine AssetsRoutine(std::string path, AssetNames asset_names, AssetsDone jobdone);
     km::Routine LoadOneOfMore(std::shared_ptr<km::Bundle> bundle, std::string asset_name, size_t index);
 
