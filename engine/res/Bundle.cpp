@@ -19,7 +19,7 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using ManifestJson = nlohmann::ordered_json;  // the manifest keeps its order
 
 constexpr const char* kManifest = "manifest.json";
 
@@ -214,7 +214,7 @@ std::shared_ptr<Bundle> Bundles::OpenFile(const fs::path& file) {
     if (!ReadArchive(file, entries, error)) return fail(error);
     auto m = entries.find(kManifest);
     if (m == entries.end()) return fail("no manifest.json");
-    Json manifest = Json::parse(m->second, nullptr, false);
+    ManifestJson manifest = ManifestJson::parse(m->second, nullptr, false);
     if (!manifest.is_object()) return fail("manifest.json is not a JSON object");
     auto b = std::make_shared<Bundle>();
     b->file_ = file;
@@ -254,14 +254,16 @@ std::vector<std::shared_ptr<Bundle>> Bundles::OpenBundles() {
 }
 
 bool Bundles::Write(const fs::path& file, const BundleContents& contents) {
-    Json manifest = Json::object();
+    ManifestJson manifest = ManifestJson::object();
     manifest["name"] = contents.name;
-    manifest["assets"] = Json::object();
-    manifest["scenes"] = Json::array();
+    manifest["assets"] = ManifestJson::object();
+    manifest["scenes"] = ManifestJson::array();
     for (auto& a : contents.assets)
         manifest["assets"][a.assetName] = a.entry;
     for (auto& s : contents.scenes)
         manifest["scenes"].push_back(s.entry);
+    std::error_code dirEc;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), dirEc);
     const fs::path tmp = TempPathFor(file);
     zipFile zf = zipOpen64(tmp.string().c_str(), APPEND_STATUS_CREATE);
     if (!zf) {

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 struct Entry {
     std::string path;  // as on disk, no extension
     fs::path file;
+    std::string label;  // the file below the root, for issue reports
 };
 
 struct State {
@@ -70,9 +71,9 @@ void BuildIndex() {
         std::string rel = fs::relative(f, root, ec).generic_string();
         std::string path = rel.substr(0, rel.size() - f.extension().string().size());
         std::string key = ResourceKey(path);
-        auto [it, inserted] = s.index.emplace(key, Entry{path, f});
+        auto [it, inserted] = s.index.emplace(key, Entry{path, f, rel});
         if (!inserted) {
-            s.conflicts.emplace_back(it->second.file.string(), f.string());
+            s.conflicts.emplace_back(it->second.label, rel);
             continue;
         }
         s.byBaseName.emplace(ToLowerAscii(ResourceBaseName(path)), key);
@@ -84,7 +85,7 @@ AssetRef LoadKey(const std::string& key) {
     if (auto c = s.cache.find(key); c != s.cache.end()) return c->second;
     auto e = s.index.find(key);
     if (e == s.index.end()) return nullptr;
-    const std::string file = e->second.path;
+    const std::string file = e->second.label;
     if (s.loading.count(key)) {
         ContentIssues::Report(file, "", "cyclic reference: the document refers to itself through its assets",
                               true);
@@ -93,7 +94,7 @@ AssetRef LoadKey(const std::string& key) {
     s.loading.insert(key);
     AssetRef asset;
     if (auto text = ReadFileText(e->second.file)) {
-        asset = AssetKinds::LoadText(*text, ResourceBaseName(file), file,
+        asset = AssetKinds::LoadText(*text, ResourceBaseName(e->second.path), file,
                                      [](std::string_view p) { return Resources::Load(p); });
     }
     s.loading.erase(key);

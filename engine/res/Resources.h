@@ -51,7 +51,8 @@ public:
     static std::vector<std::string> AllPaths();
     // File of a resource path; empty when there is none.
     static std::filesystem::path FileOf(std::string_view path);
-    // Pairs of files whose resource paths differ only in case (the first one wins lookups).
+    // Pairs of files (below the root) whose resource paths differ only in case; the first wins
+    // lookups.
     static std::vector<std::pair<std::string, std::string>> CaseConflicts();
 
     // Scene documents by name (the file's base name, case-insensitive).

@@ -1,0 +1,15 @@
+#pragma once
+// content-check: loads every resource document under a content folder, instantiates each
+// template once and reports every problem as "<file>: <json path>: <message>" on stdout:
+// unknown component types and fields, broken or wrongly typed references, missing asset paths,
+// resource paths that differ only in case, a template root named unlike its file, layers and
+// tags missing from the folder's layers.json, bindings and clip events naming an operation their
+// target lacks, and documents that do not load at all. Exit code 1 on any problem, else 0.
+//
+//   content-check [--quiet] <content folder>      (the folder holds layers.json and resources/)
+
+namespace km::tools {
+
+int RunContentCheck(int argc, char** argv);
+
+}  // namespace km::tools
