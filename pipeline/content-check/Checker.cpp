@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "data/TableCompiler.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentIssues.h"
@@ -13,6 +20,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/res/AnimAssets.h"
+#include "engine/res/AssetKinds.h"
 #include "engine/res/Resources.h"
 #include "engine/res/SceneAsset.h"
 #include "engine/scene/GameObject.h"
@@ -25,7 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Checker {
+    static constexpr const char* kListFile = "resource-paths.json";
+
     std::vector<ContentIssue> issues;
+    corvane::TableCompiler tables;
+    std::map<std::string, bool> tableRead;  // table name -> its source read
 
     void Add(std::string file, std::string path, std::string message) {
         issues.push_back(ContentIssue{std::move(file), std::move(path), std::move(message), false});
@@ -82,6 +94,130 @@ struct Checker {
         }
     }
 
+    // The "type" of the document at a resource path; empty when it does not read as an object.
+    static std::string DocumentKind(std::string_view path) {
+        std::ifstream in(Resources::FileOf(path));
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) return {};
+        return doc["type"].get<std::string>();
+    }
+
+    // The text of `entry[key]`, or a report at `where`/key and false.
+    bool TextOf(const nlohmann::json& entry, const char* key, const std::string& where, std::string& out) {
+        if (entry.is_object() && entry.contains(key) && entry[key].is_string() &&
+            !entry[key].get<std::string>().empty()) {
+            out = entry[key].get<std::string>();
+            return true;
+        }
+        Add(kListFile, where + "/" + key, fmt::format("\"{}\" must be a non-empty text", key));
+        return false;
+    }
+
+    bool KnownKind(const std::string& kind, const std::string& where) {
+        if (AssetKinds::IsKnown(kind)) return true;
+        Add(kListFile, where + "/kind", fmt::format("unknown document kind \"{}\"", kind));
+        return false;
+    }
+
+    // Reports `path` when no document of `kind` is there; `what` says who names it.
+    void ExpectDocument(const std::string& path, const std::string& kind, const std::string& where,
+                        const std::string& what) {
+        if (!Resources::Exists(path)) {
+            Add(kListFile, where, fmt::format("{}missing {} \"{}\"", what, kind, path));
+            return;
+        }
+        const std::string actual = DocumentKind(path);
+        if (actual != kind)
+            Add(kListFile, where,
+                fmt::format("{}\"{}\" is of kind \"{}\", not \"{}\"", what, path, actual, kind));
+    }
+
+    // The rows of `table` from <dir>/tables/<table>.csv, read once; null after a report.
+    const corvane::TableData* TableRows(const fs::path& dir, const std::string& table,
+                                        const std::string& where) {
+        auto it = tableRead.find(table);
+        if (it == tableRead.end()) {
+            const fs::path source = dir / "tables" / (table + ".csv");
+            bool ok = false;
+            if (!fs::is_regular_file(source))
+                Add(kListFile, where + "/table", fmt::format("no table source \"tables/{}.csv\"", table));
+            else if (!(ok = tables.AddFile(source)))
+                Add(kListFile, where + "/table", tables.Error());
+            it = tableRead.emplace(table, ok).first;
+        }
+        return it->second ? &tables.Rows() : nullptr;
+    }
+
+    void CheckTablePath(const fs::path& dir, const nlohmann::json& entry, const std::string& where) {
+        std::string pattern, table, field, kind;
+        if (!TextOf(entry, "pattern", where, pattern) || !TextOf(entry, "table", where, table) ||
+            !TextOf(entry, "field", where, field) || !TextOf(entry, "kind", where, kind) ||
+            !KnownKind(kind, where))
+            return;
+        const std::string placeholder = "{" + table + "." + field + "}";
+        const size_t at = pattern.find(placeholder);
+        if (at == std::string::npos) {
+            Add(kListFile, where + "/pattern", fmt::format("the pattern does not hold \"{}\"", placeholder));
+            return;
+        }
+        const corvane::TableData* data = TableRows(dir, table, where);
+        if (!data) return;
+        bool hasField = false;
+        bool isText = false;
+        data->VisitTable(table, [&](const auto& rows) {
+            using Row = typename std::decay_t<decltype(rows)>::value_type;
+            Row probe;
+            Row::VisitFields(probe, [&](int, const char* name, const auto& value) {
+                if (name != field) return;
+                hasField = true;
+                isText = std::is_same_v<std::decay_t<decltype(value)>, std::string>;
+            });
+            if (!isText) return;
+            for (const Row& row : rows) {
+                Row::VisitFields(row, [&](int, const char* name, const auto& value) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                        if (name != field || value.empty()) return;
+                        std::string path = pattern;
+                        path.replace(at, placeholder.size(), value);
+                        ExpectDocument(path, kind, where,
+                                       fmt::format("{} row {} {}: ", table, Row::kKeyName, row.Key()));
+                    }
+                });
+            }
+        });
+        if (!hasField)
+            Add(kListFile, where + "/field", fmt::format("\"{}\" is not a field of {}", field, table));
+        else if (!isText)
+            Add(kListFile, where + "/field", fmt::format("{}.{} is not a text field", table, field));
+    }
+
+    // The code's resource paths (resource-paths.json beside resources/, when there is one).
+    void CheckPathList(const fs::path& dir) {
+        const fs::path listFile = dir / kListFile;
+        if (!fs::exists(listFile)) return;
+        std::ifstream in(listFile);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            Add(kListFile, "", "the path list is not a JSON object");
+            return;
+        }
+        for (const char* key : {"paths", "tablePaths"})
+            if (doc.contains(key) && !doc[key].is_array())
+                Add(kListFile, std::string("/") + key, fmt::format("\"{}\" must be a list", key));
+        if (doc.contains("paths") && doc["paths"].is_array()) {
+            for (size_t i = 0; i < doc["paths"].size(); ++i) {
+                const std::string where = fmt::format("/paths/{}", i);
+                std::string path, kind;
+                if (TextOf(doc["paths"][i], "path", where, path) &&
+                    TextOf(doc["paths"][i], "kind", where, kind) && KnownKind(kind, where))
+                    ExpectDocument(path, kind, where + "/path", "");
+            }
+        }
+        if (doc.contains("tablePaths") && doc["tablePaths"].is_array())
+            for (size_t i = 0; i < doc["tablePaths"].size(); ++i)
+                CheckTablePath(dir, doc["tablePaths"][i], fmt::format("/tablePaths/{}", i));
+    }
+
     int Run(const fs::path& dir, bool quiet) {
         ContentIssues::SetQuiet(true);
         ContentIssues::SetCollector([this](const ContentIssue& i) { issues.push_back(i); });
@@ -106,6 +242,7 @@ struct Checker {
                 CheckTree(s->Tree(), file);
             }
         }
+        CheckPathList(dir);
         ContentIssues::SetCollector(nullptr);
         for (const ContentIssue& i : issues)
             std::printf("%s: %s: %s\n", i.file.c_str(), i.jsonPath.empty() ? "/" : i.jsonPath.c_str(),

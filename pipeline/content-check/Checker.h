@@ -6,7 +6,13 @@
 // tags missing from the folder's layers.json, bindings and clip events naming an operation their
 // target lacks, and documents that do not load at all. Exit code 1 on any problem, else 0.
 //
-//   content-check [--quiet] <content folder>      (the folder holds layers.json and resources/)
+// When the folder holds resource-paths.json (the paths the code names), it also reports, at the
+// list entry's JSON path, each listed path that is missing or is a document of another kind, and
+// each path a table pattern builds from a row of tables/<table>.csv (rows whose text field is
+// empty name nothing) that is missing or of another kind.
+//
+//   content-check [--quiet] <content folder>      (the folder holds layers.json and resources/,
+//                                                   and may hold resource-paths.json and tables/)
 
 namespace km::tools {
 

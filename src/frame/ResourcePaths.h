@@ -1,10 +1,13 @@
 #pragma once
 // Every built-in resource path the code names, in one place. content/resource-paths.json holds
-// the same list for the content checker, which reports each path the content lacks; a test
-// keeps the two equal. Add a path here and there together.
+// the same list for the content checker, which reports each path the content lacks (and a
+// document of another kind); a test keeps the two equal. Add a path here and there together.
 //
 // Paths built from table fields are listed as patterns: "{Table.field}" stands for the field's
 // value in each row of the table (rows with an empty value name no resource).
+//
+// The start-up screens ("UnPack/...") are not listed yet: their templates are still built in
+// code (UnPackTemplates), and they join the lists when their documents do.
 
 #include <string_view>
 
@@ -13,21 +16,46 @@ namespace ResourcePaths {
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
 
-inline constexpr std::string_view kPaths[] = {RoomIsFullRoot};
+struct Path {
+    std::string_view path;
+    std::string_view kind;  // the document's "type"
+};
+
+// The equipment material variants RendererGather loads: "<kind folder>/<EquipType>_<Material_Feature>".
+inline constexpr Path kPaths[] = {
+    {"Prefabs/Arm/Arm_PBR", "material"},
+    {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
+    {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},
+    {"Prefabs/Weapon/Weapon_PBR", "material"},
+    {"Prefabs/Weapon/Weapon_MOBILESPEC", "material"},
+    {"Prefabs/Weapon/Weapon_MOBILEDIFF", "material"},
+    {"Prefabs/Arrow/Arrow_PBR", "material"},
+    {"Prefabs/Arrow/Arrow_MOBILESPEC", "material"},
+    {"Prefabs/Arrow/Arrow_MOBILEDIFF", "material"},
+    {"Prefabs/Crosshairs/Crosshair_PBR", "material"},
+    {"Prefabs/Crosshairs/Crosshair_MOBILESPEC", "material"},
+    {"Prefabs/Crosshairs/Crosshair_MOBILEDIFF", "material"},
+    {"Prefabs/BlankWeapon_PBR", "material"},
+    {"Prefabs/BlankWeapon_MOBILESPEC", "material"},
+    {"Prefabs/BlankWeapon_MOBILEDIFF", "material"},
+};
 
 struct TablePath {
     std::string_view pattern;
     std::string_view table;
     std::string_view field;
+    std::string_view kind;
 };
 
-// Equipment templates (the equipment loader's folders).
 inline constexpr TablePath kTablePaths[] = {
-    {"Prefabs/Arm/{Arm.prefabName}", "Arm", "prefabName"},
-    {"Prefabs/Weapon/{WeaponRes.prefabName}", "WeaponRes", "prefabName"},
-    {"Prefabs/Arrow/{Arrow.prefabName}", "Arrow", "prefabName"},
-    {"Prefabs/Crosshairs/{Weapon.crosshair}", "Weapon", "crosshair"},
-    {"Prefabs/{Weapon.srcName}", "Weapon", "srcName"},
+    // Equipment templates (the equipment loader's folders).
+    {"Prefabs/Arm/{Arm.prefabName}", "Arm", "prefabName", "template"},
+    {"Prefabs/Weapon/{WeaponRes.prefabName}", "WeaponRes", "prefabName", "template"},
+    {"Prefabs/Arrow/{Arrow.prefabName}", "Arrow", "prefabName", "template"},
+    {"Prefabs/Crosshairs/{Weapon.crosshair}", "Weapon", "crosshair", "template"},
+    {"Prefabs/{Weapon.srcName}", "Weapon", "srcName", "template"},
+    // Sound clips (the sound loader's folder).
+    {"Sound/{Sound.name}", "Sound", "name", "audio"},
 };
 
 }  // namespace ResourcePaths

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,6 +54,9 @@ TEST_F(ContentCheckTest, TheFixtureReportsEachKindOfProblemWithFileAndJsonPath) 
         "Prefabs/Named.json: /root/name: root name \"Other\" differs from the file name \"Named\"",
         "Prefabs/Corrupt.json: /root/children: \"children\" must be a list",
         "Sounds/beep.json: /: resource path differs only in case from \"Sounds/Beep.json\"",
+        "resource-paths.json: /paths/1/path: missing template \"Prefabs/Gone\"",
+        "resource-paths.json: /paths/2/path: \"Sounds/Beep\" is of kind \"audio\", not \"template\"",
+        "resource-paths.json: /tablePaths/0: Arm row ID 3: missing template \"Prefabs/Lost\"",
     };
     for (const char* line : expected)
         EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
@@ -60,6 +64,51 @@ TEST_F(ContentCheckTest, TheFixtureReportsEachKindOfProblemWithFileAndJsonPath) 
     EXPECT_EQ(r.output.find("Good.json"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Yard.json"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Pulse.json"), std::string::npos) << r.output;
+    // A listed path that is there, and a row whose field is empty, report nothing.
+    EXPECT_EQ(r.output.find("/paths/0"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("row ID 1"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("row ID 2"), std::string::npos) << r.output;
+}
+
+// A path list that cannot be followed is reported at the entry that is wrong.
+TEST_F(ContentCheckTest, AMalformedPathListIsReportedAtItsEntry) {
+    struct Case {
+        const char* list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([])", "resource-paths.json: /: the path list is not a JSON object"},
+        {R"({"paths": {}})", "resource-paths.json: /paths: \"paths\" must be a list"},
+        {R"({"paths": [{"path": "Prefabs/A"}]})",
+         "resource-paths.json: /paths/0/kind: \"kind\" must be a non-empty text"},
+        {R"({"paths": [{"path": "Prefabs/A", "kind": "prefab"}]})",
+         "resource-paths.json: /paths/0/kind: unknown document kind \"prefab\""},
+        {R"({"tablePaths": [{"pattern": "Prefabs/{Arm.name}", "table": "Arm", "field": "prefabName", "kind": "template"}]})",
+         "resource-paths.json: /tablePaths/0/pattern: the pattern does not hold \"{Arm.prefabName}\""},
+        {R"({"tablePaths": [{"pattern": "Sound/{Sound.name}", "table": "Sound", "field": "name", "kind": "audio"}]})",
+         "resource-paths.json: /tablePaths/0/table: no table source \"tables/Sound.csv\""},
+        {R"({"tablePaths": [{"pattern": "P/{Nope.name}", "table": "Nope", "field": "name", "kind": "template"}]})",
+         "'Nope' is not a table"},
+        {R"({"tablePaths": [{"pattern": "P/{Arm.prefab}", "table": "Arm", "field": "prefab", "kind": "template"}]})",
+         "resource-paths.json: /tablePaths/0/field: \"prefab\" is not a field of Arm"},
+        {R"({"tablePaths": [{"pattern": "P/{Arm.ghostShadow}", "table": "Arm", "field": "ghostShadow", "kind": "template"}]})",
+         "resource-paths.json: /tablePaths/0/field: Arm.ghostShadow is not a text field"},
+    };
+    const std::filesystem::path dir = TempDir() / "content";
+    std::filesystem::create_directories(dir / "resources");
+    std::filesystem::create_directories(dir / "tables");
+    std::filesystem::copy_file(
+        std::string(KM_SOURCE_DIR) + "/tests/pipeline/content-check/fixture/layers.json",
+        dir / "layers.json");
+    std::ofstream(dir / "tables" / "Arm.csv") << "ID,prefabName,ghostShadow\narm,template,shadow\n1,A,0\n";
+    std::ofstream(dir / "tables" / "Nope.csv") << "ID,name\nid,name\n1,A\n";
+    for (const Case& c : cases) {
+        std::ofstream(dir / "resource-paths.json", std::ios::trunc) << c.list;
+        RunResult r =
+            RunTool(KM_CONTENT_CHECK_EXE, "--quiet \"" + dir.string() + "\"", TempDir() / "out.txt");
+        EXPECT_EQ(r.exitCode, 1) << c.list;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.list << "\n" << r.output;
+    }
 }
 
 TEST_F(ContentCheckTest, AFolderWithoutResourcesIsAUsageError) {

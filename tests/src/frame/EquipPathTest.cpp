@@ -5,10 +5,12 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Device.h"
 #include "frame/EquipPrefabLoader.h"
 #include "frame/ResourcePaths.h"
+#include "frame/SoundLoader.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -54,30 +56,54 @@ TEST_F(EquipPathTest, TheContentCheckerListMatchesTheCode) {
     std::ifstream in(std::string(KM_SOURCE_DIR) + "/content/resource-paths.json");
     ASSERT_TRUE(in);
     const auto doc = nlohmann::json::parse(in);
-    std::set<std::string> listed, code;
+    using Entry = std::vector<std::string>;
+    std::set<Entry> listed, code;
     for (const auto& p : doc.at("paths"))
-        listed.insert(p.at("path").get<std::string>());
-    for (auto p : ResourcePaths::kPaths)
-        code.insert(std::string(p));
+        listed.insert({p.at("path").get<std::string>(), p.at("kind").get<std::string>()});
+    for (const auto& p : ResourcePaths::kPaths)
+        code.insert({std::string(p.path), std::string(p.kind)});
     EXPECT_EQ(listed, code);
 
-    std::set<std::string> listedPatterns, codePatterns;
-    for (const auto& p : doc.at("tablePaths")) {
-        const std::string pattern = p.at("pattern").get<std::string>();
-        listedPatterns.insert(pattern);
-        EXPECT_NE(pattern.find("{" + p.at("table").get<std::string>() + "." +
-                               p.at("field").get<std::string>() + "}"),
+    std::set<Entry> listedPatterns, codePatterns;
+    for (const auto& p : doc.at("tablePaths"))
+        listedPatterns.insert({p.at("pattern").get<std::string>(), p.at("table").get<std::string>(),
+                               p.at("field").get<std::string>(), p.at("kind").get<std::string>()});
+    for (const auto& p : ResourcePaths::kTablePaths) {
+        codePatterns.insert(
+            {std::string(p.pattern), std::string(p.table), std::string(p.field), std::string(p.kind)});
+        EXPECT_NE(p.pattern.find("{" + std::string(p.table) + "." + std::string(p.field) + "}"),
                   std::string::npos)
-            << pattern;
+            << p.pattern;
     }
-    for (const auto& p : ResourcePaths::kTablePaths)
-        codePatterns.insert(std::string(p.pattern));
     EXPECT_EQ(listedPatterns, codePatterns);
-    // The equipment patterns are the path table's folders.
-    EXPECT_TRUE(codePatterns.count(
-        EquipPrefabLoader::pathGenerator().at(EquipType::Arm)->assetPath("{Arm.prefabName}")));
-    EXPECT_TRUE(codePatterns.count(
-        EquipPrefabLoader::pathGenerator().at(EquipType::BlankWeapon)->assetPath("{Weapon.srcName}")));
+}
+
+// The list holds what the loaders build: the equipment folders, the sound folder, and every
+// material variant RendererGather can ask for.
+TEST_F(EquipPathTest, TheListHoldsThePathsTheLoadersBuild) {
+    const auto& gen = EquipPrefabLoader::pathGenerator();
+    std::set<std::string> patterns;
+    for (const auto& p : ResourcePaths::kTablePaths)
+        patterns.insert(std::string(p.pattern));
+    const std::pair<EquipType, const char*> tableFields[] = {
+        {EquipType::Arm, "{Arm.prefabName}"},         {EquipType::Weapon, "{WeaponRes.prefabName}"},
+        {EquipType::Arrow, "{Arrow.prefabName}"},     {EquipType::Crosshair, "{Weapon.crosshair}"},
+        {EquipType::BlankWeapon, "{Weapon.srcName}"},
+    };
+    for (const auto& [type, field] : tableFields)
+        EXPECT_TRUE(patterns.count(gen.at(type)->assetPath(field))) << field;
+    EXPECT_TRUE(patterns.count(Qel::Sound::SoundLoader::ResourcePath("{Sound.name}")));
+
+    std::set<std::string> variants, listed;
+    for (const auto& [type, path] : gen)
+        for (Material_Feature f :
+             {Material_Feature::PBR, Material_Feature::MOBILESPEC, Material_Feature::MOBILEDIFF})
+            variants.insert(path->assetPath(std::string(EquipTypeName(type)) + "_" +
+                                            std::string(Material_FeatureName(f))));
+    for (const auto& p : ResourcePaths::kPaths)
+        if (p.kind == "material") listed.insert(std::string(p.path));
+    EXPECT_EQ(variants.size(), 15u);
+    EXPECT_EQ(listed, variants);
 }
 
 }  // namespace
