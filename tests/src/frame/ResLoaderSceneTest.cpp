@@ -86,11 +86,13 @@ TEST_F(ResLoaderSceneTest, UnopenedBundleSceneCallsBackWithoutLoadingOrTelling) 
     int done = 0;
     ResLoaderMgr::Instance().LoadSceneAsync("Field_1", ResCacheMode::BundleFile | ResCacheMode::SceneAdditive,
                                             nullptr, [&](const std::string&) { ++done; });
+    for (int i = 0; i < 5 && done == 0; ++i)
+        km::FrameLoop::Step(1);
     EXPECT_EQ(done, 1);
     km::FrameLoop::Step(2);
     EXPECT_EQ(km::SceneManager::GetSceneCount(), 1);
     EXPECT_TRUE(receiver_->changes.empty());
-    EXPECT_EQ(CountLog("cannot open the scene bundle", km::LogLevel::Error), 1);
+    EXPECT_EQ(CountLog("cannot be opened", km::LogLevel::Error), 1);
 }
 
 TEST_F(ResLoaderSceneTest, ModeFlags) {

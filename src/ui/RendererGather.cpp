@@ -1,0 +1,105 @@
+#include "ui/RendererGather.h"
+
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceRegistry.h"
+#include "engine/render/Shader.h"
+#include "frame/EquipPath.h"
+#include "frame/EquipPrefabLoader.h"
+#include "frame/ResLoaderMgr.h"
+
+namespace {
+
+using Qel::Loader::ResCacheMode;
+using Qel::Loader::ResLoaderMgr;
+
+// Materials made from documents, by the document's instance id (ids are never reused).
+std::map<int32_t, km::MaterialRef>& MaterialsByAsset() {
+    static std::map<int32_t, km::MaterialRef> table;
+    static const bool registered = [] {
+        km::ServiceRegistry::RegisterReset("ui.RendererGather.materials", [] { MaterialsByAsset().clear(); });
+        return true;
+    }();
+    (void)registered;
+    return table;
+}
+
+void SwitchMobileSpecKeywords(km::Material& m) {
+    m.DisableKeyword("GRAY_ON");
+    m.DisableKeyword("METALLIC_OFF");
+    m.EnableKeyword("GRAY_OFF");
+    m.EnableKeyword("METALLIC_ON");
+}
+
+// "<EquipType>_<Material_Feature>" split into its parts; false for any other name.
+bool ParseMaterialName(const std::string& name, EquipType& kind, Material_Feature& feature) {
+    const size_t sep = name.find('_');
+    if (sep == std::string::npos) return false;
+    return ParseEquipType(std::string_view(name).substr(0, sep), kind) &&
+           ParseMaterial_Feature(std::string_view(name).substr(sep + 1), feature);
+}
+
+}  // namespace
+
+km::MaterialRef SharedMaterialOf(const std::shared_ptr<const km::MaterialAsset>& asset) {
+    if (!asset) return nullptr;
+    km::MaterialRef& slot = MaterialsByAsset()[asset->GetInstanceId()];
+    if (slot) return slot;
+    km::ShaderRef shader = asset->shader.empty() ? nullptr : km::Shader::Find(asset->shader);
+    slot = std::make_shared<km::Material>(std::move(shader), asset->GetName());
+    for (const auto& [name, value] : asset->floats)
+        slot->SetFloat(name, value);
+    for (const auto& [name, value] : asset->colors)
+        slot->SetColor(name, value);
+    for (const auto& [name, value] : asset->textures)
+        slot->SetTexture(name, value);
+    return slot;
+}
+
+void EquipRenderer::Awake() {
+    std::vector<km::MaterialRef> list;
+    list.reserve(materials.size());
+    for (const auto& m : materials)
+        list.push_back(SharedMaterialOf(m));
+    SetSharedMaterials(std::move(list));
+}
+
+void RendererGather::ApplyMaterial(Material_Feature material_type) {
+    km::Renderer* r = renderer.Get();
+    if (!r) return;
+    const km::MaterialRef& shared = r->GetSharedMaterial();
+    EquipType kind = EquipType::Arm;
+    Material_Feature own = Material_Feature::PBR;
+    if (!shared || !ParseMaterialName(shared->GetName(), kind, own)) {
+        km::Log::Error("The formular of the name of material is not supported.");
+        return;
+    }
+    if (material_type == own) {
+        if (material_type == Material_Feature::MOBILESPEC) SwitchMobileSpecKeywords(*shared);
+        return;
+    }
+    const std::string_view featureName = Material_FeatureName(material_type);
+    if (featureName.empty()) {
+        km::Log::Errorf("RendererGather: unknown material feature {}", static_cast<int32_t>(material_type));
+        return;
+    }
+    const std::string variant = std::string(EquipTypeName(kind)) + "_" + std::string(featureName);
+    const std::string path = EquipPrefabLoader::pathGenerator().at(kind)->assetPath(variant);
+    km::Handle<km::Renderer> target = renderer;
+    ResLoaderMgr::Instance().LoadAsync(
+        path, {}, ResCacheMode::No_Cache | ResCacheMode::Template, nullptr,
+        [target, material_type](const ResLoaderMgr::Object& obj, const std::string& p, const std::string&) {
+            auto asset = std::dynamic_pointer_cast<const km::MaterialAsset>(obj);
+            if (!asset) {
+                km::Log::Errorf("RendererGather: {} is not a material", p);
+                return;
+            }
+            km::Renderer* fitted = target.Get();
+            if (!fitted) return;
+            km::MaterialRef m = SharedMaterialOf(asset);
+            fitted->SetSharedMaterial(m);
+            if (material_type == Material_Feature::MOBILESPEC) SwitchMobileSpecKeywords(*m);
+        });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// RendererGather: fits an equipment instance's renderer to the device tier's material variant.
+//
+// Equipment materials are named "<EquipType>_<Material_Feature>" ("Weapon_PBR",
+// "Crosshair_MOBILEDIFF") and live in the equipment kind's folder (EquipPrefabLoader's path
+// table: "Prefabs/Weapon/Weapon_MOBILESPEC", "Prefabs/BlankWeapon_PBR", ...).
+//
+// ApplyMaterial(feature) on the fitted renderer (the `renderer` field):
+//   - no fitted renderer: nothing;
+//   - a shared material whose name is not of that form: the error
+//     "The formular of the name of material is not supported." and nothing else;
+//   - a different feature: the material "<kind>_<feature>" is loaded asynchronously (mode 5) and
+//     becomes the renderer's shared material when it arrives (a missing one is reported by the
+//     loader and the renderer keeps its material);
+//   - the renderer's material of the MOBILESPEC feature gets "GRAY_ON" and "METALLIC_OFF" off
+//     and "GRAY_OFF" and "METALLIC_ON" on (the shared material, so every user sees it).
+//
+// EquipRenderer: a mesh renderer whose shared materials come from material documents (its
+// "materials" field, resource paths); they are set when the object is created. Renderers built
+// from the same material document share one material.
+
+#include <memory>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/Renderer.h"
+#include "engine/res/MaterialAsset.h"
+#include "engine/scene/Handle.h"
+#include "frame/DetectHardware.h"
+
+class RendererGather : public km::Component {
+public:
+    km::Handle<km::Renderer> renderer;
+
+    void ApplyMaterial(Material_Feature material_type);
+};
+
+class EquipRenderer : public km::MeshRenderer {
+public:
+    std::vector<std::shared_ptr<const km::MaterialAsset>> materials;
+
+    void Awake() override;
+};
+
+// The renderer material of a material document: one per document for the process.
+km::MaterialRef SharedMaterialOf(const std::shared_ptr<const km::MaterialAsset>& asset);
+
+KM_COMPONENT(RendererGather, "RendererGather", km::Field("renderer", &RendererGather::renderer));
+KM_COMPONENT(EquipRenderer, "EquipRenderer", km::Field("materials", &EquipRenderer::materials));
