@@ -3,14 +3,19 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
-#include "engine/res/Resources.h"
-#include "engine/time/Routine.h"
 #include "engine/ui/UiTrace.h"
-#include "frame/CoroutineProvider.h"
+#include "frame/ResLoaderMgr.h"
 
 namespace {
 
-km::GameObject* Make(const km::TemplateRef& tmpl, const std::string& path) {
+using Qel::Loader::ResCacheMode;
+using Qel::Loader::ResLoaderMgr;
+
+// Built-in resources, never cached by the loader (the store keeps the template anyway).
+constexpr ResCacheMode kMode = ResCacheMode::No_Cache | ResCacheMode::Template;
+
+km::GameObject* Make(const ResLoaderMgr::Object& asset, const std::string& path) {
+    auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
     if (!tmpl) {
         km::Log::Errorf("UnPackTemplates: no template {}", path);
         return nullptr;
@@ -20,22 +25,19 @@ km::GameObject* Make(const km::TemplateRef& tmpl, const std::string& path) {
     return root;
 }
 
-km::Routine LoadLater(std::string path, std::function<void(km::GameObject*)> done) {
-    std::shared_ptr<km::ResourceRequest> request = km::Resources::LoadAsync(path);
-    co_await km::WaitAsync(request);
-    km::GameObject* obj = Make(std::dynamic_pointer_cast<const km::Template>(request->GetAsset()), path);
-    if (obj && done) done(obj);
-}
-
 }  // namespace
 
 km::GameObject* UnPackTemplates::Instantiate(const std::string& path) {
-    return Make(km::Resources::Load<km::Template>(path), path);
+    return Make(ResLoaderMgr::Instance().Load(path, "", kMode), path);
 }
 
 km::RoutineHandle UnPackTemplates::LoadAsync(const std::string& path,
                                              std::function<void(km::GameObject*)> done) {
-    CoroutineProvider* host = CoroutineProvider::Instance();
-    if (!host) return {};
-    return host->StartRoutine(LoadLater(path, std::move(done)), "UnPackTemplates.LoadAsync");
+    return ResLoaderMgr::Instance().LoadAsync(
+        path, "", kMode, {},
+        [done = std::move(done)](const ResLoaderMgr::Object& asset, const std::string& p,
+                                 const std::string&) {
+            km::GameObject* obj = Make(asset, p);
+            if (obj && done) done(obj);
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // UnPackTemplates: the start-up road's screens, instantiated from their template documents in the
-// built-in resources (content/resources/UnPack/):
+// built-in resources (content/resources/UnPack/), loaded through Qel::Loader::ResLoaderMgr with
+// mode No_Cache | Template:
 //   "UnPack/LoadingPanel_EN"  the splash panel (SplashView, start button, label, waiting object,
 //                             MediatorPlug Splash)
 //   "UnPack/LoadingRoot"      the loading curtain (LoadingView, canvas object, clip player with
