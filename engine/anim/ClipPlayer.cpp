@@ -105,6 +105,20 @@ AnimationState* ClipPlayer::GetStateAt(size_t index) {
     return nullptr;
 }
 
+std::vector<ClipRef> ClipPlayer::GetClips() const {
+    std::vector<ClipRef> out;
+    for (const auto& s : states_) {
+        if (s->removed_ || !s->clip_) continue;
+        if (std::find(out.begin(), out.end(), s->clip_) == out.end()) out.push_back(s->clip_);
+    }
+    return out;
+}
+
+void ClipPlayer::SetClips(std::vector<ClipRef> clips) {
+    for (ClipRef& c : clips)
+        if (c) AddClip(std::move(c));
+}
+
 size_t ClipPlayer::GetClipCount() const {
     size_t n = 0;
     for (size_t i = 0; i < states_.size(); ++i) {

@@ -51,6 +51,10 @@ public:
     AnimationState* GetStateAt(size_t index);
     // Distinct clips among the states.
     size_t GetClipCount() const;
+    // Those clips, in state order.
+    std::vector<ClipRef> GetClips() const;
+    // Adds each clip as a state under its own name (AddClip; null clips are skipped).
+    void SetClips(std::vector<ClipRef> clips);
 
     bool GetPlayAutomatically() const { return playAutomatically_; }
     void SetPlayAutomatically(bool on) { playAutomatically_ = on; }

@@ -2,10 +2,12 @@
 // hooks (clip events and float properties go to the component registry) and the scene
 // manager's document source. Installed during static initialisation, before those modules
 // register their own resets, so every ServiceRegistry reset (newest first) clears their plugs
-// before this reset installs them again.
+// before this reset installs them again. The first use of the registry also registers the
+// engine's own component types (engine/content/EngineComponents.h).
 
 #include "engine/anim/AnimationHooks.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/res/SceneDocuments.h"
 
@@ -47,6 +49,12 @@ void EnsureContentHooks() {
         return true;
     }();
     (void)installed;
+    // A plain flag, not a guarded static: registering calls back into this function.
+    static bool engineTypes = false;
+    if (!engineTypes) {
+        engineTypes = true;
+        RegisterEngineComponents();
+    }
 }
 }  // namespace detail
 

@@ -27,6 +27,8 @@ public:
     int GetConstraintCount() const { return constraintCount_; }
     // A count below 1 counts as 1.
     void SetConstraint(Constraint c, int count = 2);
+    void SetConstraintType(Constraint c) { SetConstraint(c, constraintCount_); }
+    void SetConstraintCount(int count) { SetConstraint(constraint_, count); }
 
 protected:
     void Place() override;

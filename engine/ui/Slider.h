@@ -26,6 +26,8 @@ public:
     float GetMinValue() const { return min_; }
     float GetMaxValue() const { return max_; }
     void SetRange(float min, float max);
+    void SetMinValue(float min) { SetRange(min, max_); }
+    void SetMaxValue(float max) { SetRange(min_, max); }
     bool GetWholeNumbers() const { return whole_; }
     void SetWholeNumbers(bool w);
 

@@ -1,7 +1,7 @@
 #pragma once
-// Sprite: a named picture as the UI needs it without pixels: its size in pixels and, when known,
-// its alpha channel (for hit tests against an alpha threshold). Loaded sprites are shared
-// read-only (`std::shared_ptr<const Sprite>`).
+// Sprite: a named image region without pixels: the texture it comes from, its size in pixels, its
+// pivot and, when known, its alpha channel (for hit tests against an alpha threshold). UI images
+// and sprite renderers share loaded sprites read-only (`SpriteRef`).
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,9 @@ namespace km {
 
 struct Sprite {
     std::string name;
+    std::string texture;   // texture name, "" when unknown
     glm::vec2 size{0.0f};  // pixels (the texture rectangle)
+    glm::vec2 pivot{0.5f};
     // Alpha per pixel, row by row from the bottom row up, alphaWidth * alphaHeight values (0..255);
     // empty means fully opaque.
     std::vector<uint8_t> alpha;
@@ -31,5 +33,7 @@ struct Sprite {
         return s;
     }
 };
+
+using SpriteRef = std::shared_ptr<const Sprite>;
 
 }  // namespace km
