@@ -5,6 +5,7 @@
 #include "battle/StaticObjectManager.h"
 #include "data/DataCore.h"
 #include "data/PlayerProxy.h"
+#include "engine/content/ComponentRegistry.h"
 #include "frame/Core.h"
 #include "frame/GamePlayFSM.h"
 #include "frame/MuteType.h"
@@ -65,3 +66,5 @@ void BGMusic::OnLevelChanged(const Qel::FSM::StateParam<GameState>& param) {
     if (SceneName::isShootingScene(target))
         if (const int id = AmbienceOf(target)) sound.PlaySoundfx(id, true);
 }
+
+KM_COMPONENT(BGMusic, "BGMusic");

@@ -1,7 +1,8 @@
 #pragma once
-// The game's entry: registers the scenes the road needs ("Splash": the object "Global", tagged
-// "Global", with Global and BGMusic; "Game": the menu entry) and the mediators the plugs make.
-// The runner calls it once before loading the first scene.
+// The game's entry: registers the mediators the view plugs make and the scenes still built in
+// code ("Game": the menu entry). The first scene "Splash" is a scene document
+// (content/resources/Scenes/Splash.json: the object "Global", tagged "Global", with Global and
+// BGMusic). The runner calls it once before loading the first scene.
 
 namespace kestrel {
 

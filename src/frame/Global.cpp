@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/Player.h"
 #include "data/PlayerProxy.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/platform/AsyncFileRead.h"
@@ -74,6 +75,16 @@ private:
     std::unique_ptr<km::AsyncFileRead> read_;
     int64_t frame_;
 };
+
+// The splash panel's load: a held "startup" goes out when the panel is in place, or when the
+// load ended without it.
+km::Routine SplashPanelRoutine(km::Handle<Global> me) {
+    km::RoutineHandle load = UnPackTemplates::LoadAsync(Global::kSplashPanel, [me](km::GameObject*) {
+        if (Global* g = me.Get()) g->SplashPanelEnded();
+    });
+    co_await km::WaitRoutine(load);
+    if (Global* g = me.Get()) g->SplashPanelEnded();
+}
 
 km::Routine TableLoadRoutine(std::unique_ptr<TableLoad> load) {
     while (!load->Step())
@@ -274,7 +285,8 @@ void Global::Installed(bool installed) {
     data.SetFileOpener(
         [](const std::filesystem::path& path) { return std::make_unique<AsyncTableRequest>(path); });
     const std::string file = (data.DefaultPath() / "TableData.bin").string();
-    auto load = data.GetTableData([installed, file](bool ok) {
+    const km::Handle<Global> me = GetHandleAs<Global>();
+    auto load = data.GetTableData([installed, file, me](bool ok) {
         CopyOnInstall::RecordVersion(installed, ok);
         if (!ok) {
             km::Log::Errorf("Global: start-up stopped: the table file {} did not load", file);
@@ -282,7 +294,10 @@ void Global::Installed(bool installed) {
             return;
         }
         GamePredata::Instance().InitData();
-        OrvexFacade::Instance().SendNotification(Notify::kStartup);
+        if (Global* g = me.Get())
+            g->SendStartup();
+        else
+            OrvexFacade::Instance().SendNotification(Notify::kStartup);
     });
     StartRoutine(TableLoadRoutine(std::move(load)), "GetTableData");
 }
@@ -300,7 +315,25 @@ void Global::LoadSplashPanel() {
     km::Scene* active = km::SceneManager::GetActiveScene();
     if (!active || active->GetName() != SceneName::SplashScene) return;
     preScene = SceneName::SplashScene;
-    UnPackTemplates::LoadAsync(kSplashPanel, [](km::GameObject*) {});
+    splashPending_ = true;
+    StartRoutine(SplashPanelRoutine(GetHandleAs<Global>()), "LoadSplashPanel");
+}
+
+void Global::SendStartup() {
+    // "cred" follows "startup" within a frame or two; the splash mediator answers it with the
+    // start screen, so it should be registered by then.
+    if (splashPending_) {
+        startupHeld_ = true;
+        return;
+    }
+    OrvexFacade::Instance().SendNotification(Notify::kStartup);
+}
+
+void Global::SplashPanelEnded() {
+    splashPending_ = false;
+    if (!startupHeld_) return;
+    startupHeld_ = false;
+    OrvexFacade::Instance().SendNotification(Notify::kStartup);
 }
 
 void Global::OnApplicationPause(bool paused) {
@@ -323,3 +356,5 @@ void Global::OnSceneChanged(const km::Scene*, const km::Scene* current) {
     km::GameObject* self = GetGameObject();
     if (!self->GetComponent<PhysicalContrl>()) self->AddComponent<PhysicalContrl>();
 }
+
+KM_COMPONENT(Global, "Global");

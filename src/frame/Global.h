@@ -8,11 +8,11 @@
 // game state machine; the install-data check and copy; time scale 1; the stamina default; the
 // scene-change hook. After the install step the table file is loaded as a routine on this object;
 // when it published a table set the shooting tuning row is read, the install version recorded and
-// "startup" sent. A table load that fails in any way stops start-up visibly: one error line naming
-// the table file, the error panel, no "startup", and "APP_VERSION" cleared so the next start
-// installs again.
-// When started: the splash panel is requested (only in the scene "Splash"), the game-service
-// client initialised.
+// "startup" sent; while the splash panel requested at start is still on its way, "startup" waits
+// for it, so the panel's mediator is in place for the "cred" that follows. A table load that fails in any way
+// stops start-up visibly: one error line naming the table file, the error panel, no "startup", and
+// "APP_VERSION" cleared so the next start installs again. When started: the splash panel is requested (only
+// in the scene "Splash"), the game-service client initialised.
 //
 // Its state is static (shared by the whole process); the service registry's reset restores it.
 
@@ -92,6 +92,10 @@ public:
 
     static void ResetStatics();
 
+    // Sends "startup" now, or once the splash panel request has ended (SplashPanelEnded).
+    void SendStartup();
+    void SplashPanelEnded();
+
 private:
     void ReadFinished();
     void InitFacade();
@@ -99,4 +103,6 @@ private:
 
     km::CallbackToken sceneToken_{};
     bool sceneHooked_ = false;
+    bool splashPending_ = false;
+    bool startupHeld_ = false;
 };

@@ -1,5 +1,6 @@
 #include "frame/LoadingView.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -90,3 +91,17 @@ void LoadingView::showLoadingView(bool, const std::string& type) {
     km::GameObject* canvas = goCanvas.Get();
     if (canvas && canvas->IsActiveInHierarchy()) Play(kFadeOut);
 }
+
+KM_COMPONENT(LoadingSlide, "LoadingSlide", km::Field("flag", &LoadingSlide::flag),
+             km::Field("rt_slide", &LoadingSlide::rt_slide), km::Field("STEP", &LoadingSlide::STEP),
+             km::Field("width", &LoadingSlide::width), km::Field("localPos", &LoadingSlide::localPos),
+             km::Field("progress", &LoadingSlide::progress), km::Op("jumpLoop", &LoadingSlide::jumpLoop));
+KM_COMPONENT(LoadingUI, "LoadingUI", km::Field("m_Rect", &LoadingUI::m_Rect),
+             km::Field("annular_big", &LoadingUI::annular_big),
+             km::Field("annular_small", &LoadingUI::annular_small),
+             km::Field("tapToStart", &LoadingUI::tapToStart), km::Op("OnLoaded", &LoadingUI::OnLoaded));
+KM_COMPONENT(LoadingView, "LoadingView", km::Field("slide", &LoadingView::slide),
+             km::Field("progress", &LoadingView::progress),
+             km::Field("progress_highlight", &LoadingView::progress_highlight),
+             km::Field("goCanvas", &LoadingView::goCanvas),
+             km::Field("t_FadeInOut", &LoadingView::t_FadeInOut));

@@ -3,6 +3,8 @@
 // LoadingView plays "LoadingFadeIn" when it starts and on "loading" type "in", "LoadingFadeOut"
 // on any other non-empty type while its canvas object is active (LoadingMediator). LoadingSlide
 // is a looping bar, LoadingUI two counter-rotating rings and a pulsing tap-to-start text.
+// All three are registered document types under their class names (fields by member name;
+// operations: LoadingSlide "jumpLoop", LoadingUI "OnLoaded").
 
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 class LoadingSlide : public km::Component {
@@ -31,6 +34,7 @@ public:
 
 class LoadingUI : public km::Component {
 public:
+    std::vector<km::Handle<km::RectTransform>> m_Rect;
     km::Handle<km::GameObject> annular_big;
     km::Handle<km::GameObject> annular_small;
     km::Handle<km::Text> tapToStart;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 #include "frame/Core.h"
@@ -73,3 +74,5 @@ void MediatorPlug::OnDestroy() {
     }
     created_.reset();
 }
+
+KM_COMPONENT(MediatorPlug, "MediatorPlug", km::Field("mediatorEnum", &MediatorPlug::mediatorEnum));

@@ -8,6 +8,7 @@
 //   MediatorPlug::Register<SplashMediator>(MediatorEnum::Splash, "SplashMediator");
 //   // SplashMediator has a constructor (std::string name, km::GameObject* view)
 //
+// In documents: {"type": "MediatorPlug", "fields": {"mediatorEnum": "Splash"}}.
 // Creation (Awake): the mediator of `mediatorEnum` is made with its class name as name and the
 // plug's object as view, registered with OrvexFacade (which keeps the first of two mediators of
 // one name) and signed in to Core::MediatorMgr under the same name (which keeps the latest). A
@@ -24,11 +25,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/FieldTraits.h"
 #include "engine/mvc/Mediator.h"
 #include "engine/scene/GameObject.h"
 #include "frame/Entity.h"
 
 enum class MediatorEnum { Anonymous = 0, Splash = 1, Game = 2, Shoot = 3, Rec = 4, Quit = 5, Loading = 6 };
+// Documents name the values ("mediatorEnum": "Splash").
+KM_ENUM_NAMES(MediatorEnum, {"Anonymous", MediatorEnum::Anonymous}, {"Splash", MediatorEnum::Splash},
+              {"Game", MediatorEnum::Game}, {"Shoot", MediatorEnum::Shoot}, {"Rec", MediatorEnum::Rec},
+              {"Quit", MediatorEnum::Quit}, {"Loading", MediatorEnum::Loading});
 
 // The mediator class registered for an enum value.
 struct MediatorClass {

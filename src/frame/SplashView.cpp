@@ -5,9 +5,11 @@
 #include "data/Player.h"
 #include "data/PlayerProxy.h"
 #include "engine/camera/Camera.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/DelayedCalls.h"
+#include "engine/content/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "frame/Core.h"
@@ -46,7 +48,7 @@ void SplashView::Awake() {
         if (km::Camera* cam = km::Camera::Main()) canvas->worldCamera = cam->GetHandleAs<km::Camera>();
     if (km::GameObject* l = loading.Get()) l->SetActive(true);
     createdQuitView = false;
-    if (!FX.empty()) UnPackTemplates::Instantiate(FX);
+    if (FX) km::Instantiate(*FX);
 }
 
 void SplashView::Start() {
@@ -56,12 +58,7 @@ void SplashView::Start() {
 void SplashView::OnDestroy() {}
 
 void SplashView::showLogin() {
-    const km::Handle<SplashView> me = GetHandleAs<SplashView>();
-    km::Timers::DelayedCall(
-        [me] {
-            if (SplashView* v = me.Get()) v->delayTakePlace();
-        },
-        1.0, GetGameObject());
+    km::DelayedCalls::Invoke(*this, "delayTakePlace", 1.0);
     InitQuitView();
 }
 
@@ -125,3 +122,11 @@ void SplashView::JumpToBattle(bool isFirst) {
 void SplashView::ShowLoading() {
     StartRoutine(WaitForFramework(GetHandleAs<SplashView>()), "ShowLoading");
 }
+
+KM_COMPONENT(SplashView, "SplashView", km::Field("btn", &SplashView::btn),
+             km::Field("enter", &SplashView::enter), km::Field("loading", &SplashView::loading),
+             km::Field("btnEnabled", &SplashView::btnEnabled),
+             km::Field("createdQuitView", &SplashView::createdQuitView), km::Field("FX", &SplashView::FX),
+             km::Op("LoginBtn", &SplashView::LoginBtn), km::Op("delayTakePlace", &SplashView::delayTakePlace),
+             km::Op("showLogin", &SplashView::showLogin), km::Op("InitQuitView", &SplashView::InitQuitView),
+             km::Op("ShowLoading", &SplashView::ShowLoading));

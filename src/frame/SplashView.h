@@ -3,10 +3,12 @@
 // to Splash). One-way chain: waiting for data (btnEnabled false, button not interactable,
 // `loading` shown) -> data ready (btnEnabled true, the press scheduled one second later) ->
 // pressed (battle loading). LoginBtn starts at most one battle load.
+// A registered document type "SplashView" (fields btn, enter, loading, btnEnabled,
+// createdQuitView, FX; operations LoginBtn, delayTakePlace, showLogin, InitQuitView, ShowLoading).
 
 #include <functional>
-#include <string>
 
+#include "engine/content/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -21,13 +23,13 @@ public:
     km::Handle<km::GameObject> loading;
     bool btnEnabled = false;
     bool createdQuitView = false;
-    std::string FX;  // effect template instantiated when the view is created (empty: none)
+    km::TemplateRef FX;  // effect template instantiated when the view is created (null: none)
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // Schedules delayTakePlace one second later (game time) and builds the quit dialog and the
+    // Schedules delayTakePlace by name one second later (game time) and builds the quit dialog and the
     // loading curtain once.
     void showLogin();
     void InitQuitView();

@@ -1,5 +1,7 @@
 #pragma once
-// UnPackTemplates: the start-up road's screen templates by resource path:
+// UnPackTemplates: the start-up road's screens, instantiated from their template documents in the
+// built-in resources (content/resources/UnPack/), loaded through Qel::Loader::ResLoaderMgr with
+// mode No_Cache | Template:
 //   "UnPack/LoadingPanel_EN"  the splash panel (SplashView, start button, label, waiting object,
 //                             MediatorPlug Splash)
 //   "UnPack/LoadingRoot"      the loading curtain (LoadingView, canvas object, clip player with
@@ -7,18 +9,20 @@
 //   "UnPack/QuitRootPaneNew"  the quit dialog (MediatorPlug Quit, hidden panel)
 //   "UnPack/RoomIsFullRoot"   the error panel
 //   "UnPack/GameRootNew"      the menu root
-// Instantiate makes "<name>(Clone)" in the active scene and announces it on the `ui` trace;
-// LoadAsync does it in a later frame (a resource request) and then calls back. An unknown path
-// logs one line and gives null (LoadAsync: no callback). Main thread only.
+// Instantiate loads the template at once and makes "<name>(Clone)" in the active scene,
+// announced on the `ui` trace; LoadAsync requests it from the resource store and does the same
+// when it arrives (a later frame), then calls back; its routine (on the CoroutineProvider) ends
+// then. A path without a template logs one line and gives null (LoadAsync: no callback).
+// Main thread only.
 
 #include <functional>
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/time/Routine.h"
 
 class UnPackTemplates {
 public:
     static km::GameObject* Instantiate(const std::string& path);
-    static void LoadAsync(const std::string& path, std::function<void(km::GameObject*)> done);
-    static bool Has(const std::string& path);
+    static km::RoutineHandle LoadAsync(const std::string& path, std::function<void(km::GameObject*)> done);
 };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -116,6 +117,13 @@ TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     EXPECT_EQ(Find(lines, "install copy ReadWritePath.zip"), -1);
     EXPECT_GE(Find(lines, "battle load 1 0 False"), 0) << r.out;
     EXPECT_EQ(Find(lines, "analytics FIRST_LOGIN"), -1);
+    // Start-up waits for the splash panel, so "cred" finds its mediator here too.
+    const int cred = Find(lines, "notify cred");
+    ASSERT_GE(cred, 0) << r.out;
+    EXPECT_GT(Find(lines, "ui open LoadingPanel_EN(Clone)"), -1);
+    EXPECT_LT(Find(lines, "ui open LoadingPanel_EN(Clone)"), cred);
+    EXPECT_GT(Find(lines, "event UI_OPEN Start", cred + 1), cred) << r.out;
+    EXPECT_EQ(Find(lines, "sound SE_TITLE 2"), -1) << "the start screen opens once";
     // The worker runs in lockstep with the frames: once nothing is left to store (this run
     // dropped "CONTRAST_NEW"), a returning start traces the same every time.
     const std::string again = RunKestrelmark(Persist() + " --frames 240 --trace").out;
@@ -171,6 +179,28 @@ TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
     r = RunKestrelmark(Persist() + " --frames 240 --trace");
     EXPECT_GE(Find(Lines(r.out), "install copy ReadWritePath.zip"), 0) << r.out;
     EXPECT_NE(r.out.find("battle load 1 0 False"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, StartUpGoesOnWithoutTheSplashPanel) {
+    // An install folder whose splash panel document is missing: "startup" must not wait forever.
+    const auto install = TempDir() / "install";
+    std::filesystem::copy(KM_INSTALLDATA_DIR, install, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(install / "resources/UnPack/LoadingPanel_EN.json"));
+    const auto persist = TempDir() / "persist";
+    std::filesystem::create_directories(persist);
+    Result r = RunKestrelmark("--persist " + persist.string() + " --install " + install.string() +
+                              " --frames 120 --trace");
+    EXPECT_EQ(r.code, 0);
+    const auto lines = Lines(r.out);
+    bool named = false;
+    for (const auto& l : lines)
+        if (l.find(" error ") != std::string::npos && l.find("UnPack/LoadingPanel_EN") != std::string::npos)
+            named = true;
+    EXPECT_TRUE(named) << r.out;
+    const int startup = Find(lines, "notify startup");
+    EXPECT_GE(startup, 0) << r.out;
+    EXPECT_GT(Find(lines, "notify cred", startup + 1), startup) << r.out;
+    EXPECT_EQ(r.out.find("battle load"), std::string::npos) << "no panel, no start button";
 }
 
 TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {

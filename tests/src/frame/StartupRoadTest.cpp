@@ -16,15 +16,20 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "frame/BGMusic.h"
 #include "frame/Core.h"
 #include "frame/Global.h"
 #include "frame/LoadingMediator.h"
 #include "frame/LoadingView.h"
+#include "frame/MediatorPlug.h"
+#include "frame/SceneName.h"
 #include "frame/SoundEngine.h"
 #include "frame/SoundLoader.h"
 #include "frame/SoundManager.h"
@@ -174,6 +179,15 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
     EXPECT_TRUE(view->Anim()->IsPlaying(LoadingView::kFadeOut));
     mediator.HandleNotification(Notification("loading", std::string("mute"), "in"));
     EXPECT_TRUE(view->Anim()->IsPlaying(LoadingView::kFadeIn));
+    // The fades move the curtain canvas's group alpha.
+    CanvasGroup* group = view->goCanvas.Get()->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "out"));
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "in"));
 
     view->goCanvas.Get()->SetActive(false);
     mediator.HandleNotification(Notification("loading", std::string("mute"), "out"));
@@ -183,6 +197,52 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
     EXPECT_EQ(mediator.LastProgress(), -1.0f) << "a body that is not a float is ignored";
     mediator.HandleNotification(Notification("loadpro", 0.5f));
     EXPECT_EQ(mediator.LastProgress(), 0.5f);
+}
+
+TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
+    // The first scene: one object tagged "Global" with the start-up component and the music.
+    auto splash = Resources::SceneByName(SceneName::SplashScene);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_EQ(splash->Tree().Roots().size(), 1u);
+    const auto& global = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[0])];
+    EXPECT_EQ(global.tag, "Global");
+    std::vector<std::string> types;
+    for (const auto& c : global.components)
+        types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
+    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic"}));
+
+    // Each screen's plug names its mediator; every screen is announced as a UI root.
+    struct Case {
+        const char* path;
+        MediatorEnum plug;  // Anonymous: no plug
+    };
+    for (Case c : {Case{"UnPack/LoadingPanel_EN", MediatorEnum::Splash},
+                   Case{"UnPack/LoadingRoot", MediatorEnum::Loading},
+                   Case{"UnPack/QuitRootPaneNew", MediatorEnum::Quit},
+                   Case{"UnPack/RoomIsFullRoot", MediatorEnum::Anonymous},
+                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous}}) {
+        SCOPED_TRACE(c.path);
+        GameObject* root = UnPackTemplates::Instantiate(c.path);
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->GetComponent<Canvas>(), nullptr);
+        MediatorPlug* plug = root->GetComponent<MediatorPlug>();
+        EXPECT_EQ(plug ? plug->mediatorEnum : MediatorEnum::Anonymous, c.plug);
+    }
+    EXPECT_EQ(UnPackTemplates::Instantiate("UnPack/NoSuchPanel"), nullptr);
+    EXPECT_EQ(CountLog("UnPackTemplates: no template UnPack/NoSuchPanel"), 1);
+
+    // The splash view's references point into its own copy.
+    GameObject* panel = UnPackTemplates::Instantiate("UnPack/LoadingPanel_EN");
+    SplashView* view = panel->GetComponent<SplashView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->btn.Get(), nullptr);
+    ASSERT_NE(view->enter.Get(), nullptr);
+    ASSERT_NE(view->loading.Get(), nullptr);
+    EXPECT_EQ(view->btn.Get()->GetGameObject()->GetTransform().GetParent(), &panel->GetTransform());
+    EXPECT_FALSE(view->btn.Get()->GetGameObject()->IsActiveSelf()) << "the start button waits hidden";
+    EXPECT_FALSE(view->enter.Get()->IsEnabled()) << "the label shows when the press comes";
+    EXPECT_TRUE(view->loading.Get()->IsActiveSelf());
+    EXPECT_EQ(view->loading.Get()->GetTransform().GetParent(), &panel->GetTransform());
 }
 
 class SoundTest : public StartupRoadTest {
