@@ -79,9 +79,10 @@ private:
 // The splash panel's load: a held "startup" goes out when the panel is in place, or when the
 // load ended without it.
 km::Routine SplashPanelRoutine(km::Handle<Global> me) {
-    km::RoutineHandle load = UnPackTemplates::LoadAsync(Global::kSplashPanel, [me](km::GameObject*) {
-        if (Global* g = me.Get()) g->SplashPanelEnded();
-    });
+    km::RoutineHandle load =
+        UnPackTemplates::LoadAsync(std::string(Global::kSplashPanel), [me](km::GameObject*) {
+            if (Global* g = me.Get()) g->SplashPanelEnded();
+        });
     co_await km::WaitRoutine(load);
     if (Global* g = me.Get()) g->SplashPanelEnded();
 }

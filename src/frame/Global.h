@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "frame/ResourcePaths.h"
 #include "frame/SceneName.h"
 
 #include "engine/scene/CallbackList.h"
@@ -54,7 +55,7 @@ public:
     static constexpr const char* kContrastNewKey = "CONTRAST_NEW";
     static constexpr const char* kEvaluationKey = "Evaluation";
     static constexpr const char* kMonetaryKey = "MONETARY_SYSTEM_REAPLACE";
-    static constexpr const char* kSplashPanel = "UnPack/LoadingPanel_EN";
+    static constexpr std::string_view kSplashPanel = ResourcePaths::LoadingPanel_EN;
 
     static constexpr bool isCnVersion() { return false; }
     static int currLevel();

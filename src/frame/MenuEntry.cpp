@@ -4,12 +4,13 @@
 #include "engine/core/Log.h"
 #include "frame/Notifications.h"
 #include "frame/OrvexFacade.h"
+#include "frame/ResourcePaths.h"
 #include "frame/UnPackTemplates.h"
 #include "modes/DungonManager.h"
 
 namespace {
 void OpenMenuRoot() {
-    UnPackTemplates::Instantiate("UnPack/GameRootNew");
+    UnPackTemplates::Instantiate(std::string(ResourcePaths::GameRootNew));
     OrvexFacade::Instance().SendNotification(Notify::kReady);
 }
 }  // namespace

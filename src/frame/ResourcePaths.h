@@ -5,14 +5,16 @@
 //
 // Paths built from table fields are listed as patterns: "{Table.field}" stands for the field's
 // value in each row of the table (rows with an empty value name no resource).
-//
-// The start-up screens ("UnPack/...") are not listed yet: their templates are still built in
-// code (UnPackTemplates), and they join the lists when their documents do.
 
 #include <string_view>
 
 namespace ResourcePaths {
 
+// The start-up screens.
+inline constexpr std::string_view LoadingPanel_EN = "UnPack/LoadingPanel_EN";  // the splash panel
+inline constexpr std::string_view LoadingRoot = "UnPack/LoadingRoot";          // the loading curtain
+inline constexpr std::string_view QuitRootPaneNew = "UnPack/QuitRootPaneNew";  // the quit dialog
+inline constexpr std::string_view GameRootNew = "UnPack/GameRootNew";          // the menu root
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
 
@@ -23,6 +25,11 @@ struct Path {
 
 // The equipment material variants RendererGather loads: "<kind folder>/<EquipType>_<Material_Feature>".
 inline constexpr Path kPaths[] = {
+    {LoadingPanel_EN, "template"},
+    {LoadingRoot, "template"},
+    {QuitRootPaneNew, "template"},
+    {GameRootNew, "template"},
+    {RoomIsFullRoot, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "frame/Core.h"
 #include "frame/Global.h"
+#include "frame/ResourcePaths.h"
 #include "frame/SplashMediator.h"
 #include "frame/UnPackTemplates.h"
 #include "menu/LevelSelecter.h"
@@ -65,8 +66,9 @@ void SplashView::showLogin() {
 void SplashView::InitQuitView() {
     if (createdQuitView) return;
     createdQuitView = true;
-    for (const char* path : {"UnPack/QuitRootPaneNew", "UnPack/LoadingRoot"})
-        if (km::GameObject* obj = UnPackTemplates::Instantiate(path)) km::SceneManager::KeepAcrossLoads(obj);
+    for (std::string_view path : {ResourcePaths::QuitRootPaneNew, ResourcePaths::LoadingRoot})
+        if (km::GameObject* obj = UnPackTemplates::Instantiate(std::string(path)))
+            km::SceneManager::KeepAcrossLoads(obj);
 }
 
 void SplashView::delayTakePlace() {
