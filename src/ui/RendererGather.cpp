@@ -1,11 +1,10 @@
 #include "ui/RendererGather.h"
 
-#include <map>
 #include <string>
 
+#include "engine/content/EngineComponents.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
-#include "engine/render/Shader.h"
+#include "engine/res/MaterialAsset.h"
 #include "frame/EquipPath.h"
 #include "frame/EquipPrefabLoader.h"
 #include "frame/ResLoaderMgr.h"
@@ -14,17 +13,6 @@ namespace {
 
 using Qel::Loader::ResCacheMode;
 using Qel::Loader::ResLoaderMgr;
-
-// Materials made from documents, by the document's instance id (ids are never reused).
-std::map<int32_t, km::MaterialRef>& MaterialsByAsset() {
-    static std::map<int32_t, km::MaterialRef> table;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("ui.RendererGather.materials", [] { MaterialsByAsset().clear(); });
-        return true;
-    }();
-    (void)registered;
-    return table;
-}
 
 void SwitchMobileSpecKeywords(km::Material& m) {
     m.DisableKeyword("GRAY_ON");
@@ -42,29 +30,6 @@ bool ParseMaterialName(const std::string& name, EquipType& kind, Material_Featur
 }
 
 }  // namespace
-
-km::MaterialRef SharedMaterialOf(const std::shared_ptr<const km::MaterialAsset>& asset) {
-    if (!asset) return nullptr;
-    km::MaterialRef& slot = MaterialsByAsset()[asset->GetInstanceId()];
-    if (slot) return slot;
-    km::ShaderRef shader = asset->shader.empty() ? nullptr : km::Shader::Find(asset->shader);
-    slot = std::make_shared<km::Material>(std::move(shader), asset->GetName());
-    for (const auto& [name, value] : asset->floats)
-        slot->SetFloat(name, value);
-    for (const auto& [name, value] : asset->colors)
-        slot->SetColor(name, value);
-    for (const auto& [name, value] : asset->textures)
-        slot->SetTexture(name, value);
-    return slot;
-}
-
-void EquipRenderer::Awake() {
-    std::vector<km::MaterialRef> list;
-    list.reserve(materials.size());
-    for (const auto& m : materials)
-        list.push_back(SharedMaterialOf(m));
-    SetSharedMaterials(std::move(list));
-}
 
 void RendererGather::ApplyMaterial(Material_Feature material_type) {
     km::Renderer* r = renderer.Get();
@@ -98,7 +63,7 @@ void RendererGather::ApplyMaterial(Material_Feature material_type) {
             }
             km::Renderer* fitted = target.Get();
             if (!fitted) return;
-            km::MaterialRef m = SharedMaterialOf(asset);
+            km::MaterialRef m = km::MaterialOf(asset);
             fitted->SetSharedMaterial(m);
             if (material_type == Material_Feature::MOBILESPEC) SwitchMobileSpecKeywords(*m);
         });

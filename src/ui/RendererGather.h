@@ -15,16 +15,11 @@
 //   - the renderer's material of the MOBILESPEC feature gets "GRAY_ON" and "METALLIC_OFF" off
 //     and "GRAY_OFF" and "METALLIC_ON" on (the shared material, so every user sees it).
 //
-// EquipRenderer: a mesh renderer whose shared materials come from material documents (its
-// "materials" field, resource paths); they are set when the object is created. Renderers built
-// from the same material document share one material.
-
-#include <memory>
-#include <vector>
+// Equipment templates carry a MeshRenderer whose "materials" are material documents; renderers
+// built from one document share one material (km::MaterialOf).
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
-#include "engine/res/MaterialAsset.h"
 #include "engine/scene/Handle.h"
 #include "frame/DetectHardware.h"
 
@@ -35,15 +30,4 @@ public:
     void ApplyMaterial(Material_Feature material_type);
 };
 
-class EquipRenderer : public km::MeshRenderer {
-public:
-    std::vector<std::shared_ptr<const km::MaterialAsset>> materials;
-
-    void Awake() override;
-};
-
-// The renderer material of a material document: one per document for the process.
-km::MaterialRef SharedMaterialOf(const std::shared_ptr<const km::MaterialAsset>& asset);
-
 KM_COMPONENT(RendererGather, "RendererGather", km::Field("renderer", &RendererGather::renderer));
-KM_COMPONENT(EquipRenderer, "EquipRenderer", km::Field("materials", &EquipRenderer::materials));
