@@ -8,21 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include "engine/core/Strings.h"
 
 namespace tarvo {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 template <class N>
 std::optional<N> ParseNumber(std::string_view cell) {
-    std::string_view s = Trim(cell);
+    std::string_view s = km::TrimBlanks(cell);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     N value{};
@@ -247,17 +240,17 @@ std::optional<int> CSVHelper::ParseKey(std::string_view line) {
 }
 
 std::optional<int> CSVHelper::GetInt(std::string_view cell) {
-    if (Trim(cell).empty()) return 0;
+    if (km::TrimBlanks(cell).empty()) return 0;
     return ParseNumber<int>(cell);
 }
 
 std::optional<float> CSVHelper::GetFloat(std::string_view cell) {
-    if (Trim(cell).empty()) return 0.0f;
+    if (km::TrimBlanks(cell).empty()) return 0.0f;
     return ParseNumber<float>(cell);
 }
 
 std::optional<bool> CSVHelper::GetBool(std::string_view cell) {
-    const std::string_view s = Trim(cell);
+    const std::string_view s = km::TrimBlanks(cell);
     if (s.empty()) return false;
     std::string lower(s);
     for (char& c : lower)

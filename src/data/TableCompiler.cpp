@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <type_traits>
+#include "engine/core/Strings.h"
 
 namespace corvane {
 
@@ -97,23 +98,15 @@ bool ParseCsv(std::string_view text, std::vector<Record>& records, CsvError& err
     return true;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool ParseValue(std::string_view text, int32_t& out) {
-    text = Trim(text);
+    text = km::TrimBlanks(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 bool ParseValue(std::string_view text, float& out) {
-    text = Trim(text);
+    text = km::TrimBlanks(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
@@ -131,7 +124,7 @@ bool ParseCell(std::string_view text, T& field, std::string& why) {
         field.assign(text);
         return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (Trim(text).empty()) return true;
+        if (km::TrimBlanks(text).empty()) return true;
         if (ParseValue(text, field)) return true;
         why = fmt::format("'{}' is not {}", text, std::is_same_v<T, float> ? "a number" : "an integer");
         return false;
@@ -187,7 +180,7 @@ bool TableCompiler::AddText(std::string_view tableName, std::string_view text, s
         std::vector<int> fieldOfColumn(header.size(), -1);
         std::vector<bool> seen(Row::kFieldCount, false);
         for (size_t c = 0; c < header.size() && ok; ++c) {
-            const std::string_view name = Trim(header[c].text);
+            const std::string_view name = km::TrimBlanks(header[c].text);
             Row probe;
             Row::VisitFields(probe, [&](int index, const char* fieldName, auto&) {
                 if (name == fieldName) fieldOfColumn[c] = index;
@@ -224,7 +217,7 @@ bool TableCompiler::AddText(std::string_view tableName, std::string_view text, s
                 }
             });
             if (!ok) break;
-            if (Trim(record.cells[0].text).empty()) {
+            if (km::TrimBlanks(record.cells[0].text).empty()) {
                 ok = Fail(label, record.line, 1, "the key is empty");
                 break;
             }
