@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
 #include "engine/core/Strings.h"
 
 namespace tarvo {
