@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <type_traits>
+
 #include "engine/core/Strings.h"
 
 namespace corvane {
