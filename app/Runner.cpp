@@ -14,7 +14,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
@@ -78,6 +80,10 @@ int Run(const RunnerOptions& options) {
         // "tapbutton PATH" becomes a real touch at the button's screen centre.
         input->SetButtonResolver(UiQuery::ButtonResolver());
         input->SetDumpHandler([] { std::fputs(UiDump::Dump().c_str(), stdout); });
+    }
+    if (!options.language.empty()) {
+        if (auto language = SystemLanguageFromName(options.language))
+            Device::Settings().systemLanguage = *language;
     }
     StartServices(persist, install, options.seed);
     if (input) input->AttachToFrameLoop();

@@ -19,7 +19,8 @@ struct RunnerOptions {
     uint64_t seed = 1;
     std::string inputScript;
     bool trace = false;
-    bool dumpUi = false;  // print the active UI tree after the last frame
+    bool dumpUi = false;
+    std::string language;  // empty: English  // print the active UI tree after the last frame
     std::string logFile;
     std::string executablePath;
 };

@@ -5,17 +5,47 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "engine/platform/SystemLanguage.h"
+
+namespace {
+
+// A number check whose message stays one short line.
+CLI::Validator NumberAtLeast(double least, bool strictly, const char* what) {
+    return CLI::Validator(
+        [least, strictly, what](std::string& text) -> std::string {
+            double v = 0;
+            try {
+                size_t used = 0;
+                v = std::stod(text, &used);
+                if (used != text.size()) return std::string("must be ") + what;
+            } catch (...) {
+                return std::string("must be ") + what;
+            }
+            return (strictly ? v > least : v >= least) ? std::string() : std::string("must be ") + what;
+        },
+        what);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     km::app::RunnerOptions options;
     CLI::App cli{"Kestrelmark: runs the game headless and reports what happens."};
     cli.add_option("--persist", options.persistDir, "Persistent folder (default: XDG data folder)");
     cli.add_option("--install", options.installDir, "Install-data folder (default: beside the build)");
-    auto* frames = cli.add_option("--frames", options.frames, "Frames to run")->check(CLI::NonNegativeNumber);
-    auto* seconds =
-        cli.add_option("--seconds", options.seconds, "Seconds of game to run")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run")
+                       ->check(NumberAtLeast(0, false, "a whole number of frames, 0 or more"));
+    auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game to run")
+                        ->check(NumberAtLeast(0, false, "a number of seconds, 0 or more"));
     frames->excludes(seconds);
-    cli.add_option("--dt", options.dt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
+    cli.add_option("--dt", options.dt, "Seconds per frame (default 1/60)")
+        ->check(NumberAtLeast(0, true, "a positive number of seconds"));
+    cli.add_option("--language", options.language, "System language of the device (default English)")
+        ->check(CLI::Validator(
+            [](std::string& name) -> std::string {
+                return km::SystemLanguageFromName(name) ? std::string() : "unknown language '" + name + "'";
+            },
+            "LANGUAGE"));
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
     cli.add_flag("--trace", options.trace, "Print one line per observable event");

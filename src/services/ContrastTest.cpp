@@ -25,6 +25,20 @@ State& St() {
     return *state;
 }
 
+// The feature switches are reset with the rest (the game library is linked whole, so this
+// registration runs at start-up).
+const bool gSwitchesReset = (km::ServiceRegistry::RegisterReset("ContrastTest.switches",
+                                                                [] {
+                                                                    ContrastTest::fastShooting = false;
+                                                                    ContrastTest::crossHairShoot = false;
+                                                                    ContrastTest::touchBtnShoot = false;
+                                                                    ContrastTest::hengTouchBtnShoot = false;
+                                                                    ContrastTest::autoShoot = false;
+                                                                    ContrastTest::touchScreenShoot = false;
+                                                                    ContrastTest::persistentBanner = false;
+                                                                }),
+                             true);
+
 }  // namespace
 
 const std::vector<ContrastTestItem>& ContrastTest::Groups() {

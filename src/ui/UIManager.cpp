@@ -47,6 +47,17 @@ void UIManager::HandleTempCurrency() {
     TempDiamonds(0);
 }
 
+namespace {
+// The guide switches are reset with the rest (the game library is linked whole, so this
+// registration runs at start-up).
+const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags",
+                                                             [] {
+                                                                 UIManager::isGuideVersion = false;
+                                                                 UIManager::isNewCrownSettle = false;
+                                                             }),
+                          true);
+}  // namespace
+
 std::vector<int32_t>& UIManager::rewardWeaponList() {
     static std::vector<int32_t>* list = [] {
         static std::vector<int32_t> l;

@@ -204,10 +204,20 @@ TEST_F(RunnerTest, StartUpGoesOnWithoutTheSplashPanel) {
 }
 
 TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {
-    for (const char* args : {"--frames -1", "--dt 0", "--frames 3 --seconds 1", "--no-such-option"}) {
+    for (const char* args : {"--frames -1", "--dt 0", "--frames 3 --seconds 1", "--no-such-option",
+                             "--language Klingon", "--frames 2.5"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunKestrelmark(Persist() + " " + args).code, 2);
     }
+}
+
+TEST_F(RunnerTest, DumpUiPrintsTheActiveScreensAfterTheLastFrame) {
+    Result r = RunKestrelmark(Persist() + " --frames 30 --dump-ui");
+    ASSERT_EQ(r.code, 0);
+    // The splash panel, the quit dialog and the loading curtain stand; the quit panel is hidden.
+    EXPECT_NE(r.out.find("LoadingPanel_EN(Clone) canvas("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("QuitPanel (inactive)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("LoadingRoot(Clone) canvas("), std::string::npos) << r.out;
 }
 
 TEST_F(RunnerTest, InputScriptErrorsEndTheRunWithCode2) {
