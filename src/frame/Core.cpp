@@ -8,6 +8,7 @@
 #include "frame/GamePlayFSM.h"
 #include "frame/MonoAsyncTask.h"
 #include "frame/ResLoaderMgr.h"
+#include "frame/SoundManager.h"
 #include "frame/TypeRegistry.h"
 
 namespace QelCore {
@@ -43,7 +44,7 @@ void Core::Initialize() {
         MonoTask = km::Handle<MonoAsyncTask>(queue->GetHandle().Id());
     ThreadTask = &AsyncTask::Instance();
     ResLoader = &Qel::Loader::ResLoaderMgr::Instance();
-    // [Sound]     Sound = &SoundManager::Instance();            (the sound manager)
+    Sound = &Qel::Sound::SoundManager::Instance();
     iocContainer::deInitialize();
     phase = Init_Phase::phase_finish;
     hardware = std::make_unique<DetectHardware>();  // the device tier is measured here
@@ -57,6 +58,7 @@ void Core::Reset() {
     ThreadTask = nullptr;
     MediatorMgr.reset();
     ResLoader = nullptr;
+    Sound = nullptr;
     phase = Init_Phase::none;
     hardware.reset();
 }

@@ -31,6 +31,9 @@ class DataCore;
 namespace Qel::Loader {
 class ResLoaderMgr;
 }
+namespace Qel::Sound {
+class SoundManager;
+}
 
 namespace QelCore {
 
@@ -45,7 +48,7 @@ public:
     static inline AsyncTask* ThreadTask = nullptr;
     static inline std::unique_ptr<MediatorManager> MediatorMgr;
     static inline Qel::Loader::ResLoaderMgr* ResLoader = nullptr;
-    // Sound (the sound manager) is added by its subsystem; see Core::Initialize.
+    static inline Qel::Sound::SoundManager* Sound = nullptr;
     static inline Init_Phase phase = Init_Phase::none;
     static inline std::unique_ptr<DetectHardware> hardware;
 

@@ -259,8 +259,6 @@ void Global::Awake() {
 
 void Global::InitFacade() {
     OrvexFacade::Instance().Initialize();
-    // The sound manager belongs to the framework's set-up, after the data core.
-    Qel::Sound::SoundManager::Instance();
     if (Core::GameFSM)
         if (BGMusic* music = GetGameObject()->GetComponent<BGMusic>())
             Core::GameFSM->registerStateReceiver(music);
