@@ -325,9 +325,10 @@ TEST_F(SoundTest, MutesDropRequestsButNeverStops) {
     EXPECT_EQ(Sound().PlaySoundfx(61, false), -1);
     Sound().Stop("SE_TITLE", MuteType::SoundEff);
     EXPECT_EQ(ClipOn(ch), "") << "stopping is never refused because effects are muted";
+    proxy->MuteType(3);  // music muted too: its own kind
     Sound().FadeOutSound(0, 0.1f);
     FrameLoop::Step(10, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "") << "neither is fading out";
+    EXPECT_EQ(ClipOn(0), "") << "nor is fading out, even under its own kind's mute";
     proxy->MuteType(7);
     EXPECT_EQ(Sound().muteType(), MuteType::None) << "an undefined stored value counts as None";
     QelCore::Core::DCore = nullptr;
