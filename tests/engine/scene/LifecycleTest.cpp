@@ -244,13 +244,14 @@ TEST_F(SceneTest, SteadyFramesAllocateNothing) {
     // Objects with frame hooks, looping routines, pending waits and timers, and a system.
     Time::SetFixedDeltaTime(0.02);
     int ticks = 0;
-    for (int i = 0; i < 200; ++i) {
+    // The benchmark's scene: 1,000 objects with frame hooks, 100 routines, 200 pending waits.
+    for (int i = 0; i < 1000; ++i) {
         GameObject* o = GameObject::Create("o");
         o->AddComponent<UpdateOnly>();
         o->AddComponent<Plain>();
-        if (i < 50) Routines::Start(o, Looping(&ticks));
-        if (i < 50) Routines::Start(o, LongWait());
-        if (i < 50) Timers::DelayedCall([] {}, 1e6);
+        if (i < 100) Routines::Start(o, Looping(&ticks));
+        if (i < 100) Routines::Start(o, LongWait());
+        if (i < 100) Timers::DelayedCall([] {}, 1e6);
     }
     int systemCalls = 0;
     FrameLoop::AddSystem(FramePhase::Physics, "count", [&] { ++systemCalls; });
@@ -258,7 +259,7 @@ TEST_F(SceneTest, SteadyFramesAllocateNothing) {
     AllocScope scope;
     FrameLoop::Step(100);
     EXPECT_EQ(scope.Count(), 0u);
-    EXPECT_GT(ticks, 100 * 50);
+    EXPECT_GT(ticks, 100 * 100);
     EXPECT_GT(systemCalls, 50);
 }
 
