@@ -5,23 +5,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
-
-namespace {
-std::unique_ptr<DataManager>& InstanceSlot() {
-    static std::unique_ptr<DataManager> instance;
-    return instance;
-}
-}  // namespace
-
-DataManager& DataManager::Instance() {
-    auto& slot = InstanceSlot();
-    if (!slot) {
-        slot = std::make_unique<DataManager>();
-        km::ServiceRegistry::RegisterReset("DataManager", [] { InstanceSlot().reset(); });
-    }
-    return *slot;
-}
 
 std::filesystem::path DataManager::DefaultPath() const {
     return persistRoot_ / "ReadWritePath" / "Config" / "";

@@ -11,6 +11,7 @@
 
 #include "data/TableData.h"
 #include "data/TableLoad.h"
+#include "frame/Singleton.h"
 
 // Outcome of reading one table file.
 struct TableFileResult {
@@ -19,10 +20,8 @@ struct TableFileResult {
     std::string error;                                  // the error line when `tables` is none
 };
 
-class DataManager {
+class DataManager : public Singleton<DataManager> {
 public:
-    static DataManager& Instance();
-
     // The published table set; none until a load succeeds.
     std::unique_ptr<corvane::TableData> csvData;
     // Progress of the start-up load, 0 to 1; fetching the file counts for `downloadPercent`.
