@@ -138,13 +138,13 @@ constexpr OpArg::Kind ParamKind() {
         return OpArg::Kind::String;
 }
 
-template <class T, class C, class M>
-FieldBinder MakeBinder(const FieldSpec<C, M>& spec) {
-    using TR = FieldTraits<M>;
+// The parts of a binder that work on a document's stored value alone (parse and visit), the
+// same for a member field and a getter/setter property.
+template <class TR>
+FieldBinder StoredValueBinder(std::string_view name) {
     using Stored = typename TR::Stored;
-    auto member = spec.member;
     FieldBinder b;
-    b.name = spec.name;
+    b.name = name;
     b.kind = TR::kKind;
     b.parse = [](const Json& j, const FieldParse& p, std::any& out) {
         Stored v{};
@@ -152,6 +152,18 @@ FieldBinder MakeBinder(const FieldSpec<C, M>& spec) {
         out = std::move(v);
         return true;
     };
+    b.visit = [](const std::any& v, const FieldVisit& visit, std::string_view path) {
+        TR::Visit(*std::any_cast<Stored>(&v), visit, path);
+    };
+    return b;
+}
+
+template <class T, class C, class M>
+FieldBinder MakeBinder(const FieldSpec<C, M>& spec) {
+    using TR = FieldTraits<M>;
+    using Stored = typename TR::Stored;
+    auto member = spec.member;
+    FieldBinder b = StoredValueBinder<TR>(spec.name);
     b.apply = [member](Component& c, const std::any& v, const FieldApply& a) {
         TR::Apply(static_cast<T&>(c).*member, *std::any_cast<Stored>(&v), a);
     };
@@ -160,9 +172,6 @@ FieldBinder MakeBinder(const FieldSpec<C, M>& spec) {
     };
     b.setFloat = [member](Component& c, int sub, float v) {
         return TR::SetFloat(static_cast<T&>(c).*member, sub, v);
-    };
-    b.visit = [](const std::any& v, const FieldVisit& visit, std::string_view path) {
-        TR::Visit(*std::any_cast<Stored>(&v), visit, path);
     };
     return b;
 }
@@ -174,15 +183,7 @@ FieldBinder MakeBinder(const PropertySpec<C, M, S>& spec) {
     using Stored = typename TR::Stored;
     auto get = spec.get;
     auto set = spec.set;
-    FieldBinder b;
-    b.name = spec.name;
-    b.kind = TR::kKind;
-    b.parse = [](const Json& j, const FieldParse& p, std::any& out) {
-        Stored v{};
-        if (!TR::Parse(j, p, v)) return false;
-        out = std::move(v);
-        return true;
-    };
+    FieldBinder b = StoredValueBinder<TR>(spec.name);
     b.apply = [get, set](Component& c, const std::any& v, const FieldApply& a) {
         T& t = static_cast<T&>(c);
         V value = (t.*get)();
@@ -200,9 +201,6 @@ FieldBinder MakeBinder(const PropertySpec<C, M, S>& spec) {
         if (!TR::SetFloat(value, sub, f)) return false;
         (t.*set)(value);
         return true;
-    };
-    b.visit = [](const std::any& v, const FieldVisit& visit, std::string_view path) {
-        TR::Visit(*std::any_cast<Stored>(&v), visit, path);
     };
     return b;
 }

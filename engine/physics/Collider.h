@@ -51,6 +51,13 @@ protected:
     // would refuse (negative or non-finite sizes, bad mesh indices) logs one line and changes
     // nothing: false.
     bool Apply(const ColliderDesc& next);
+    // Changes a copy of the description and applies it (see Apply).
+    template <class F>
+    bool Edit(F&& change) {
+        ColliderDesc d = GetDesc();
+        change(d);
+        return Apply(d);
+    }
     // False while the shape cannot be built (a mesh collider without triangles).
     virtual bool HasShape() const { return true; }
 

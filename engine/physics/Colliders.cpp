@@ -17,46 +17,30 @@ MeshCollider::MeshProvider& Provider() {
 }  // namespace
 
 void BoxCollider::SetCenter(const glm::vec3& center) {
-    ColliderDesc d = GetDesc();
-    d.center = center;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.center = center; });
 }
 void BoxCollider::SetSize(const glm::vec3& size) {
-    ColliderDesc d = GetDesc();
-    d.size = size;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.size = size; });
 }
 
 void SphereCollider::SetCenter(const glm::vec3& center) {
-    ColliderDesc d = GetDesc();
-    d.center = center;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.center = center; });
 }
 void SphereCollider::SetRadius(float radius) {
-    ColliderDesc d = GetDesc();
-    d.radius = radius;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.radius = radius; });
 }
 
 void CapsuleCollider::SetCenter(const glm::vec3& center) {
-    ColliderDesc d = GetDesc();
-    d.center = center;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.center = center; });
 }
 void CapsuleCollider::SetRadius(float radius) {
-    ColliderDesc d = GetDesc();
-    d.radius = radius;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.radius = radius; });
 }
 void CapsuleCollider::SetHeight(float height) {
-    ColliderDesc d = GetDesc();
-    d.height = height;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.height = height; });
 }
 void CapsuleCollider::SetDirection(int axis) {
-    ColliderDesc d = GetDesc();
-    d.direction = axis;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.direction = axis; });
 }
 
 void MeshCollider::SetMeshProvider(MeshProvider provider) {
@@ -79,9 +63,7 @@ bool MeshCollider::SetMeshName(std::string_view name) {
 }
 
 void MeshCollider::SetConvex(bool convex) {
-    ColliderDesc d = GetDesc();
-    d.convex = convex;
-    Apply(d);
+    Edit([&](ColliderDesc& d) { d.convex = convex; });
 }
 
 bool MeshCollider::HasShape() const {

@@ -228,9 +228,6 @@ void EventSystem::SetDragThreshold(float pixels) {
     S().dragThreshold = pixels < 0.0f ? 0.0f : pixels;
 }
 
-static_assert((kPointerDown << kHookPointerShift) == kHookPointerDown &&
-              (kPointerEndDrag << kHookPointerShift) == kHookEndDrag);
-
 uint32_t EventSystem::PointerHooksOf(const Component& c) {
     // The pointer hooks a component type overrides, known when it was added.
     return (c.HookMask() >> kHookPointerShift) & 0xFFu;

@@ -31,6 +31,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Events.h"
 #include "engine/scene/Handle.h"
 
@@ -42,16 +43,17 @@ struct PointerSample {
     glm::vec2 position{0.0f};
 };
 
-// Which pointer hooks a component overrides.
+// Which pointer hooks a component overrides: the component's hook bits (engine/scene/Component.h)
+// shifted down by kHookPointerShift.
 enum PointerHookBits : uint32_t {
-    kPointerDown = 1u << 0,
-    kPointerUp = 1u << 1,
-    kPointerClick = 1u << 2,
-    kPointerEnter = 1u << 3,
-    kPointerExit = 1u << 4,
-    kPointerBeginDrag = 1u << 5,
-    kPointerDrag = 1u << 6,
-    kPointerEndDrag = 1u << 7,  // each bit is the component's hook bit shifted by kHookPointerShift
+    kPointerDown = kHookPointerDown >> kHookPointerShift,
+    kPointerUp = kHookPointerUp >> kHookPointerShift,
+    kPointerClick = kHookPointerClick >> kHookPointerShift,
+    kPointerEnter = kHookPointerEnter >> kHookPointerShift,
+    kPointerExit = kHookPointerExit >> kHookPointerShift,
+    kPointerBeginDrag = kHookBeginDrag >> kHookPointerShift,
+    kPointerDrag = kHookDrag >> kHookPointerShift,
+    kPointerEndDrag = kHookEndDrag >> kHookPointerShift,
 };
 
 class EventSystem {
