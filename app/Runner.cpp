@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/Player.h"
+#include "data/player/Player.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
@@ -25,8 +25,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
-#include "frame/AsyncTask.h"
-#include "frame/GameEntry.h"
+#include "frame/async/AsyncTask.h"
+#include "frame/startup/GameEntry.h"
 
 namespace km::app {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/BZip2.h"
-#include "frame/DeflateEx.h"
-#include "frame/MessageDigest_Algorithm.h"
-#include "frame/TextCodec.h"
+#include "frame/archive/BZip2.h"
+#include "frame/archive/DeflateEx.h"
+#include "frame/archive/MessageDigest_Algorithm.h"
+#include "frame/archive/TextCodec.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameLoop.h"
-#include "frame/CopyOnInstall.h"
+#include "frame/res/CopyOnInstall.h"
 #include "src/frame/ZipFixture.h"
 
 namespace {

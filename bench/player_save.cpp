@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "data/DataManager.h"
-#include "data/DataReader.h"
-#include "data/EntryMap.h"
-#include "data/Player.h"
-#include "data/PlayerInfoExtension.h"
 #include "data/TableData.h"
-#include "data/VersionUpgradeAdapter.h"
+#include "data/player/Player.h"
+#include "data/player/PlayerInfoExtension.h"
+#include "data/player/VersionUpgradeAdapter.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/DataReader.h"
+#include "data/tables/EntryMap.h"
 #include "engine/core/Log.h"
 
 namespace {

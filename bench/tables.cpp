@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/DataManager.h"
-#include "data/DataWriter.h"
 #include "data/TableData.h"
-#include "data/TableDigest.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/DataWriter.h"
+#include "data/tables/TableDigest.h"
 
 namespace {
 

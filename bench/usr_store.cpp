@@ -4,9 +4,9 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "data/DeviceInfo.h"
-#include "data/LocalIOManager.h"
-#include "data/LocalUserData.h"
+#include "data/store/DeviceInfo.h"
+#include "data/store/LocalIOManager.h"
+#include "data/store/LocalUserData.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/TableCompiler.h"
+#include "data/tables/TableCompiler.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentIssues.h"

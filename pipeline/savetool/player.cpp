@@ -11,7 +11,7 @@
 
 #include "PlayerInfo.pb.h"
 #include "SaveCommands.h"
-#include "data/Player.h"
+#include "data/player/Player.h"
 
 namespace km::savetool {
 namespace {

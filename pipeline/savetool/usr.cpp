@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "SaveCommands.h"
-#include "data/Crypto.h"
-#include "data/DeviceInfo.h"
-#include "data/LocalUserData.h"
-#include "data/Salt.h"
-#include "data/SharedPrefs.h"
-#include "data/WholeFile.h"
+#include "data/crypto/Crypto.h"
+#include "data/crypto/Salt.h"
+#include "data/store/DeviceInfo.h"
+#include "data/store/LocalUserData.h"
+#include "data/store/SharedPrefs.h"
+#include "data/store/WholeFile.h"
 
 namespace {
 

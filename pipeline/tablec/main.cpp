@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/TableCompiler.h"
+#include "data/tables/TableCompiler.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "data/DataManager.h"
-#include "data/TableLoad.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/TableLoad.h"
 
 namespace {
 

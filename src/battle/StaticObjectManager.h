@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "data/PlayerParameter.h"
+#include "data/progress/PlayerParameter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 

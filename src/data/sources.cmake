@@ -3,7 +3,7 @@
 # Included twice: before kestrel_game is made (sources) and after (include path).
 set(KM_TABLES_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 if(NOT TARGET kestrel_game)
-  set(KM_TABLES_SCHEMA ${CMAKE_CURRENT_LIST_DIR}/tables.schema)
+  set(KM_TABLES_SCHEMA ${CMAKE_CURRENT_LIST_DIR}/tables/tables.schema)
   set(KM_TABLES_GEN
     ${KM_TABLES_GEN_DIR}/data/TableDefines.h
     ${KM_TABLES_GEN_DIR}/data/TableData.h

@@ -1,6 +1,6 @@
 #include "menu/PhysicalContrl.h"
 
-#include "data/Player.h"
+#include "data/player/Player.h"
 
 void PhysicalContrl::Start() {
     corvane::Player& player = corvane::Player::instance();

@@ -1,7 +1,7 @@
 #pragma once
 // DungonManager: the dungeon expedition's state. So far only whether it is active.
 
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 class DungonManager : public Singleton<DungonManager> {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // GMS: the game-service client. Dormant in this game: Init only marks it initialised.
 
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 class GMS : public Singleton<GMS> {
 public:

@@ -1,6 +1,6 @@
 #include "shooting/GamePredata.h"
 
-#include "data/DataManager.h"
+#include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
 
 void GamePredata::InitData() {

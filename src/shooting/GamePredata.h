@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "frame/Singleton.h"
-#include "frame/TransformCross.h"
+#include "frame/core/Singleton.h"
+#include "frame/util/TransformCross.h"
 
 // A value record of two floats.
 struct FloatRange {

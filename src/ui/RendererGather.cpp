@@ -5,9 +5,9 @@
 #include "engine/content/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/res/MaterialAsset.h"
-#include "frame/EquipPath.h"
-#include "frame/EquipPrefabLoader.h"
-#include "frame/ResLoaderMgr.h"
+#include "frame/res/EquipPath.h"
+#include "frame/res/EquipPrefabLoader.h"
+#include "frame/res/ResLoaderMgr.h"
 
 namespace {
 

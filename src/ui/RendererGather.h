@@ -21,7 +21,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Handle.h"
-#include "frame/DetectHardware.h"
+#include "frame/res/DetectHardware.h"
 
 class RendererGather : public km::Component {
 public:

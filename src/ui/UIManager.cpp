@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/Player.h"
+#include "data/player/Player.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/prefs/Preferences.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Crypto.h"
-#include "data/DeviceInfo.h"
+#include "data/crypto/Crypto.h"
+#include "data/store/DeviceInfo.h"
 #include "support/EngineTest.h"
 
 namespace km::test {

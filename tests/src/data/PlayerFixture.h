@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "PlayerInfo.pb.h"
-#include "data/DataManager.h"
-#include "data/DataReader.h"
-#include "data/Player.h"
 #include "data/TableData.h"
+#include "data/player/Player.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/DataReader.h"
 #include "engine/platform/Paths.h"
 #include "support/EngineTest.h"
 

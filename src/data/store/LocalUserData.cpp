@@ -1,0 +1,91 @@
+#include "data/store/LocalUserData.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace Qel::Data {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Reads an integer key into `out` when present (absent or null keeps the default).
+template <class Int>
+bool ReadInt(const Json& obj, const char* key, Int& out, std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return true;
+    if (!it->is_number_integer()) {
+        error = std::string("\"") + key + "\" is not an integer";
+        return false;
+    }
+    auto v = it->template get<int64_t>();
+    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<Int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string LocalUserData::ToJson() const {
+    Json medals = Json::array();
+    for (const auto& m : user.levelMedal) {
+        Json e = Json::object();
+        e["ID"] = m.ID;
+        e["Medal"] = m.Medal;
+        medals.push_back(std::move(e));
+    }
+    Json u = Json::object();
+    u["mute"] = user.mute;
+    u["level"] = user.level;
+    u["levelPractice"] = user.levelPractice;
+    u["levelMedal"] = std::move(medals);
+    Json root = Json::object();
+    root["user"] = std::move(u);
+    return root.dump();
+}
+
+bool LocalUserData::FromJson(std::string_view json, std::string& error) {
+    Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = "the JSON is not an object";
+        return false;
+    }
+    LocalUser parsed;
+    auto u = root.find("user");
+    if (u != root.end() && !u->is_null()) {
+        if (!u->is_object()) {
+            error = "\"user\" is not an object";
+            return false;
+        }
+        if (!ReadInt(*u, "mute", parsed.mute, error) || !ReadInt(*u, "level", parsed.level, error) ||
+            !ReadInt(*u, "levelPractice", parsed.levelPractice, error))
+            return false;
+        auto medals = u->find("levelMedal");
+        if (medals != u->end() && !medals->is_null()) {
+            if (!medals->is_array()) {
+                error = "\"levelMedal\" is not an array";
+                return false;
+            }
+            parsed.levelMedal.reserve(medals->size());
+            for (const auto& e : *medals) {
+                if (!e.is_object()) {
+                    error = "an entry of \"levelMedal\" is not an object";
+                    return false;
+                }
+                MedalData m;
+                if (!ReadInt(e, "ID", m.ID, error) || !ReadInt(e, "Medal", m.Medal, error)) return false;
+                parsed.levelMedal.push_back(m);
+            }
+        }
+    }
+    user = std::move(parsed);
+    return true;
+}
+
+}  // namespace Qel::Data

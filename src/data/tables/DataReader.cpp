@@ -1,0 +1,218 @@
+#include "data/tables/DataReader.h"
+
+#include <bit>
+#include <cstring>
+
+#include "data/tables/TableDigest.h"
+
+namespace tabfile {
+
+static_assert(std::endian::native == std::endian::little, "the table file is read as little-endian");
+
+const char* FileStateName(FileState state) {
+    switch (state) {
+        case FileState::OK:
+            return "OK";
+        case FileState::InvalidTag:
+            return "InvalidTag";
+        case FileState::InvalidVersion:
+            return "InvalidVersion";
+        case FileState::InvalidType:
+            return "InvalidType";
+        case FileState::InvalidData:
+            return "InvalidData";
+    }
+    return "Unknown";
+}
+
+const char* FileStateField(FileState state) {
+    switch (state) {
+        case FileState::OK:
+            return "none";
+        case FileState::InvalidTag:
+            return "magic";
+        case FileState::InvalidVersion:
+            return "version";
+        case FileState::InvalidType:
+            return "build identifier";
+        case FileState::InvalidData:
+            return "digest";
+    }
+    return "unknown";
+}
+
+void DataReader::Fail(std::string_view message) {
+    if (stream_->error.empty())
+        stream_->error = message.empty() ? std::string(kOutOfBound) : std::string(message);
+}
+
+bool DataReader::ConsumeData(int32_t size) {
+    if (Failed()) return false;
+    if (!IsDataEnough(size)) {
+        Fail(kOutOfBound);
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+T DataReader::ReadRaw() {
+    if (!ConsumeData(sizeof(T))) return T{};
+    T value;
+    std::memcpy(&value, stream_->bytes.data() + stream_->pos, sizeof(T));
+    stream_->pos += sizeof(T);
+    return value;
+}
+
+int32_t DataReader::ReadTag() {
+    if (Failed() || !IsDataEnough(4)) return -1;
+    return ReadRaw<int32_t>();
+}
+
+int32_t DataReader::ReadInt32() {
+    return ReadRaw<int32_t>();
+}
+uint32_t DataReader::ReadUInt32() {
+    return ReadRaw<uint32_t>();
+}
+float DataReader::ReadFloat() {
+    return ReadRaw<float>();
+}
+int64_t DataReader::ReadInt64() {
+    return ReadRaw<int64_t>();
+}
+uint64_t DataReader::ReadUInt64() {
+    return ReadRaw<uint64_t>();
+}
+bool DataReader::ReadBool() {
+    return ReadRaw<uint8_t>() != 0;
+}
+
+std::span<const uint8_t> DataReader::ReadBytes() {
+    const int32_t count = ReadInt32();
+    if (Failed()) return {};
+    if (count < 0) {
+        Fail("negative byte count");
+        return {};
+    }
+    if (!ConsumeData(count)) return {};
+    auto bytes = stream_->bytes.subspan(static_cast<size_t>(stream_->pos), static_cast<size_t>(count));
+    stream_->pos += count;
+    return bytes;
+}
+
+std::string DataReader::ReadString() {
+    return DecodeUtf8(ReadBytes());
+}
+
+bool DataReader::BeginRow(int64_t& bound) {
+    const int32_t length = ReadInt32();
+    if (Failed()) return false;
+    if (length < 0) {
+        Fail("negative row length");
+        return false;
+    }
+    if (!IsDataEnough(length)) {
+        Fail(kOutOfBound);
+        return false;
+    }
+    bound = stream_->pos + length;
+    return true;
+}
+
+FileState DataReader::ReadHeader(std::string_view expectBuildID) {
+    if (ReadString() != "TT" || Failed()) return FileState::InvalidTag;
+    if (ReadInt32() != CombineFileVersion || Failed()) return FileState::InvalidVersion;
+    const std::string buildID = ReadString();
+    if (Failed() || (!expectBuildID.empty() && buildID != expectBuildID)) return FileState::InvalidType;
+    const std::string stored = ReadString();
+    if (Failed()) return FileState::InvalidData;
+    const int64_t bodyStart = stream_->pos;
+    const std::string actual = Md5Hex(stream_->bytes.subspan(static_cast<size_t>(bodyStart)));
+    stream_->pos = bodyStart;
+    return actual == stored ? FileState::OK : FileState::InvalidData;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `p` (1..4), or 0 with `bad` set to the length of the
+// maximal invalid subpart to replace by one U+FFFD.
+size_t Utf8Sequence(const uint8_t* p, size_t left, size_t& bad) {
+    const uint8_t b0 = p[0];
+    if (b0 < 0x80) return 1;
+    size_t need = 0;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        bad = 1;
+        return 0;
+    }
+    for (size_t i = 1; i <= need; ++i) {
+        const uint8_t lower = i == 1 ? lo : 0x80;
+        const uint8_t upper = i == 1 ? hi : 0xBF;
+        if (i >= left || p[i] < lower || p[i] > upper) {
+            bad = i;
+            return 0;
+        }
+    }
+    return need + 1;
+}
+
+}  // namespace
+
+std::string DecodeUtf8(std::span<const uint8_t> bytes) {
+    // Fast path: text that is already well-formed (nearly all of it) is copied in one go.
+    if (IsValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string out;
+    out.reserve(bytes.size());
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        size_t bad = 0;
+        const size_t n = Utf8Sequence(p, left, bad);
+        if (n > 0) {
+            out.append(reinterpret_cast<const char*>(p), n);
+            p += n;
+            left -= n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            p += bad;
+            left -= bad;
+        }
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    size_t left = text.size();
+    while (left > 0) {
+        if (left >= 8) {  // eight ASCII bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                left -= 8;
+                continue;
+            }
+        }
+        size_t bad = 0;
+        const size_t n = Utf8Sequence(p, left, bad);
+        if (n == 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+}  // namespace tabfile

@@ -1,0 +1,24 @@
+#include "frame/startup/GameEntry.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/core/SceneName.h"
+#include "frame/mvc/MediatorPlug.h"
+#include "frame/startup/LoadingMediator.h"
+#include "frame/startup/MenuEntry.h"
+#include "frame/startup/SplashMediator.h"
+#include "menu/QuitMediator.h"
+
+namespace kestrel {
+
+void RegisterGame() {
+    MediatorPlug::Register<SplashMediator>(MediatorEnum::Splash, "SplashMediator");
+    MediatorPlug::Register<LoadingMediator>(MediatorEnum::Loading, "LoadingMediator");
+    MediatorPlug::Register<QuitMediator>(MediatorEnum::Quit, "QuitMediator");
+    km::SceneManager::Register(SceneName::GameScene, [](km::Scene&) {
+        km::GameObject* entry = km::GameObject::Create("Game");
+        entry->AddComponent<Game>();
+    });
+}
+
+}  // namespace kestrel

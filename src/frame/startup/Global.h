@@ -1,0 +1,109 @@
+#pragma once
+// Global: the start-up component on the object tagged "Global" in the first scene "Splash" (the
+// object also carries BGMusic and survives scene loads).
+//
+// When created: 60 frames per second and a screen that never sleeps; kept across loads; the A/B
+// group settled (drawn when the stored one is missing or not in the table); the platform bridge
+// started; the framework built (facade, services, sound manager), BGMusic registered with the
+// game state machine; the install-data check and copy; time scale 1; the stamina default; the
+// scene-change hook. After the install step the table file is loaded as a routine on this object;
+// when it published a table set the shooting tuning row is read, the install version recorded and
+// "startup" sent; while the splash panel requested at start is still on its way, "startup" waits
+// for it, so the panel's mediator is in place for the "cred" that follows. A table load that fails in any way
+// stops start-up visibly: one error line naming the table file, the error panel, no "startup", and
+// "APP_VERSION" cleared so the next start installs again. When started: the splash panel is requested (only
+// in the scene "Splash"), the game-service client initialised.
+//
+// Its state is static (shared by the whole process); the service registry's reset restores it.
+
+#include <map>
+#include <string>
+
+#include "frame/core/SceneName.h"
+#include "frame/res/ResourcePaths.h"
+
+#include "engine/scene/CallbackList.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+class Global : public km::Component {
+public:
+    // ---- static state ----
+    static inline int MaxLevel = 99999;
+    static inline int returnOfBullet = 3;
+    static constexpr const char* timeStampChange = "CURR_TIMESTAMP";
+    static constexpr const char* physicalVaule = "PHYSICALVAULE";
+    static constexpr const char* firstLogin = "LOGIN";
+    static constexpr const char* rewardMaxLevel = "REWARD_MAX_LEVEL";
+    static constexpr const char* adRewardTime = "AD_REWARD_TIME";
+    static constexpr const char* adRewardCount = "AD_REWARD_COUNT";
+    static constexpr const char* adRewardWeapon = "AD_REWARD_WEAPON";
+    static inline int physicalStandard = 5;
+    static inline std::string preScene;  // empty: none
+    static inline std::map<int, int> awardDic;
+    static inline bool NextIsMachine = false;
+
+    // ---- constants ----
+    static constexpr float waitRewardADTime = 3.0f;
+    static constexpr int DefaultArmID = 1;
+    static constexpr const char* _atlasName = "SpriteAtlas/MateIcon";
+    static constexpr int flag = 80;
+    static constexpr int LeftArrowScore = 10;
+    static constexpr const char* DUNGON_WIN = "DUNGON_WIN";
+    static constexpr const char* DUNGON_FAIL = "DUNGON_FAIL";
+    static constexpr const char* DUNGON_QUIT = "DUNGON_QUIT";
+    static constexpr const char* kContrastNewKey = "CONTRAST_NEW";
+    static constexpr const char* kEvaluationKey = "Evaluation";
+    static constexpr const char* kMonetaryKey = "MONETARY_SYSTEM_REAPLACE";
+    static constexpr std::string_view kSplashPanel = ResourcePaths::LoadingPanel_EN;
+
+    static constexpr bool isCnVersion() { return false; }
+    static int currLevel();
+    // Setting 0 also clears NextIsMachine.
+    static void currLevel(int level);
+    // "Evaluation": 7 written on the first read when missing.
+    static int assessmentLevel();
+    static void assessmentLevel(int value);
+    // Below 1,000,000 the decimal integer; else count / 1000 (single precision, 7 significant
+    // digits) followed by "K".
+    static std::string CurrencyScaleConversion(int count);
+    // The Language row's text in the device language's column ("" for id <= 0, with one error
+    // line, or a missing row).
+    static std::string GetLanguage(int id);
+    // The one-time currency conversion (coins x 300 -> dollars, saturating) and the reward
+    // weapons owned by the best level.
+    static void ReplacementOfmonetarySystem();
+
+    // The A/B group step of the start-up (public for tests).
+    static void InitContrastTest();
+    static void InitRavelt();
+
+    // ---- hooks ----
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+    void OnSceneChanged(const km::Scene* previous, const km::Scene* current);
+
+    // The table load after the install step; `installed` is the install step's outcome.
+    void Installed(bool installed);
+    // Shows the error panel "UnPack/RoomIsFullRoot".
+    static void ShowErrorPanel();
+
+    static void ResetStatics();
+
+    // Sends "startup" now, or once the splash panel request has ended (SplashPanelEnded).
+    void SendStartup();
+    void SplashPanelEnded();
+
+private:
+    void ReadFinished();
+    void InitFacade();
+    void LoadSplashPanel();
+
+    km::CallbackToken sceneToken_{};
+    bool sceneHooked_ = false;
+    bool splashPending_ = false;
+    bool startupHeld_ = false;
+};

@@ -1,0 +1,79 @@
+#include "frame/util/DebugEx.h"
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceRegistry.h"
+
+namespace Qel::Util {
+namespace {
+
+std::vector<DebugEx::Line>& LineStore() {
+    static std::vector<DebugEx::Line> lines;
+    static const bool registered = [] {
+        km::ServiceRegistry::RegisterReset("Qel.Util.DebugEx", [] { DebugEx::Reset(); });
+        return true;
+    }();
+    (void)registered;
+    return lines;
+}
+
+std::string Colored(std::string_view message, std::string_view color) {
+    return fmt::format("<color={}>{}</color>", color, message);
+}
+
+bool DebuggerAttached() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10)) != 0;
+    }
+    return false;
+}
+
+// Registers the reset as soon as the program starts, so EnableDebug is restored for every test
+// even when no line was ever drawn.
+const bool gRegistered = (LineStore(), true);
+
+}  // namespace
+
+void DebugEx::Log(std::string_view message, std::string_view color) {
+    if (EnableDebug) km::Log::Info(Colored(message, color));
+}
+
+void DebugEx::LogWarning(std::string_view message, std::string_view color) {
+    if (EnableDebug) km::Log::Warning(Colored(message, color));
+}
+
+void DebugEx::LogError(std::string_view message, std::string_view color) {
+    if (EnableDebug) km::Log::Error(Colored(message, color));
+}
+
+void DebugEx::LogException(const std::exception& exception) {
+    if (EnableDebug) km::Log::Error(exception.what());
+}
+
+void DebugEx::Break() {
+    if (DebuggerAttached()) std::raise(SIGTRAP);
+}
+
+void DebugEx::DrawLine(const glm::vec3& start, const glm::vec3& end, const glm::vec4& color, float duration,
+                       bool depthTest) {
+    if (!EnableDebug) return;
+    auto& lines = LineStore();
+    if (lines.size() >= kMaxLines) lines.erase(lines.begin());
+    lines.push_back({start, end, color, duration, depthTest});
+}
+
+const std::vector<DebugEx::Line>& DebugEx::Lines() {
+    return LineStore();
+}
+
+void DebugEx::Reset() {
+    EnableDebug = true;
+    LineStore().clear();
+}
+
+}  // namespace Qel::Util

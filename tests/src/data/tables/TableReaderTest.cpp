@@ -1,0 +1,296 @@
+// The table file reader, byte by byte: header check, rows, lists, tags and the body loop.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/TableData.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/DataWriter.h"
+#include "data/tables/TableDigest.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using corvane::TableData;
+using tabfile::DataWriter;
+using tabfile::FieldType;
+using tabfile::FileState;
+using tabfile::MakeTag;
+
+constexpr int kLevel = corvane::LevelDefine::kTableIndex;
+constexpr int kSound = corvane::SoundDefine::kTableIndex;
+constexpr int kWeapon = corvane::WeaponDefine::kTableIndex;
+
+std::vector<uint8_t> WithHeader(const std::vector<uint8_t>& body) {
+    return tabfile::MakeTableFile(body, TableData::GetBuildID());
+}
+
+void Level(DataWriter& w, int32_t id) {
+    w.BeginRow(kLevel);
+    w.WriteField(0, id);
+    w.EndRow();
+}
+
+void Weapon(DataWriter& w, int32_t id, const char* name) {
+    w.BeginRow(kWeapon);
+    w.WriteField(0, id);
+    w.WriteField(2, std::string_view(name));
+    w.EndRow();
+}
+
+void Append(std::vector<uint8_t>& bytes, int32_t v) {
+    uint8_t raw[4];
+    std::memcpy(raw, &v, 4);
+    bytes.insert(bytes.end(), raw, raw + 4);
+}
+
+class TableReaderTest : public km::test::EngineTest {};
+
+TEST_F(TableReaderTest, HeaderFieldsAreCheckedInOrder) {
+    DataWriter body;
+    Level(body, 1);
+    const std::string digest = tabfile::Md5Hex(body.Body());
+    std::string upper = digest;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<uint8_t> changedBody = WithHeader(body.Body());
+    changedBody.back() ^= 0x01;  // the last body byte no longer matches the digest
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        FileState state;
+    };
+    const Case cases[] = {
+        {"magic", tabfile::MakeTableFile(body.Body(), TableData::GetBuildID(), {}, "TX"),
+         FileState::InvalidTag},
+        {"magic length", tabfile::MakeTableFile(body.Body(), TableData::GetBuildID(), {}, "TTT"),
+         FileState::InvalidTag},
+        {"version", tabfile::MakeTableFile(body.Body(), TableData::GetBuildID(), {}, "TT", 3),
+         FileState::InvalidVersion},
+        {"build identifier", tabfile::MakeTableFile(body.Body(), "d41d8cd98f00b204e9800998ecf8427f"),
+         FileState::InvalidType},
+        {"upper-case digest", tabfile::MakeTableFile(body.Body(), TableData::GetBuildID(), upper),
+         FileState::InvalidData},
+        {"body byte changed", changedBody, FileState::InvalidData},
+        {"magic before version", tabfile::MakeTableFile(body.Body(), "x", {}, "XX", 9),
+         FileState::InvalidTag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFileResult result = DataManager::Stream2Config(c.file);
+        EXPECT_EQ(result.tables, nullptr);
+        EXPECT_EQ(result.state, c.state);
+        EXPECT_EQ(result.error, "combine file crack!");
+    }
+    EXPECT_NE(DataManager::Stream2Config(WithHeader(body.Body())).tables, nullptr);
+}
+
+TEST_F(TableReaderTest, FileEndingInsideTheHeaderIsAReadError) {
+    const std::vector<uint8_t> file = WithHeader({});  // header only: a valid file of 28 empty tables
+    TableFileResult whole = DataManager::Stream2Config(file);
+    ASSERT_NE(whole.tables, nullptr);
+    whole.tables->ForEachTable([](const auto& rows) { EXPECT_TRUE(rows.empty()); });
+    for (size_t length = 0; length < file.size(); ++length) {
+        SCOPED_TRACE(length);
+        TableFileResult result = DataManager::Stream2Config(std::span(file).first(length));
+        EXPECT_EQ(result.tables, nullptr);
+        EXPECT_EQ(result.error, "Out of struct bound");
+        EXPECT_EQ(result.state, FileState::OK);
+    }
+}
+
+TEST_F(TableReaderTest, BadCountsAndLengthsFailTheLoad) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        const char* error;
+    };
+    std::vector<Case> cases;
+    {
+        std::vector<uint8_t> b;  // a row length below zero
+        Append(b, tabfile::RowTag(kLevel));
+        Append(b, -4);
+        Append(b, MakeTag(FieldType::Int32, 0));
+        Append(b, 7);
+        cases.push_back({"negative row length", b, "negative row length"});
+    }
+    {
+        std::vector<uint8_t> b;  // a row longer than what is left of the file
+        Append(b, tabfile::RowTag(kLevel));
+        Append(b, 1000);
+        Append(b, MakeTag(FieldType::Int32, 0));
+        Append(b, 7);
+        cases.push_back({"row past the end", b, "Out of struct bound"});
+    }
+    {
+        std::vector<uint8_t> b;  // a string count below zero
+        Append(b, tabfile::RowTag(kSound));
+        Append(b, 8);
+        Append(b, MakeTag(FieldType::String, 1));
+        Append(b, -1);
+        cases.push_back({"negative string count", b, "negative byte count"});
+    }
+    {
+        std::vector<uint8_t> b;  // a huge string count: refused before anything is allocated
+        Append(b, tabfile::RowTag(kSound));
+        Append(b, 12);
+        Append(b, MakeTag(FieldType::String, 1));
+        Append(b, 0x7FFFFFFF);
+        Append(b, 0);
+        cases.push_back({"string past the end", b, "Out of struct bound"});
+    }
+    {
+        DataWriter w;  // a string that crosses the end of its row but not of the file
+        w.BeginRow(kSound);
+        w.WriteField(1, std::string_view("SE_TITLE"));
+        w.EndRow();
+        Level(w, 1);
+        std::vector<uint8_t> b = w.Body();
+        const int32_t shortLength = 8;  // tag + count only
+        std::memcpy(b.data() + 4, &shortLength, 4);
+        cases.push_back({"string past its row", b, "Out of struct bound"});
+    }
+    {
+        DataWriter w;
+        Level(w, 5);
+        Weapon(w, 81, "Kestrel R81");
+        Level(w, 5);
+        cases.push_back({"duplicate key", w.Body(), "duplicate key 5 in table Level"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFileResult result = DataManager::Stream2Config(WithHeader(c.body));
+        EXPECT_EQ(result.tables, nullptr);
+        EXPECT_EQ(result.state, FileState::OK);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST_F(TableReaderTest, BodyLoopEndsAtMarkerOrWhenLessThanATagRemains) {
+    for (int stray = 1; stray <= 3; ++stray) {
+        SCOPED_TRACE(stray);
+        DataWriter w;
+        Level(w, 1);
+        std::vector<uint8_t> body = w.Body();
+        body.insert(body.end(), static_cast<size_t>(stray), 0xAB);  // covered by the digest, then ignored
+        TableFileResult result = DataManager::Stream2Config(WithHeader(body));
+        ASSERT_NE(result.tables, nullptr);
+        EXPECT_EQ(result.tables->Level.size(), 1u);
+    }
+    DataWriter w;
+    Level(w, 1);
+    Level(w, 2);
+    w.WriteInt32(-1);  // end marker: what follows is not read
+    Level(w, 3);
+    Level(w, 2);  // would be a duplicate key if it were read
+    TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+    ASSERT_NE(result.tables, nullptr) << result.error;
+    ASSERT_EQ(result.tables->Level.size(), 2u);
+    EXPECT_NE(result.tables->GetLevelByID(2), nullptr);
+    EXPECT_EQ(result.tables->GetLevelByID(3), nullptr);
+}
+
+TEST_F(TableReaderTest, UnknownTopLevelTagsArePassedOverAlone) {
+    DataWriter w;
+    w.WriteInt32(tabfile::RowTag(28));  // one past the last table
+    w.WriteInt32(0x12345);
+    Level(w, 4);
+    TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+    ASSERT_NE(result.tables, nullptr) << result.error;
+    ASSERT_EQ(result.tables->Level.size(), 1u);
+    EXPECT_EQ(result.tables->Level[0].ID, 4);
+}
+
+TEST_F(TableReaderTest, RowFieldsListsAndRepeats) {
+    DataWriter w;
+    w.BeginRow(kWeapon);
+    w.WriteField(23, 5);  // list: every occurrence appends, in file order
+    w.WriteField(0, 81);
+    w.WriteField(23, 3);
+    w.WriteField(3, 100);  // scalar written twice: the last value wins
+    w.WriteField(3, 250);
+    w.WriteField(23, 9);
+    w.WriteField(7, 612.5f);
+    w.EndRow();
+    w.BeginRow(kWeapon);  // a row that writes nothing but its key keeps the defaults
+    w.WriteField(0, 61);
+    w.EndRow();
+    TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+    ASSERT_NE(result.tables, nullptr) << result.error;
+    auto* weapon = result.tables->GetWeaponByid(81);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->properties, (std::vector<int32_t>{5, 3, 9}));
+    EXPECT_EQ(weapon->price, 250);
+    EXPECT_FLOAT_EQ(weapon->bulletFlySpeed, 612.5f);
+    corvane::WeaponDefine fresh;
+    fresh.id = 61;
+    EXPECT_EQ(*result.tables->GetWeaponByid(61), fresh);
+}
+
+TEST_F(TableReaderTest, ValueOfTheWrongTypeIsSkippedFourBytesAtATime) {
+    DataWriter w;
+    w.BeginRow(kSound);
+    w.WriteField(0, 67);
+    w.WriteField(2, 1.5f);  // vol is an int32: float tag unknown, value read as a tag
+    w.WriteField(1, std::string_view("SE_TITLE"));
+    w.WriteInt32(MakeTag(FieldType::Int32, 9));  // no field 9
+    w.WriteInt32(MakeTag(FieldType::Int32, 2));  // ... so its "value" is read as the next tag
+    w.WriteInt32(80);
+    w.EndRow();
+    TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+    ASSERT_NE(result.tables, nullptr) << result.error;
+    const auto* sound = result.tables->GetSoundByID(67);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->name, "SE_TITLE");
+    EXPECT_EQ(sound->vol, 80);
+}
+
+TEST_F(TableReaderTest, InvalidUtf8DecodesToReplacementCharacters) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"SE_\xFFTITLE", "SE_\xEF\xBF\xBDTITLE"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong form
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate
+        {"A\xE2\x82", "A\xEF\xBF\xBD"},                                            // cut short at the end
+        {"\xE2\x82x", "\xEF\xBF\xBDx"},                                            // cut short before ASCII
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+        {"\xE5\xBC\x80\xE5\xA7\x8B \xF0\x9F\x8E\xAF", "\xE5\xBC\x80\xE5\xA7\x8B \xF0\x9F\x8E\xAF"},
+    };
+    for (const auto& c : cases) {
+        DataWriter w;
+        w.BeginRow(kSound);
+        w.WriteField(0, 3);
+        w.WriteField(1, std::string_view(c.bytes));
+        w.EndRow();
+        TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+        ASSERT_NE(result.tables, nullptr) << result.error;
+        EXPECT_EQ(result.tables->Sound.at(0).name, c.text);
+    }
+}
+
+TEST_F(TableReaderTest, RowsOfDifferentTablesInterleave) {
+    DataWriter w;
+    Level(w, 2);
+    Weapon(w, 81, "Kestrel R81");
+    Level(w, 1);
+    Weapon(w, 61, "Warden S61");
+    Level(w, 3);
+    TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+    ASSERT_NE(result.tables, nullptr) << result.error;
+    const auto& tables = *result.tables;
+    ASSERT_EQ(tables.Level.size(), 3u);
+    EXPECT_EQ(tables.Level[0].ID, 2);
+    EXPECT_EQ(tables.Level[1].ID, 1);
+    EXPECT_EQ(tables.Level[2].ID, 3);
+    ASSERT_EQ(tables.Weapon.size(), 2u);
+    EXPECT_EQ(tables.Weapon[0].name, "Kestrel R81");
+    EXPECT_EQ(tables.Weapon[1].name, "Warden S61");
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// Start-up pieces: the A/B group, the Global statics and operations, the splash's single battle
+// load, the loading curtain's fades, and the sound engine's channels, mutes and fades.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "battle/StaticObjectManager.h"
+#include "data/player/Player.h"
+#include "data/progress/PlayerProxy.h"
+#include "data/store/DataCore.h"
+#include "data/tables/DataManager.h"
+#include "engine/core/Random.h"
+#include "engine/mvc/Notification.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Paths.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "frame/core/Core.h"
+#include "frame/core/SceneName.h"
+#include "frame/mvc/MediatorPlug.h"
+#include "frame/res/UnPackTemplates.h"
+#include "frame/sound/BGMusic.h"
+#include "frame/sound/SoundEngine.h"
+#include "frame/sound/SoundLoader.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/startup/Global.h"
+#include "frame/startup/LoadingMediator.h"
+#include "frame/startup/LoadingView.h"
+#include "frame/startup/SplashView.h"
+#include "services/ContrastTest.h"
+#include "support/EngineTest.h"
+
+namespace km::test {
+namespace {
+
+using Qel::Sound::MuteType;
+using Qel::Sound::SoundEngine;
+using Qel::Sound::SoundManager;
+
+class StartupRoadTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetPersistent(TempDir());
+        Paths::SetInstall(KM_INSTALLDATA_DIR);
+        Layers::Load(std::filesystem::path(KM_INSTALLDATA_DIR) / "layers.json");
+        Preferences::Instance().Open(TempDir());
+    }
+    void LoadTables() {
+        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto result = DataManager::Stream2Config(bytes);
+        ASSERT_TRUE(result.tables) << result.error;
+        DataManager::Instance().csvData = std::move(result.tables);
+    }
+};
+
+TEST_F(StartupRoadTest, ABGroupIsDrawnKeptAndRejected) {
+    auto& prefs = Preferences::Instance();
+    const std::string key = ContrastTest::CONTRAST_TEST_KEY();
+    struct Case {
+        const char* what;
+        int stored;  // -2: absent
+        bool drawn;
+    };
+    for (Case c : {Case{"absent", -2, true}, Case{"-1", -1, true}, Case{"not in the table", 3, true},
+                   Case{"valid", 8, false}}) {
+        SCOPED_TRACE(c.what);
+        prefs.DeleteAll();
+        if (c.stored != -2) prefs.SetInt(key, c.stored);
+        prefs.SetInt(Global::kContrastNewKey, 5);
+        Global::InitContrastTest();
+        EXPECT_EQ(prefs.GetInt(key, -1), 8);
+        EXPECT_EQ(prefs.HasKey(Global::kContrastNewKey), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(prefs.GetInt(Global::kContrastNewKey, 0), 1);
+        }
+        EXPECT_EQ(ContrastTest::GroupId(), 8);
+        EXPECT_TRUE(ContrastTest::noSistance());
+        EXPECT_TRUE(ContrastTest::AddGameMate());
+        EXPECT_FALSE(ContrastTest::OpenWind());
+        EXPECT_FALSE(ContrastTest::overwriteCfg());
+    }
+    EXPECT_NE(key.find("_contrast_test"), std::string::npos);
+    ContrastTest::Init(42);
+    EXPECT_EQ(CountLog("Unknow constrast test group id:42"), 1);
+    EXPECT_TRUE(ContrastTest::noSistance()) << "an unknown id keeps the previous switches";
+}
+
+TEST_F(StartupRoadTest, CurrencyTextsLanguageAndAssessment) {
+    struct Case {
+        int count;
+        const char* text;
+    };
+    for (Case c : {Case{0, "0"}, Case{999999, "999999"}, Case{1000000, "1000K"}, Case{1234567, "1234.567K"},
+                   Case{2500000, "2500K"}})
+        EXPECT_EQ(Global::CurrencyScaleConversion(c.count), c.text) << c.count;
+
+    LoadTables();
+    EXPECT_EQ(Global::GetLanguage(0), "");
+    EXPECT_EQ(CountLog("GetLanguage id is not in language:0"), 1);
+    EXPECT_EQ(Global::GetLanguage(1), "Start");
+    Device::Settings().systemLanguage = SystemLanguage::German;
+    EXPECT_EQ(Global::GetLanguage(1), "Start");
+    Device::Settings().systemLanguage = SystemLanguage::French;
+    EXPECT_EQ(Global::GetLanguage(1), "Démarrer");
+    Device::Settings().systemLanguage = SystemLanguage::Ukrainian;  // unmapped: the English column
+    EXPECT_EQ(Global::GetLanguage(1), "Start");
+    EXPECT_EQ(Global::GetLanguage(99999), "");
+
+    EXPECT_FALSE(Preferences::Instance().HasKey("Evaluation"));
+    EXPECT_EQ(Global::assessmentLevel(), 7);
+    EXPECT_TRUE(Preferences::Instance().HasKey("Evaluation"));
+    Global::assessmentLevel(3);
+    EXPECT_EQ(Global::assessmentLevel(), 3);
+
+    Global::NextIsMachine = true;
+    Global::currLevel(0);
+    EXPECT_FALSE(Global::NextIsMachine);
+}
+
+TEST_F(StartupRoadTest, CurrencyConversionRunsOnceAndSaturates) {
+    LoadTables();
+    corvane::Player& player = corvane::Player::instance();
+    player.SetCoins(7);
+    Global::ReplacementOfmonetarySystem();
+    EXPECT_EQ(player.dollars(), 2100);
+    EXPECT_EQ(player.coins(), 0);
+    player.SetCoins(5);
+    Global::ReplacementOfmonetarySystem();
+    EXPECT_EQ(player.dollars(), 2100) << "the conversion runs once";
+    EXPECT_EQ(player.coins(), 5);
+
+    Preferences::Instance().DeleteKey(Global::kMonetaryKey);
+    player.SetCoins(10000000);
+    Global::ReplacementOfmonetarySystem();
+    EXPECT_EQ(player.dollars(), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(StartupRoadTest, LoginStartsOneBattleLoad) {
+    LoadTables();
+    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
+    GameObject* panel = UnPackTemplates::Instantiate("UnPack/LoadingPanel_EN");
+    ASSERT_NE(panel, nullptr);
+    SplashView* view = panel->GetComponent<SplashView>();
+    ASSERT_NE(view, nullptr);
+    view->LoginBtn();
+    EXPECT_EQ(StaticObjectManager::LoadRequests(), 0) << "nothing before the data is ready";
+    view->btnEnabled = true;
+    view->LoginBtn();
+    view->LoginBtn();
+    view->delayTakePlace();
+    EXPECT_EQ(StaticObjectManager::LoadRequests(), 1);
+    EXPECT_EQ(Global::currLevel(), 1) << "a first start chooses level 1";
+    EXPECT_FALSE(corvane::Player::instance().IsFirstLogin());
+    QelCore::Core::DCore = nullptr;
+}
+
+TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
+    GameObject* root = UnPackTemplates::Instantiate("UnPack/LoadingRoot");
+    ASSERT_NE(root, nullptr);
+    LoadingView* view = root->GetComponent<LoadingView>();
+    LoadingMediator mediator("LoadingMediator", root);
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(view->LastFade(), LoadingView::kFadeIn) << "the curtain fades in when it starts";
+    EXPECT_TRUE(view->Anim()->IsPlaying(LoadingView::kFadeIn));
+
+    mediator.HandleNotification(Notification("loading", std::string("mute"), ""));
+    EXPECT_EQ(view->LastFade(), LoadingView::kFadeIn) << "an empty type changes nothing";
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "out"));
+    EXPECT_TRUE(view->Anim()->IsPlaying(LoadingView::kFadeOut));
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "in"));
+    EXPECT_TRUE(view->Anim()->IsPlaying(LoadingView::kFadeIn));
+    // The fades move the curtain canvas's group alpha.
+    CanvasGroup* group = view->goCanvas.Get()->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "out"));
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "in"));
+
+    view->goCanvas.Get()->SetActive(false);
+    mediator.HandleNotification(Notification("loading", std::string("mute"), "out"));
+    EXPECT_EQ(view->LastFade(), LoadingView::kFadeIn) << "out with the canvas inactive is ignored";
+
+    mediator.HandleNotification(Notification("loadpro", std::string("half")));
+    EXPECT_EQ(mediator.LastProgress(), -1.0f) << "a body that is not a float is ignored";
+    mediator.HandleNotification(Notification("loadpro", 0.5f));
+    EXPECT_EQ(mediator.LastProgress(), 0.5f);
+}
+
+TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
+    // The first scene: one object tagged "Global" with the start-up component and the music.
+    auto splash = Resources::SceneByName(SceneName::SplashScene);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_EQ(splash->Tree().Roots().size(), 1u);
+    const auto& global = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[0])];
+    EXPECT_EQ(global.tag, "Global");
+    std::vector<std::string> types;
+    for (const auto& c : global.components)
+        types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
+    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic"}));
+
+    // Each screen's plug names its mediator; every screen is announced as a UI root.
+    struct Case {
+        const char* path;
+        MediatorEnum plug;  // Anonymous: no plug
+    };
+    for (Case c : {Case{"UnPack/LoadingPanel_EN", MediatorEnum::Splash},
+                   Case{"UnPack/LoadingRoot", MediatorEnum::Loading},
+                   Case{"UnPack/QuitRootPaneNew", MediatorEnum::Quit},
+                   Case{"UnPack/RoomIsFullRoot", MediatorEnum::Anonymous},
+                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous}}) {
+        SCOPED_TRACE(c.path);
+        GameObject* root = UnPackTemplates::Instantiate(c.path);
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->GetComponent<Canvas>(), nullptr);
+        MediatorPlug* plug = root->GetComponent<MediatorPlug>();
+        EXPECT_EQ(plug ? plug->mediatorEnum : MediatorEnum::Anonymous, c.plug);
+    }
+    EXPECT_EQ(UnPackTemplates::Instantiate("UnPack/NoSuchPanel"), nullptr);
+    EXPECT_EQ(CountLog("UnPackTemplates: no template UnPack/NoSuchPanel"), 1);
+
+    // The splash view's references point into its own copy.
+    GameObject* panel = UnPackTemplates::Instantiate("UnPack/LoadingPanel_EN");
+    SplashView* view = panel->GetComponent<SplashView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->btn.Get(), nullptr);
+    ASSERT_NE(view->enter.Get(), nullptr);
+    ASSERT_NE(view->loading.Get(), nullptr);
+    EXPECT_EQ(view->btn.Get()->GetGameObject()->GetTransform().GetParent(), &panel->GetTransform());
+    EXPECT_FALSE(view->btn.Get()->GetGameObject()->IsActiveSelf()) << "the start button waits hidden";
+    EXPECT_FALSE(view->enter.Get()->IsEnabled()) << "the label shows when the press comes";
+    EXPECT_TRUE(view->loading.Get()->IsActiveSelf());
+    EXPECT_EQ(view->loading.Get()->GetTransform().GetParent(), &panel->GetTransform());
+}
+
+class SoundTest : public StartupRoadTest {
+protected:
+    void SetUp() override {
+        StartupRoadTest::SetUp();
+        LoadTables();
+        Qel::Sound::SoundLoader::SetClipSource([](const std::string& path) -> AudioClipRef {
+            auto& clips = Clips();
+            auto it = clips.find(path);
+            if (it != clips.end()) return it->second;
+            if (path == "Sound/missing") return nullptr;
+            return clips[path] = std::make_shared<AudioClip>(path.substr(6), 10.0f);
+        });
+    }
+    static std::map<std::string, AudioClipRef>& Clips() {
+        static std::map<std::string, AudioClipRef> clips;
+        return clips;
+    }
+    void TearDown() override {
+        Clips().clear();
+        StartupRoadTest::TearDown();
+    }
+    SoundManager& Sound() { return SoundManager::Instance(); }
+    SoundEngine& Engine() { return *SoundEngine::Instance(); }
+    std::string ClipOn(int channel) {
+        AudioSource* s = Engine().Source(channel);
+        return s && s->IsPlaying() && s->GetClip() ? s->GetClip()->Name() : "";
+    }
+};
+
+TEST_F(SoundTest, SevenEffectsPlayAndAnEighthIsDropped) {
+    const int ids[] = {7, 24, 38, 49, 61, 62, 63};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Sound().PlaySoundfx(ids[i], true), i + 1);
+    EXPECT_EQ(Sound().PlaySoundfx(67, false), -1);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NE(ClipOn(i + 1), "SE_TITLE") << "nothing is cut off";
+    EXPECT_EQ(ClipOn(0), "") << "effects never take the music channel";
+    Sound().Play("SE_TITLE", MuteType::SoundEff, false, 1.0f);
+    FrameLoop::Step(2, 1.0 / 60);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_NE(ClipOn(i), "SE_TITLE");
+    EXPECT_EQ(Sound().PlaySoundfx(Qel::Sound::SoundEnum::None, false), -1);
+    EXPECT_EQ(Sound().PlaySoundfx(5000, false), -1) << "no such row";
+    Sound().Stop(-1);
+    Sound().StopAll();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ClipOn(i), "");
+}
+
+TEST_F(SoundTest, MusicOnChannelZeroAndMutes) {
+    Sound().PlayBGM(3, true);
+    EXPECT_EQ(ClipOn(0), "") << "music loads asynchronously";
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "BGM_LOBBY");
+    Sound().PlayBGM(1, true);
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "AMB_HARBOR") << "new music replaces the old";
+}
+
+TEST_F(SoundTest, MutesDropRequestsButNeverStops) {
+    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
+    auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+    ASSERT_NE(proxy, nullptr);
+    // A clip arriving after its kind was muted does not play.
+    Sound().PlayBGM(3, true);
+    proxy->MuteType(1);
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "");
+    Sound().PlayBGM(3, true);
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "") << "a muted request is dropped";
+
+    proxy->MuteType(0);
+    const int ch = Sound().PlaySoundfx(67, true);
+    Sound().PlayBGM(3, true);
+    FrameLoop::Step(1, 1.0 / 60);
+    proxy->MuteType(2);
+    EXPECT_EQ(Sound().PlaySoundfx(61, false), -1);
+    Sound().Stop("SE_TITLE", MuteType::SoundEff);
+    EXPECT_EQ(ClipOn(ch), "") << "stopping is never refused because effects are muted";
+    proxy->MuteType(3);  // music muted too: its own kind
+    Sound().FadeOutSound(0, 0.1f);
+    FrameLoop::Step(10, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "") << "nor is fading out, even under its own kind's mute";
+    proxy->MuteType(7);
+    EXPECT_EQ(Sound().muteType(), MuteType::None) << "an undefined stored value counts as None";
+    QelCore::Core::DCore = nullptr;
+}
+
+TEST_F(SoundTest, FadesRunOnGameTime) {
+    const int ch = Sound().PlaySoundfx(67, true);
+    ASSERT_EQ(ch, 1);
+    Sound().FadeOutSound(ch, 1.0f);
+    Time::SetTimeScale(0.0);
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Engine().Volume(ch), 1.0f) << "a stopped game holds the fade";
+    Time::SetTimeScale(1.0);
+    FrameLoop::Step(30, 1.0 / 60);
+    EXPECT_NEAR(Engine().Volume(ch), 0.5f, 0.02f);
+    FrameLoop::Step(31, 1.0 / 60);
+    EXPECT_EQ(ClipOn(ch), "") << "the fade-out ends by stopping the channel";
+
+    // A fade-in starts from the channel's current volume.
+    const int in = Sound().FadeInSoundFx(67, true, 1.0f);
+    EXPECT_EQ(in, 0) << "the fade-in may take the idle music channel";
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Engine().Volume(in), 1.0f);
+}
+
+TEST_F(SoundTest, AmbienceAndMusicPerScene) {
+    struct Case {
+        const char* scene;
+        int id;
+    };
+    for (Case c :
+         {Case{"Bake_Harbour", 1}, Case{"Bake_Garage", 2}, Case{"Bake_Cangku", 2}, Case{"Bake_Dust2", 4},
+          Case{"Bake_OutFactory_night", 163}, Case{"Bake_Military", 0}, Case{"Game", 0}})
+        EXPECT_EQ(BGMusic::AmbienceOf(c.scene), c.id) << c.scene;
+
+    GameObject* obj = GameObject::Create("Global");
+    BGMusic* music = obj->AddComponent<BGMusic>();
+    Qel::FSM::StateParam<Qel::FSM::GameState> change;
+    change.NowGameState = Qel::FSM::GameState::LevelChanged;
+    change.obj = Qel::FSM::LevelChanged{"Splash", "Bake_Harbour"};
+    music->OnLevelChanged(change);
+    EXPECT_EQ(ClipOn(1), "AMB_HARBOR");
+    EXPECT_EQ(ClipOn(0), "");
+    change.obj = Qel::FSM::LevelChanged{"Bake_Harbour", "Game"};
+    music->OnLevelChanged(change);
+    FrameLoop::Step(1, 1.0 / 60);
+    EXPECT_EQ(ClipOn(0), "BGM_LOBBY") << "entering the menu restarts the lobby music";
+}
+
+}  // namespace
+}  // namespace km::test
