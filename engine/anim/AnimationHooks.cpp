@@ -14,7 +14,8 @@ struct HookState {
 
 HookState& State() {
     static HookState state = [] {
-        ServiceRegistry::RegisterReset("km.anim.hooks", [] { AnimationHooks::Reset(); });
+        ServiceRegistry::RegisterReset("km.anim.hooks", km::ResetLayer::Systems,
+                                       [] { AnimationHooks::Reset(); });
         return HookState{};
     }();
     return state;

@@ -17,7 +17,7 @@ struct AnimState {
 
 AnimState& State() {
     static AnimState* state = [] {
-        ServiceRegistry::RegisterReset("km.anim", [] { AnimationSystem::Reset(); });
+        ServiceRegistry::RegisterReset("km.anim", km::ResetLayer::Systems, [] { AnimationSystem::Reset(); });
         return new AnimState();
     }();
     return *state;

@@ -7,7 +7,8 @@ namespace {
 
 float& Volume() {
     static float* v = [] {
-        ServiceRegistry::RegisterReset("km.audio.listener", [] { AudioListener::Reset(); });
+        ServiceRegistry::RegisterReset("km.audio.listener", km::ResetLayer::Systems,
+                                       [] { AudioListener::Reset(); });
         return new float(1.0f);
     }();
     return *v;

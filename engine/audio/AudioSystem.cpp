@@ -15,7 +15,7 @@ struct AudioState {
 
 AudioState& State() {
     static AudioState* state = [] {
-        ServiceRegistry::RegisterReset("km.audio", [] { AudioSystem::Reset(); });
+        ServiceRegistry::RegisterReset("km.audio", km::ResetLayer::Systems, [] { AudioSystem::Reset(); });
         return new AudioState();
     }();
     return *state;

@@ -11,7 +11,8 @@ struct IssueState {
 };
 IssueState& S() {
     static IssueState s = [] {
-        ServiceRegistry::RegisterReset("km.content.issues", [] { ContentIssues::Reset(); });
+        ServiceRegistry::RegisterReset("km.content.issues", km::ResetLayer::Systems,
+                                       [] { ContentIssues::Reset(); });
         return IssueState{};
     }();
     return s;

@@ -29,7 +29,8 @@ struct State {
 
 State& S() {
     static State s = [] {
-        ServiceRegistry::RegisterReset("km.content.delayedcalls", [] { DelayedCalls::Reset(); });
+        ServiceRegistry::RegisterReset("km.content.delayedcalls", km::ResetLayer::Systems,
+                                       [] { DelayedCalls::Reset(); });
         return State{};
     }();
     return s;

@@ -106,7 +106,8 @@ glm::quat Random::RotationUniform() {
 Random& Random::Global() {
     static Random instance;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km::Random", [] { instance.Seed(kDefaultSeed); });
+        ServiceRegistry::RegisterReset("km::Random", km::ResetLayer::Core,
+                                       [] { instance.Seed(kDefaultSeed); });
         return true;
     }();
     (void)registered;

@@ -8,7 +8,9 @@ namespace {
 
 struct Entry {
     std::string name;
+    ResetLayer layer;
     std::function<void()> reset;
+    bool setup = false;  // runs after the resets, oldest first
 };
 
 struct RegistryState {
@@ -23,16 +25,28 @@ RegistryState& State() {
 
 }  // namespace
 
-void ServiceRegistry::RegisterReset(const std::string& name, std::function<void()> reset) {
+namespace {
+void Register(const std::string& name, ResetLayer layer, std::function<void()> fn, bool setup) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto& e : s.entries) {
         if (e.name == name) {
-            e.reset = std::move(reset);
+            e.layer = layer;
+            e.reset = std::move(fn);
+            e.setup = setup;
             return;
         }
     }
-    s.entries.push_back({name, std::move(reset)});
+    s.entries.push_back({name, layer, std::move(fn), setup});
+}
+}  // namespace
+
+void ServiceRegistry::RegisterReset(const std::string& name, ResetLayer layer, std::function<void()> reset) {
+    Register(name, layer, std::move(reset), false);
+}
+
+void ServiceRegistry::RegisterSetup(const std::string& name, std::function<void()> setup) {
+    Register(name, ResetLayer::Core, std::move(setup), true);
 }
 
 bool ServiceRegistry::HasReset(const std::string& name) {
@@ -48,8 +62,11 @@ void ServiceRegistry::ResetAll() {
     std::lock_guard lock(s.mutex);
     // Copy: a reset may register another service.
     std::vector<Entry> copy = s.entries;
-    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
-        if (it->reset) it->reset();
+    for (int layer = static_cast<int>(ResetLayer::Game); layer >= static_cast<int>(ResetLayer::Core); --layer)
+        for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+            if (!it->setup && static_cast<int>(it->layer) == layer && it->reset) it->reset();
+    for (auto& e : copy)
+        if (e.setup && e.reset) e.reset();
 }
 
 }  // namespace km

@@ -57,7 +57,7 @@ struct State {
 State& S() {
     static State state;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Messenger", [] { Messenger::Reset(); });
+        ServiceRegistry::RegisterReset("km.Messenger", km::ResetLayer::Systems, [] { Messenger::Reset(); });
         return true;
     }();
     (void)registered;

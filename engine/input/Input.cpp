@@ -30,7 +30,7 @@ struct State {
 
 State& S() {
     static State state = [] {
-        ServiceRegistry::RegisterReset("km.input", [] { Input::Reset(); });
+        ServiceRegistry::RegisterReset("km.input", km::ResetLayer::Systems, [] { Input::Reset(); });
         return State{};
     }();
     return state;

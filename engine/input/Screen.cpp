@@ -7,7 +7,7 @@ namespace km {
 
 ScreenSettings& Screen::Settings() {
     static ScreenSettings settings = [] {
-        ServiceRegistry::RegisterReset("km.screen", [] { Screen::Reset(); });
+        ServiceRegistry::RegisterReset("km.screen", km::ResetLayer::Systems, [] { Screen::Reset(); });
         return ScreenSettings{};
     }();
     return settings;

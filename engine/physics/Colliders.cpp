@@ -8,7 +8,8 @@ namespace {
 
 MeshCollider::MeshProvider& Provider() {
     static MeshCollider::MeshProvider provider = [] {
-        ServiceRegistry::RegisterReset("physics.meshprovider", [] { Provider() = nullptr; });
+        ServiceRegistry::RegisterReset("physics.meshprovider", km::ResetLayer::Systems,
+                                       [] { Provider() = nullptr; });
         return MeshCollider::MeshProvider{};
     }();
     return provider;

@@ -301,7 +301,8 @@ PhysicsWorld& PhysicsBridge::World() {
     auto& s = S();
     if (!s.started) {
         s.started = true;
-        ServiceRegistry::RegisterReset("physics.bridge", [] { PhysicsBridge::Reset(); });
+        ServiceRegistry::RegisterReset("physics.bridge", km::ResetLayer::Systems,
+                                       [] { PhysicsBridge::Reset(); });
         PhysicsWorld& w = PhysicsWorld::Instance();
         w.SetSyncHook([] { BridgeOps::Sync(); });
         FrameLoop::AddSystem(FramePhase::Physics, "physics",

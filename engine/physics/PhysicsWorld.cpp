@@ -823,7 +823,7 @@ PhysicsWorld& PhysicsWorld::Instance() {
     static std::unique_ptr<PhysicsWorld> instance;
     if (!instance) {
         instance = std::make_unique<PhysicsWorld>();
-        ServiceRegistry::RegisterReset("physics.world", [] { instance.reset(); });
+        ServiceRegistry::RegisterReset("physics.world", km::ResetLayer::Systems, [] { instance.reset(); });
     }
     return *instance;
 }

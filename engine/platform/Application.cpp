@@ -16,7 +16,8 @@ struct State {
 State& S() {
     static State state;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Application", [] { Application::Reset(); });
+        ServiceRegistry::RegisterReset("km.Application", km::ResetLayer::Systems,
+                                       [] { Application::Reset(); });
         return true;
     }();
     (void)registered;

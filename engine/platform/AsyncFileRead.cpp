@@ -78,7 +78,8 @@ struct State {
 State& S() {
     static State state;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.AsyncFileReads", [] { AsyncFileReads::Reset(); });
+        ServiceRegistry::RegisterReset("km.AsyncFileReads", km::ResetLayer::Systems,
+                                       [] { AsyncFileReads::Reset(); });
         return true;
     }();
     (void)registered;

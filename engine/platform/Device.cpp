@@ -8,7 +8,7 @@ namespace km {
 DeviceSettings& Device::Settings() {
     static DeviceSettings settings;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Device", [] { Device::Reset(); });
+        ServiceRegistry::RegisterReset("km.Device", km::ResetLayer::Systems, [] { Device::Reset(); });
         return true;
     }();
     (void)registered;

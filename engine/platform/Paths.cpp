@@ -13,7 +13,7 @@ struct State {
 State& S() {
     static State state;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Paths", [] { Paths::Reset(); });
+        ServiceRegistry::RegisterReset("km.Paths", km::ResetLayer::Systems, [] { Paths::Reset(); });
         return true;
     }();
     (void)registered;

@@ -30,7 +30,8 @@ const char* PreferenceTypeName(const Preferences::Value& value) {
 Preferences& Preferences::Instance() {
     static Preferences instance;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Preferences", [] { Preferences::Reset(); });
+        ServiceRegistry::RegisterReset("km.Preferences", km::ResetLayer::Systems,
+                                       [] { Preferences::Reset(); });
         return true;
     }();
     (void)registered;

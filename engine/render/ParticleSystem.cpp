@@ -16,7 +16,8 @@ struct ParticleState {
 
 ParticleState& State() {
     static ParticleState* state = [] {
-        ServiceRegistry::RegisterReset("km.render.particles", [] { ParticleSystems::Reset(); });
+        ServiceRegistry::RegisterReset("km.render.particles", km::ResetLayer::Systems,
+                                       [] { ParticleSystems::Reset(); });
         return new ParticleState();
     }();
     return *state;

@@ -16,7 +16,8 @@ struct Settings {
 
 Settings& S() {
     static Settings* s = [] {
-        ServiceRegistry::RegisterReset("km.render.settings", [] { RenderSettings::Reset(); });
+        ServiceRegistry::RegisterReset("km.render.settings", km::ResetLayer::Systems,
+                                       [] { RenderSettings::Reset(); });
         return new Settings();
     }();
     return *s;

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<ShaderRef>& Shaders() {
     static auto* list = [] {
-        ServiceRegistry::RegisterReset("km.render.shaders", [] { Shader::Reset(); });
+        ServiceRegistry::RegisterReset("km.render.shaders", km::ResetLayer::Systems, [] { Shader::Reset(); });
         return new std::vector<ShaderRef>();
     }();
     return *list;

@@ -29,7 +29,7 @@ struct State {
 
 State& S() {
     static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.bundles", [] { Bundles::Reset(); });
+        ServiceRegistry::RegisterReset("km.res.bundles", km::ResetLayer::Systems, [] { Bundles::Reset(); });
         return State{};
     }();
     return s;

@@ -1,9 +1,8 @@
 // Start-up wiring of the content layer into the modules that call it by plug: the animation
 // hooks (clip events and float properties go to the component registry) and the scene
-// manager's document source. Installed during static initialisation, before those modules
-// register their own resets, so every ServiceRegistry reset (newest first) clears their plugs
-// before this reset installs them again. The first use of the registry also registers the
-// engine's own component types (engine/content/EngineComponents.h).
+// manager's document source. Installed during static initialisation and again as a set-up step
+// after every ServiceRegistry reset, once those modules' resets have cleared their plugs. The first use of
+// the registry also registers the engine's own component types (engine/content/EngineComponents.h).
 
 #include "engine/anim/AnimationHooks.h"
 #include "engine/content/ComponentRegistry.h"
@@ -44,7 +43,7 @@ void InstallContentHooks() {
 namespace detail {
 void EnsureContentHooks() {
     static const bool installed = [] {
-        ServiceRegistry::RegisterReset("km.content.hooks", [] { InstallContentHooks(); });
+        ServiceRegistry::RegisterSetup("km.content.hooks", [] { InstallContentHooks(); });
         InstallContentHooks();
         return true;
     }();

@@ -15,7 +15,8 @@ struct State {
 
 State& S() {
     static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.requests", [] { ResourceRequest::Reset(); });
+        ServiceRegistry::RegisterReset("km.res.requests", km::ResetLayer::Systems,
+                                       [] { ResourceRequest::Reset(); });
         return State{};
     }();
     return s;

@@ -46,7 +46,7 @@ struct State {
 
 State& S() {
     static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.store", [] { Resources::Reset(); });
+        ServiceRegistry::RegisterReset("km.res.store", km::ResetLayer::Systems, [] { Resources::Reset(); });
         return State{};
     }();
     return s;

@@ -32,7 +32,7 @@ LayerTable MakeDefault() {
 
 LayerTable& Table() {
     static LayerTable table = [] {
-        ServiceRegistry::RegisterReset("km.layers", [] { Layers::Reset(); });
+        ServiceRegistry::RegisterReset("km.layers", km::ResetLayer::Scene, [] { Layers::Reset(); });
         return MakeDefault();
     }();
     return table;

@@ -55,7 +55,8 @@ ManagerState& M() {
     static ManagerState state = [] {
         // SceneWorld's reset (registered as "km.scene") resets the manager too; make sure it is
         // registered even when scenes are used before any object.
-        ServiceRegistry::RegisterReset("km.scenemanager", [] { SceneManager::Reset(); });
+        ServiceRegistry::RegisterReset("km.scenemanager", km::ResetLayer::Scene,
+                                       [] { SceneManager::Reset(); });
         return ManagerState{};
     }();
     return state;

@@ -37,7 +37,7 @@ struct WorldState {
 
 WorldState& W() {
     static WorldState state = [] {
-        ServiceRegistry::RegisterReset("km.scene", [] { SceneWorld::Reset(); });
+        ServiceRegistry::RegisterReset("km.scene", km::ResetLayer::Scene, [] { SceneWorld::Reset(); });
         WorldState s;
         s.update.Reserve(1024);
         s.late.Reserve(256);

@@ -23,7 +23,7 @@ struct LoopState {
 
 LoopState& State() {
     static LoopState state = [] {
-        ServiceRegistry::RegisterReset("km.frameloop", [] { FrameLoop::Reset(); });
+        ServiceRegistry::RegisterReset("km.frameloop", km::ResetLayer::Systems, [] { FrameLoop::Reset(); });
         return LoopState{};
     }();
     return state;

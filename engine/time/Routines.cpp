@@ -35,7 +35,7 @@ struct RoutineState {
 
 RoutineState& State() {
     static RoutineState state = [] {
-        ServiceRegistry::RegisterReset("km.routines", [] { Routines::Reset(); });
+        ServiceRegistry::RegisterReset("km.routines", km::ResetLayer::Systems, [] { Routines::Reset(); });
         RoutineState s;
         s.order.Reserve(128);
         s.scratch.reserve(32);

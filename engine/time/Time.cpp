@@ -28,7 +28,7 @@ struct TimeState {
 
 TimeState& State() {
     static TimeState state = [] {
-        ServiceRegistry::RegisterReset("km.time", [] { Time::Reset(); });
+        ServiceRegistry::RegisterReset("km.time", km::ResetLayer::Systems, [] { Time::Reset(); });
         return TimeState{};
     }();
     return state;

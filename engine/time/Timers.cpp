@@ -34,7 +34,7 @@ struct TimerState {
 
 TimerState& State() {
     static TimerState state = [] {
-        ServiceRegistry::RegisterReset("km.timers", [] { Timers::Reset(); });
+        ServiceRegistry::RegisterReset("km.timers", km::ResetLayer::Systems, [] { Timers::Reset(); });
         TimerState s;
         s.order.Reserve(256);
         return s;

@@ -88,7 +88,7 @@ struct State {
 
 State& S() {
     static State state = [] {
-        ServiceRegistry::RegisterReset("km.tweens", [] { Tweens::Reset(); });
+        ServiceRegistry::RegisterReset("km.tweens", km::ResetLayer::Systems, [] { Tweens::Reset(); });
         return State{};
     }();
     return state;

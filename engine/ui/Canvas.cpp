@@ -23,7 +23,7 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.canvas", [] { Canvas::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.canvas", km::ResetLayer::Systems, [] { Canvas::Reset(); });
         return true;
     }();
     (void)registered;

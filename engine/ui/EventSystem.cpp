@@ -32,7 +32,7 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.events", [] { EventSystem::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.events", km::ResetLayer::Systems, [] { EventSystem::Reset(); });
         return true;
     }();
     (void)registered;

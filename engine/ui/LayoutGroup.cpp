@@ -20,7 +20,7 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.layout", [] { LayoutGroup::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.layout", km::ResetLayer::Systems, [] { LayoutGroup::Reset(); });
         return true;
     }();
     (void)registered;

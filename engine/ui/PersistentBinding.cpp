@@ -13,7 +13,8 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.bindings", [] { PersistentBindings::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.bindings", km::ResetLayer::Systems,
+                                       [] { PersistentBindings::Reset(); });
         return true;
     }();
     (void)registered;

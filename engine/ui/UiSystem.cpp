@@ -18,7 +18,7 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.system", [] { UiSystem::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.system", km::ResetLayer::Systems, [] { UiSystem::Reset(); });
         return true;
     }();
     (void)registered;

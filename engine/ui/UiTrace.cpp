@@ -23,7 +23,7 @@ struct State {
 State& S() {
     static State s;
     static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.trace", [] { UiTrace::Reset(); });
+        ServiceRegistry::RegisterReset("km.ui.trace", km::ResetLayer::Systems, [] { UiTrace::Reset(); });
         return true;
     }();
     (void)registered;

@@ -13,7 +13,8 @@ struct LoaderState {
 LoaderState& St() {
     static LoaderState* state = [] {
         static LoaderState s;
-        km::ServiceRegistry::RegisterReset("StaticObjectManager", [] { s = LoaderState{}; });
+        km::ServiceRegistry::RegisterReset("StaticObjectManager", km::ResetLayer::Game,
+                                           [] { s = LoaderState{}; });
         return &s;
     }();
     return *state;

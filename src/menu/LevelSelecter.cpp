@@ -8,7 +8,7 @@ namespace {
 km::Handle<LevelSelecter>& Slot() {
     static km::Handle<LevelSelecter>* slot = [] {
         static km::Handle<LevelSelecter> h;
-        km::ServiceRegistry::RegisterReset("LevelSelecter", [] { h.Reset(); });
+        km::ServiceRegistry::RegisterReset("LevelSelecter", km::ResetLayer::Game, [] { h.Reset(); });
         return &h;
     }();
     return *slot;

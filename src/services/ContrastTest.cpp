@@ -19,7 +19,7 @@ struct State {
 State& St() {
     static State* state = [] {
         static State s;
-        km::ServiceRegistry::RegisterReset("ContrastTest", [] { s = State{}; });
+        km::ServiceRegistry::RegisterReset("ContrastTest", km::ResetLayer::Game, [] { s = State{}; });
         return &s;
     }();
     return *state;
@@ -27,7 +27,7 @@ State& St() {
 
 // The feature switches are reset with the rest (the game library is linked whole, so this
 // registration runs at start-up).
-const bool gSwitchesReset = (km::ServiceRegistry::RegisterReset("ContrastTest.switches",
+const bool gSwitchesReset = (km::ServiceRegistry::RegisterReset("ContrastTest.switches", km::ResetLayer::Game,
                                                                 [] {
                                                                     ContrastTest::fastShooting = false;
                                                                     ContrastTest::crossHairShoot = false;

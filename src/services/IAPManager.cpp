@@ -6,7 +6,7 @@ namespace {
 IAPManager::SkusCallback& Slot() {
     static IAPManager::SkusCallback* slot = [] {
         static IAPManager::SkusCallback cb;
-        km::ServiceRegistry::RegisterReset("IAPManager", [] { cb = nullptr; });
+        km::ServiceRegistry::RegisterReset("IAPManager", km::ResetLayer::Game, [] { cb = nullptr; });
         return &cb;
     }();
     return *slot;

@@ -11,7 +11,7 @@ struct BridgeState {
 BridgeState& St() {
     static BridgeState* state = [] {
         static BridgeState s;
-        km::ServiceRegistry::RegisterReset("RaveltProxy", [] { s = BridgeState{}; });
+        km::ServiceRegistry::RegisterReset("RaveltProxy", km::ResetLayer::Game, [] { s = BridgeState{}; });
         return &s;
     }();
     return *state;

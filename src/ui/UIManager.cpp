@@ -50,7 +50,7 @@ void UIManager::HandleTempCurrency() {
 namespace {
 // The guide switches are reset with the rest (the game library is linked whole, so this
 // registration runs at start-up).
-const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags",
+const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags", km::ResetLayer::Game,
                                                              [] {
                                                                  UIManager::isGuideVersion = false;
                                                                  UIManager::isNewCrownSettle = false;
@@ -61,7 +61,8 @@ const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags",
 std::vector<int32_t>& UIManager::rewardWeaponList() {
     static std::vector<int32_t>* list = [] {
         static std::vector<int32_t> l;
-        km::ServiceRegistry::RegisterReset("UIManager.rewardWeaponList", [] { l.clear(); });
+        km::ServiceRegistry::RegisterReset("UIManager.rewardWeaponList", km::ResetLayer::Game,
+                                           [] { l.clear(); });
         return &l;
     }();
     return *list;

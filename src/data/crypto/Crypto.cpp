@@ -25,7 +25,8 @@ SaltState& Shared() {
 void RegisterResetOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("Crypto", [] { Crypto::SetSalt(Crypto::DefaultSalt()); });
+        km::ServiceRegistry::RegisterReset("Crypto", km::ResetLayer::Game,
+                                           [] { Crypto::SetSalt(Crypto::DefaultSalt()); });
     });
 }
 

@@ -15,7 +15,8 @@ struct State {
 State& GetState() {
     static State state;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.DateText", [] { DateText::Reset(); });
+        km::ServiceRegistry::RegisterReset("corvane.DateText", km::ResetLayer::Game,
+                                           [] { DateText::Reset(); });
         return true;
     }();
     (void)registered;

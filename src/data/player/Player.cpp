@@ -26,7 +26,7 @@ State& GetState() {
 }
 
 void RegisterReset() {
-    km::ServiceRegistry::RegisterReset("corvane.Player", [] {
+    km::ServiceRegistry::RegisterReset("corvane.Player", km::ResetLayer::Game, [] {
         GetState().instance.reset();
         GetState().talentEnoughPoint = nullptr;
     });

@@ -24,7 +24,7 @@ Single& Store() {
 DataCore& DataCore::Instance() {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("DataCore", [] {
+        km::ServiceRegistry::RegisterReset("DataCore", km::ResetLayer::Game, [] {
             std::unique_ptr<DataCore> old;
             {
                 std::lock_guard lock(Store().mutex);

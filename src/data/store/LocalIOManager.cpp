@@ -24,7 +24,7 @@ Single& Store() {
 std::shared_ptr<LocalIOManager> LocalIOManager::getInstance(const std::string& basePath) {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("LocalIOManager", [] {
+        km::ServiceRegistry::RegisterReset("LocalIOManager", km::ResetLayer::Game, [] {
             std::lock_guard lock(Store().mutex);
             Store().instance.reset();
         });

@@ -24,7 +24,7 @@ SecretState& Secret() {
 void RegisterResetOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("SharedPrefs.SharedSecret", [] {
+        km::ServiceRegistry::RegisterReset("SharedPrefs.SharedSecret", km::ResetLayer::Game, [] {
             SharedPrefs::SetSharedSecret(std::string(SharedPrefs::kDefaultSharedSecret));
         });
     });

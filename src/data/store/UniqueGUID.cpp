@@ -41,7 +41,7 @@ UniqueGUID::UniqueGUID() : UNIQUE_PATH(DeviceInfo::PersisitFullPath(UNIQUE_NAME)
 UniqueGUID& UniqueGUID::getInstance() {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("UniqueGUID", [] {
+        km::ServiceRegistry::RegisterReset("UniqueGUID", km::ResetLayer::Game, [] {
             std::lock_guard lock(Store().mutex);
             Store().instance.reset();
         });

@@ -18,7 +18,8 @@ struct State {
 State& GetState() {
     static State state;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("tarvo::ArabicFixer", [] { GetState() = State{}; });
+        km::ServiceRegistry::RegisterReset("tarvo::ArabicFixer", km::ResetLayer::Game,
+                                           [] { GetState() = State{}; });
         return true;
     }();
     (void)registered;

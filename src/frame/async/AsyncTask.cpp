@@ -68,7 +68,7 @@ constexpr auto kLockstepWait = std::chrono::seconds(2);
 void RegisterResetsOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("AsyncTask", [] {
+        km::ServiceRegistry::RegisterReset("AsyncTask", km::ResetLayer::Game, [] {
             std::unique_ptr<AsyncTask> old;
             {
                 std::lock_guard lock(Instances().mutex);
@@ -76,8 +76,9 @@ void RegisterResetsOnce() {
             }
             old.reset();  // quits and joins (bounded) outside the lock
         });
-        km::ServiceRegistry::RegisterReset("AsyncTask.Lockstep", [] { gLockstep = false; });
-        km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", [] {
+        km::ServiceRegistry::RegisterReset("AsyncTask.Lockstep", km::ResetLayer::Game,
+                                           [] { gLockstep = false; });
+        km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", km::ResetLayer::Game, [] {
             std::lock_guard lock(Posts().mutex);
             Posts().poster = nullptr;
             Posts().pending.clear();

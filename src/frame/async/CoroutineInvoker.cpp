@@ -11,7 +11,8 @@ km::Handle<CoroutineInvokerHolder>& HolderSlot() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        km::ServiceRegistry::RegisterReset("CoroutineInvoker", [] { HolderSlot().Reset(); });
+        km::ServiceRegistry::RegisterReset("CoroutineInvoker", km::ResetLayer::Game,
+                                           [] { HolderSlot().Reset(); });
     }
     return holder;
 }

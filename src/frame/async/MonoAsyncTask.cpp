@@ -16,7 +16,7 @@ void RegisterSettingsReset() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    km::ServiceRegistry::RegisterReset("MonoAsyncTask.settings",
+    km::ServiceRegistry::RegisterReset("MonoAsyncTask.settings", km::ResetLayer::Game,
                                        [] { gWorkerWaitMs = kDefaultWorkerWait.count(); });
 }
 

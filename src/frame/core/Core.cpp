@@ -18,7 +18,7 @@ void RegisterResetOnce() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    km::ServiceRegistry::RegisterReset("QelCore.Core", [] { Core::Reset(); });
+    km::ServiceRegistry::RegisterReset("QelCore.Core", km::ResetLayer::Game, [] { Core::Reset(); });
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct ComponentSingletonSlot {
             km::ServiceRegistry::RegisterReset(
                 std::string(kKeep ? "corvane.PersistentSingleton<" : "corvane.Singleton<") +
                     Qel::FullTypeName<T>() + ">",
-                [] { handle.Reset(); });
+                km::ResetLayer::Game, [] { handle.Reset(); });
         }
         handle = km::Handle<T>(made->GetHandle().Id());
         return made;

@@ -73,7 +73,7 @@ private:
         if (registered) return;
         registered = true;
         km::ServiceRegistry::RegisterReset("MonoSingleton<" + Qel::FullTypeName<T>() + ">",
-                                           [] { instance_.Reset(); });
+                                           km::ResetLayer::Game, [] { instance_.Reset(); });
     }
 
     static inline km::Handle<T> instance_;
@@ -105,7 +105,7 @@ private:
         if (registered) return;
         registered = true;
         km::ServiceRegistry::RegisterReset("VolatileMonoSingleton<" + Qel::FullTypeName<T>() + ">",
-                                           [] { instance_.Reset(); });
+                                           km::ResetLayer::Game, [] { instance_.Reset(); });
     }
 
     static inline km::Handle<T> instance_;

@@ -50,7 +50,7 @@ private:
         static std::once_flag once;
         std::call_once(once, [] {
             km::ServiceRegistry::RegisterReset(std::string(Tag::kKind) + "<" + FullTypeName<T>() + ">",
-                                               [] { Reset(); });
+                                               km::ResetLayer::Game, [] { Reset(); });
         });
     }
     // Destroys the instance at process exit.

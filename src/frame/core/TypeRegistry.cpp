@@ -31,7 +31,7 @@ Registry& R() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        km::ServiceRegistry::RegisterReset("iocContainer", [] { R() = Registry{}; });
+        km::ServiceRegistry::RegisterReset("iocContainer", km::ResetLayer::Game, [] { R() = Registry{}; });
     }
     return r;
 }

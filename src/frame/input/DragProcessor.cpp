@@ -20,7 +20,8 @@ struct DragState {
 DragState& S() {
     static DragState s;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("Qel.Util.DragProcessor", [] { DragProcessor::Reset(); });
+        km::ServiceRegistry::RegisterReset("Qel.Util.DragProcessor", km::ResetLayer::Game,
+                                           [] { DragProcessor::Reset(); });
         return true;
     }();
     (void)registered;

@@ -7,7 +7,7 @@ namespace {
 bool& Visible() {
     static bool visible = true;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("MouseLock", [] { MouseLock::Reset(); });
+        km::ServiceRegistry::RegisterReset("MouseLock", km::ResetLayer::Game, [] { MouseLock::Reset(); });
         return true;
     }();
     (void)registered;

@@ -15,7 +15,8 @@ std::map<MediatorEnum, MediatorClass>& Map() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        km::ServiceRegistry::RegisterReset("MediatorPlug.preDefined", [] { Map().clear(); });
+        km::ServiceRegistry::RegisterReset("MediatorPlug.preDefined", km::ResetLayer::Game,
+                                           [] { Map().clear(); });
     }
     return map;
 }

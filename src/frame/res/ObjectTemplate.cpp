@@ -58,7 +58,8 @@ TemplateRef LoadBuiltIn(std::string_view path) {
 TemplateLoader::LoadFn& Loader() {
     static TemplateLoader::LoadFn load;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("TemplateLoader", [] { TemplateLoader::Reset(); });
+        km::ServiceRegistry::RegisterReset("TemplateLoader", km::ResetLayer::Game,
+                                           [] { TemplateLoader::Reset(); });
         return true;
     }();
     (void)registered;

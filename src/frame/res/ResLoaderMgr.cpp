@@ -116,7 +116,8 @@ ResLoaderMgr& ResLoaderMgr::Instance() {
     auto& slot = InstanceSlot();
     if (!slot) {
         slot.reset(new ResLoaderMgr());
-        km::ServiceRegistry::RegisterReset("Qel.Loader.ResLoaderMgr", [] { InstanceSlot().reset(); });
+        km::ServiceRegistry::RegisterReset("Qel.Loader.ResLoaderMgr", km::ResetLayer::Game,
+                                           [] { InstanceSlot().reset(); });
     }
     return *slot;
 }

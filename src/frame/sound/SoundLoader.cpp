@@ -11,7 +11,8 @@ namespace {
 SoundLoader::ClipSource& Source() {
     static SoundLoader::ClipSource* source = [] {
         static SoundLoader::ClipSource s;
-        km::ServiceRegistry::RegisterReset("SoundLoader.ClipSource", [] { s = nullptr; });
+        km::ServiceRegistry::RegisterReset("SoundLoader.ClipSource", km::ResetLayer::Game,
+                                           [] { s = nullptr; });
         return &s;
     }();
     return *source;

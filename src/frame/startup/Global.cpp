@@ -49,7 +49,7 @@ void RegisterResetOnce() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    km::ServiceRegistry::RegisterReset("Global", [] { Global::ResetStatics(); });
+    km::ServiceRegistry::RegisterReset("Global", km::ResetLayer::Game, [] { Global::ResetStatics(); });
 }
 
 Qel::Data::PlayerProxy* Progress() {

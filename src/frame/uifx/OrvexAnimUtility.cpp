@@ -14,7 +14,8 @@ using PauseTable = std::unordered_map<km::Handle<km::Component>, SpeedMap>;
 PauseTable& Paused() {
     static PauseTable table;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("OrvexAnimUtility", [] { OrvexAnimUtility::ResetAll(); });
+        km::ServiceRegistry::RegisterReset("OrvexAnimUtility", km::ResetLayer::Game,
+                                           [] { OrvexAnimUtility::ResetAll(); });
         return true;
     }();
     (void)registered;

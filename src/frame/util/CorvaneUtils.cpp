@@ -22,7 +22,7 @@ State& GetState() {
 }
 
 const bool gRegistered = [] {
-    km::ServiceRegistry::RegisterReset("corvane.Utils", [] { Utils::Reset(); });
+    km::ServiceRegistry::RegisterReset("corvane.Utils", km::ResetLayer::Game, [] { Utils::Reset(); });
     return true;
 }();
 

@@ -13,7 +13,8 @@ namespace {
 std::vector<DebugEx::Line>& LineStore() {
     static std::vector<DebugEx::Line> lines;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("Qel.Util.DebugEx", [] { DebugEx::Reset(); });
+        km::ServiceRegistry::RegisterReset("Qel.Util.DebugEx", km::ResetLayer::Game,
+                                           [] { DebugEx::Reset(); });
         return true;
     }();
     (void)registered;

@@ -9,7 +9,7 @@ namespace {
 std::unique_ptr<ObjectPool>& Slot() {
     static std::unique_ptr<ObjectPool> instance;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("ObjectPool", [] { ObjectPool::Reset(); });
+        km::ServiceRegistry::RegisterReset("ObjectPool", km::ResetLayer::Game, [] { ObjectPool::Reset(); });
         return true;
     }();
     (void)registered;

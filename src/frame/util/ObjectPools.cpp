@@ -18,7 +18,8 @@ struct Statics {
 Statics& S() {
     static Statics s;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.ObjectPools", [] { ObjectPools::Reset(); });
+        km::ServiceRegistry::RegisterReset("corvane.ObjectPools", km::ResetLayer::Game,
+                                           [] { ObjectPools::Reset(); });
         return true;
     }();
     (void)registered;

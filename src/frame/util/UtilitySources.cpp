@@ -19,7 +19,8 @@ struct State {
 State& GetState() {
     static State state;
     static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.UtilitySources", [] { UtilitySources::Reset(); });
+        km::ServiceRegistry::RegisterReset("corvane.UtilitySources", km::ResetLayer::Game,
+                                           [] { UtilitySources::Reset(); });
         return true;
     }();
     (void)registered;
