@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Directory.h"
-#include "engine/platform/FileIO.h"
 
 namespace km {
 
@@ -225,7 +225,13 @@ bool Preferences::WriteLocked() {
         writeFailed_ = true;
         return false;
     }
-    if (!Directory::Create(dir_) || !WriteFileAtomic(dir_ / kFileName, Serialize(values_))) {
+    std::string error;
+    if (!Directory::Create(dir_)) {
+        writeFailed_ = true;
+        return false;
+    }
+    if (!AtomicWrite(dir_ / kFileName, Serialize(values_), error)) {
+        Log::Errorf("preference store not saved: {}", error);
         writeFailed_ = true;
         return false;
     }

@@ -252,7 +252,7 @@ TEST_F(PlayerTest, MapsWalkInInsertionOrder) {
 TEST_F(PlayerTest, UnknownFieldSurvivesALoadAndAChange) {
     CommonTables();
     Start();
-    WriteBytes(File(), FileBytes() + std::string("\xE0\x03\x07", 3));  // field 60 of a later version
+    WriteRecordFile(FileBytes() + std::string("\xE0\x03\x07", 3));  // field 60 of a later version
     auto player = Start();
     player->SetHp(4);
     const std::string bytes = FileBytes();
