@@ -28,10 +28,9 @@ namespace corvane {
 class SaveFile {
 public:
     // How far a write goes before the rename. The default is Sync: a save of a large record
-    // (25 KB) takes about 2.3 ms at the median and 6 ms at the 99th percentile with it (the
-    // check file is synced too), against 0.5 ms and 1.3 ms without (bench_player_save); saves
-    // come one or two per player action and three to five at start-up, so the cost stays well
-    // inside a frame.
+    // (25 KB) costs about three raw synced writes of the same bytes with it (the check file is
+    // synced too) and two raw unsynced writes without (bench_player_save, x_raw); saves come one
+    // or two per player action and three to five at start-up.
     enum class SyncPolicy {
         Flush,  // handed to the system (survives a crash of the program, not of the machine)
         Sync,   // also fsync of the files and of their folder (survives a power loss)
