@@ -138,6 +138,38 @@ TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     EXPECT_GE(Find(lines, "battle load 13 0 False"), 0) << r.out;
 }
 
+// The weapon states of `savetool player` output: id -> state name ("" for Inactive, which the
+// text format leaves out).
+std::map<int, std::string> WeaponStates(const std::string& text) {
+    std::map<int, std::string> states;
+    const auto lines = Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "weapons {") continue;
+        int id = 0;
+        std::string state;
+        for (++i; i < lines.size() && lines[i] != "}"; ++i) {
+            if (lines[i].rfind("  key: ", 0) == 0) id = std::stoi(lines[i].substr(7));
+            if (lines[i].rfind("  value: ", 0) == 0) state = lines[i].substr(9);
+        }
+        states[id] = state;
+    }
+    return states;
+}
+
+TEST_F(RunnerTest, ABestLevelOf35OwnsTheFirstRewardWeaponsAtTheNextStart) {
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    auto before = WeaponStates(RunSavetool("player " + TempDir().string()).out);
+    ASSERT_EQ(before.count(82), 1u);
+    EXPECT_NE(before[82], "Own");
+    ASSERT_EQ(RunSavetool("usr " + TempDir().string() + " --set level=35").code, 0);
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    // The game's A/B group has the switch on: (35 + 10) / 20 = 2 of the list 82, 61, 83, ...
+    auto after = WeaponStates(RunSavetool("player " + TempDir().string()).out);
+    EXPECT_EQ(after[82], "Own");
+    EXPECT_EQ(after[61], "Own");
+    EXPECT_NE(after[83], "Own");
+}
+
 TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
     ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
     ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);

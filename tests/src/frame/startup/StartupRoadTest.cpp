@@ -37,6 +37,7 @@
 #include "frame/startup/SplashView.h"
 #include "services/ContrastTest.h"
 #include "support/EngineTest.h"
+#include "ui/UIManager.h"
 
 namespace km::test {
 namespace {
@@ -145,6 +146,45 @@ TEST_F(StartupRoadTest, CurrencyConversionRunsOnceAndSaturates) {
     EXPECT_EQ(player.dollars(), std::numeric_limits<int32_t>::max());
 }
 
+// One reward weapon per ten best levels, or per twenty from level 10 with the A/B switch, taken
+// from the list the UI state fills when it starts.
+TEST_F(StartupRoadTest, RewardWeaponsFollowTheBestLevel) {
+    LoadTables();
+    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
+    auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+    ASSERT_NE(proxy, nullptr);
+    proxy->create(1, 100, 100, 100, 35, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
+    Qel::Data::PlayerShootParam won;
+    won.winLose = WinOrLose::Win;
+    proxy->shootParam(won);
+    proxy->changeParam(GameType::TargetPractice);
+    ASSERT_EQ(proxy->maxlevel(), 35);
+
+    corvane::Player& player = corvane::Player::instance();
+    Global::ReplacementOfmonetarySystem();
+    EXPECT_FALSE(player.IsWeaponOwn(82)) << "nothing before the UI state started";
+
+    GameObject::Create("UI")->AddComponent<UIManager>();
+    FrameLoop::Step(1, 1.0 / 60);
+    ASSERT_EQ(UIManager::rewardWeaponList().size(), 24u);
+    struct Case {
+        const char* what;
+        std::vector<int> metas;
+        int owned;  // reward weapons owned, from the first
+    };
+    for (const Case& c : {Case{"switch on: (35 + 10) / 20", {ContrastTest::ADD_GAMEMATE}, 2},
+                          Case{"switch off: 35 / 10", {}, 3}}) {
+        SCOPED_TRACE(c.what);
+        ContrastTest::SetMetas(c.metas);
+        Global::ReplacementOfmonetarySystem();
+        for (int i = 0; i < 4; ++i) {
+            const int id = UIManager::rewardWeaponList()[static_cast<size_t>(i)];
+            EXPECT_EQ(player.IsWeaponOwn(id), i < c.owned) << id;
+        }
+    }
+    QelCore::Core::DCore = nullptr;
+}
+
 TEST_F(StartupRoadTest, LoginStartsOneBattleLoad) {
     LoadTables();
     QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
@@ -200,7 +240,8 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 }
 
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
-    // The first scene: one object tagged "Global" with the start-up component and the music.
+    // The first scene: one object tagged "Global" with the start-up component, the music and the
+    // UI state.
     auto splash = Resources::SceneByName(SceneName::SplashScene);
     ASSERT_NE(splash, nullptr);
     ASSERT_EQ(splash->Tree().Roots().size(), 1u);
@@ -209,7 +250,7 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     std::vector<std::string> types;
     for (const auto& c : global.components)
         types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
-    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic", "UIManager"}));
 
     // Each screen's plug names its mediator; every screen is announced as a UI root.
     struct Case {
