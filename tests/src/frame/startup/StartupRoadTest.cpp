@@ -2,6 +2,7 @@
 // load, the loading curtain's fades, and the sound engine's channels, mutes and fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/mvc/Notification.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
@@ -34,7 +36,9 @@
 #include "frame/startup/Global.h"
 #include "frame/startup/LoadingMediator.h"
 #include "frame/startup/LoadingView.h"
+#include "frame/startup/MenuEntry.h"
 #include "frame/startup/SplashView.h"
+#include "modes/DungonManager.h"
 #include "services/ContrastTest.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
@@ -261,7 +265,8 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
                    Case{"UnPack/LoadingRoot", MediatorEnum::Loading},
                    Case{"UnPack/QuitRootPaneNew", MediatorEnum::Quit},
                    Case{"UnPack/RoomIsFullRoot", MediatorEnum::Anonymous},
-                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous}}) {
+                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous},
+                   Case{"Prefabs/UI/DungonCanvas", MediatorEnum::Anonymous}}) {
         SCOPED_TRACE(c.path);
         GameObject* root = UnPackTemplates::Instantiate(c.path);
         ASSERT_NE(root, nullptr);
@@ -284,6 +289,36 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     EXPECT_FALSE(view->enter.Get()->IsEnabled()) << "the label shows when the press comes";
     EXPECT_TRUE(view->loading.Get()->IsActiveSelf());
     EXPECT_EQ(view->loading.Get()->GetTransform().GetParent(), &panel->GetTransform());
+}
+
+// The menu scene's entry opens the dungeon map while an expedition is under way (the flag or a
+// stored cell), clearing the flag; otherwise the menu root, and sends "ready".
+TEST_F(StartupRoadTest, MenuEntryOpensTheDungeonMapOrTheMenu) {
+    LoadTables();
+    struct Case {
+        const char* what;
+        bool dungon;
+        int cell;
+        const char* opened;
+        bool ready;
+    };
+    for (Case c : {Case{"expedition flag", true, 0, "DungonCanvas(Clone)", false},
+                   Case{"stored cell", false, 4, "DungonCanvas(Clone)", false},
+                   Case{"neither", false, 0, "GameRootNew(Clone)", true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        Trace::Enable([&](std::string_view line) { lines.emplace_back(line); });
+        DungonManager::Instance().IsDungon = c.dungon;
+        corvane::Player::instance().SetLastDungonLevelCellInfoID(c.cell);
+        GameObject* entry = GameObject::Create("Game");
+        entry->AddComponent<Game>();
+        EXPECT_FALSE(DungonManager::Instance().IsDungon);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("f0 ui open ") + c.opened), lines.end());
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "f0 notify ready") != lines.end(), c.ready);
+        EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+        Trace::Disable();
+        GameObject::DestroyImmediate(entry);
+    }
 }
 
 class SoundTest : public StartupRoadTest {
