@@ -38,7 +38,8 @@ bool SoundController::IsSoundOn() {
 
 void SoundController::Awake() {
     Current() = km::Handle<SoundController>(GetHandle().Id());
-    km::SceneManager::KeepAcrossLoads(GetGameObject());
+    // The platform keeps root objects only: a controller below another object lives with its tree.
+    if (!GetGameObject()->GetTransform().GetParent()) km::SceneManager::KeepAcrossLoads(GetGameObject());
 }
 
 void SoundController::Start() {

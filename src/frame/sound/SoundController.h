@@ -2,9 +2,9 @@
 // SoundController: a scene's table of named audio sources, and the mute test that components
 // ask before they play their own audio sources.
 //
-// When created it becomes the current controller (instance()) and its object is kept across
-// scene loads. When it first runs it takes every active audio source on its object and below,
-// under the name of the source's object (names are meant to be unique; the first one stays).
+// When created it becomes the current controller (instance()) and its object, when it is a root
+// object, is kept across scene loads. When it first runs it takes every active audio source on its object and
+// below, under the name of the source's object (names are meant to be unique; the first one stays).
 //
 //   IsSoundOn()         the player's mute flags from the data core's level-progress record
 //                       (None without a data core or for an undefined stored value): true unless

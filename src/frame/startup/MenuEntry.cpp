@@ -1,5 +1,7 @@
 #include "frame/startup/MenuEntry.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "data/player/Player.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/mvc/OrvexFacade.h"
@@ -27,3 +29,7 @@ void Game::Awake() {
 void GameLoaded::Awake() {
     OpenMenuRoot();
 }
+
+KM_COMPONENT(Game, "Game");
+KM_COMPONENT(GameLoaded, "GameLoaded");
+KM_COMPONENT(MainView, "MainView");
