@@ -29,10 +29,6 @@
 #include "frame/core/SceneName.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/res/UnPackTemplates.h"
-#include "frame/sound/BGMusic.h"
-#include "frame/sound/SoundEngine.h"
-#include "frame/sound/SoundLoader.h"
-#include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "frame/startup/LoadingMediator.h"
 #include "frame/startup/LoadingView.h"
@@ -45,10 +41,6 @@
 
 namespace km::test {
 namespace {
-
-using Qel::Sound::MuteType;
-using Qel::Sound::SoundEngine;
-using Qel::Sound::SoundManager;
 
 class StartupRoadTest : public EngineTest {
 protected:
