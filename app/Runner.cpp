@@ -99,7 +99,10 @@ int Run(const RunnerOptions& options) {
         if (auto language = SystemLanguageFromName(options.language))
             Device::Settings().systemLanguage = *language;
     }
-    StartServices(persist, install, options.seed);
+    if (!StartServices(persist, install, options.seed, options.scene.empty() ? kStartScene : options.scene)) {
+        Log::Reset();
+        return 2;
+    }
     if (input) input->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
@@ -112,9 +115,15 @@ int Run(const RunnerOptions& options) {
     return code;
 }
 
-void StartServices(const std::string& persist, const std::string& install, uint64_t seed) {
+bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
+                   const std::string& scene) {
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
+    kestrel::RegisterGame();
+    if (!SceneManager::IsRegistered(scene)) {
+        std::fprintf(stderr, "kestrelmark: no scene named %s\n", scene.c_str());
+        return false;
+    }
     Random::Global().Seed(seed);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
@@ -136,8 +145,8 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     });
     // The worker runs in lockstep with the frames, so traces repeat exactly.
     AsyncTask::SetLockstep(true);
-    kestrel::RegisterGame();
-    SceneManager::LoadScene(kStartScene);
+    SceneManager::LoadScene(scene);
+    return true;
 }
 
 int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input) {

@@ -33,7 +33,7 @@
 #include "services/ContrastTest.h"
 #include "services/GMS.h"
 #include "services/RaveltProxy.h"
-#include "shooting/GamePredata.h"
+#include "shooting/tuning/GamePredata.h"
 #include "ui/UIManager.h"
 
 using QelCore::Core;

@@ -1,4 +1,4 @@
-#include "shooting/GamePredata.h"
+#include "shooting/tuning/GamePredata.h"
 
 #include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
