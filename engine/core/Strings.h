@@ -1,7 +1,11 @@
 #pragma once
 // Small text helpers shared by readers of text formats.
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace km {
 
@@ -12,6 +16,16 @@ constexpr std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
+}
+
+// The whole of `s` read as a decimal integer of 32 bits: an optional '-' followed by digits and
+// nothing else. Empty, blanks, '+', other characters or a value out of range: nullopt.
+inline std::optional<int32_t> ParseInt32(std::string_view s) {
+    int32_t value = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace km
