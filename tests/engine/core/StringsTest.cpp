@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,20 @@ TEST(Strings, ParseInt32TakesOnlyAWholeDecimalInteger) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(km::ParseInt32(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Strings, SplitTextKeepsEmptyPieces) {
+    using V = std::vector<std::string_view>;
+    struct Case {
+        std::string_view text;
+        V parts;
+    };
+    const Case cases[] = {
+        {"", {""}},      {"a", {"a"}},      {"a|b", {"a", "b"}}, {"7||8", {"7", "", "8"}},
+        {"|", {"", ""}}, {"a|", {"a", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(km::SplitText(c.text, '|'), c.parts) << '"' << c.text << '"';
 }
 
 }  // namespace
