@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "data/player/Player.h"
+#include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/prefs/Preferences.h"
+#include "services/ContrastTest.h"
 
 namespace {
 
@@ -72,6 +74,22 @@ void UIManager::InitRewardWeaponList() {
 
 void UIManager::Start() {
     InitRewardWeaponList();
+}
+
+const corvane::GameMateDefine* UIManager::GetGameMateBySkillType(int32_t type) {
+    if (!ContrastTest::AddGameMate()) return nullptr;
+    corvane::TableData* tables = DataManager::Instance().csvData.get();
+    if (!tables) return nullptr;
+    const corvane::Player& player = corvane::Player::instance();
+    for (const corvane::GameMateDefine& mate : tables->GameMate) {
+        if (mate.mateSkillType != type) continue;
+        const bool complete = std::all_of(mate.equipments.begin(), mate.equipments.end(), [&](int32_t piece) {
+            const corvane::MateEquipmentDefine* row = tables->GetMateEquipmentByID(piece);
+            return row && player.GetEquipmentFragments(piece) >= row->maxFragmentCount;
+        });
+        if (complete) return &mate;
+    }
+    return nullptr;
 }
 
 void UIManager::CheckGiftPack(const std::vector<std::string>&) {}

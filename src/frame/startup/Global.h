@@ -31,6 +31,8 @@ public:
     // The Level table's game types (a Level row's gameType).
     enum class GameType : int { Common = 0, CS = 1, DungeonExpedition = 2 };
     static constexpr bool IsGameType(int value) { return value >= 0 && value <= 2; }
+    // A level's rule (a ChallengeData row's ConstraintType).
+    enum class Enum_ConstraintType : int { Time = 1, Count = 2, Physic = 3, TimeFruit = 4 };
     // The kinds of monster a target can be (a target's monsterType).
     enum class MonsterType : int {
         Enemy = 0,
