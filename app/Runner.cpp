@@ -120,6 +120,9 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
                    const std::string& scene) {
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
+    // The layers come first: looking the scene up reads its document.
+    const auto layers = std::filesystem::path(install) / "layers.json";
+    if (std::filesystem::exists(layers)) Layers::Load(layers);
     kestrel::RegisterGame();
     if (!SceneManager::IsRegistered(scene)) {
         std::fprintf(stderr, "kestrelmark: no scene named %s\n", scene.c_str());
@@ -129,8 +132,6 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     XorShift::Global().Seed(seed);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
-    const auto layers = std::filesystem::path(install) / "layers.json";
-    if (std::filesystem::exists(layers)) Layers::Load(layers);
     Preferences::Instance().Open(persist);
     // The preference store writes at the end of every frame in which it changed, and on pause
     // and quit.
