@@ -9,7 +9,6 @@
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "targets/behaviours/AnimationPlayer.h"
-#include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetObject.h"
 
 namespace {
@@ -20,7 +19,7 @@ std::shared_ptr<TargetManager>& Current() {
 }
 
 bool LetsThrough(const TargetObject& t) {
-    return TargetAttriExt::check(t.viewAttribute(), TargetAttribs::IsPenetrative);
+    return !t.IsStopArrowMoving();
 }
 
 void SwitchColliders(const TargetObject& t, bool on) {

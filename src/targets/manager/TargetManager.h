@@ -47,7 +47,8 @@ public:
     TargetObject* FindObject(int round, int id) const;
     // The round's real targets that are not dead, in registration order.
     std::vector<TargetObject*> foundRealTarget(int round) const;
-    // The round has a target whose flags let projectiles through (IsPenetrative).
+    // The round has a target that lets projectiles through (TargetObject::IsStopArrowMoving
+    // false), so the aim rays and the sweep agree on what is penetrable.
     bool isInteractive(int round) const;
 
     // open: every collider on the objects of the round's targets (and below them) is switched on.
