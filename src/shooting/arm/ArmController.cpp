@@ -3,4 +3,5 @@
 #include "engine/content/ComponentRegistry.h"
 
 KM_COMPONENT(ArmController, "ArmController", km::Field("ZoomInCallDelay", &ArmController::ZoomInCallDelay),
-             km::Field("bulletSpeed", &ArmController::bulletSpeed), km::Field("hasScope", &ArmController::hasScope));
+             km::Field("bulletSpeed", &ArmController::bulletSpeed),
+             km::Field("hasScope", &ArmController::hasScope));

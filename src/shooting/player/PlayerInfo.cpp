@@ -86,7 +86,8 @@ std::shared_ptr<PlayerInfo> PlayerInfo::CreateSimulate(const Qel::Data::PlayerPa
     p->currClipCapcity = row->clipCapcity;
     p->gameType = gameType;
 
-    p->bulletsInClip = row->clipCapcity <= 0 ? kUnlimited : std::min(challenge.ConstraintValue, row->clipCapcity);
+    p->bulletsInClip =
+        row->clipCapcity <= 0 ? kUnlimited : std::min(challenge.ConstraintValue, row->clipCapcity);
     const auto constraint = static_cast<Global::Enum_ConstraintType>(challenge.ConstraintType);
     if (constraint == Global::Enum_ConstraintType::TimeFruit) p->bulletsInClip = kUnlimited;
     p->ConstraintType = constraint;

@@ -8,8 +8,9 @@
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 
-ShootResult ShootResult::GetData(int32_t target_id, const glm::vec3& hit_normal, const glm::vec3& hit_real_pos,
-                                 float hit_time, int32_t hit_score_index, int32_t score, km::Collider* collider) {
+ShootResult ShootResult::GetData(int32_t target_id, const glm::vec3& hit_normal,
+                                 const glm::vec3& hit_real_pos, float hit_time, int32_t hit_score_index,
+                                 int32_t score, km::Collider* collider) {
     ShootResult r;
     r.id = target_id;
     r.hitNormal = hit_normal;

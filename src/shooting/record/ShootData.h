@@ -49,7 +49,8 @@ public:
     // The factory every hit is made with: copies the arguments; with a collider, hitRelPos is the
     // hit point in the local space of the collider's transform, else zero.
     static ShootResult GetData(int32_t target_id, const glm::vec3& hit_normal, const glm::vec3& hit_real_pos,
-                               float hit_time, int32_t hit_score_index, int32_t score, km::Collider* collider);
+                               float hit_time, int32_t hit_score_index, int32_t score,
+                               km::Collider* collider);
 };
 
 class ShootData {
@@ -112,9 +113,7 @@ public:
     // fruit as its behaviour; false when none has (or none exists any more).
     void anaylise(const TargetManager& targetMgr);
     // The last hit; null when the list is absent or empty.
-    const ShootResult* getFinalHitTarget() const {
-        return getHited() ? &listResults->back() : nullptr;
-    }
+    const ShootResult* getFinalHitTarget() const { return getHited() ? &listResults->back() : nullptr; }
     // The first result whose target (found by collider among the record's round in the current
     // TargetManager) has a controller of type CSObstacle; null when none.
     const ShootResult* GetObstacleHitTarget() const;

@@ -9,10 +9,11 @@
 #include "engine/core/Resettable.h"
 #include "engine/scene/Transform.h"
 #include "frame/res/ResLoaderMgr.h"
+#include "frame/res/ResourcePaths.h"
 
 namespace {
 
-constexpr const char* kTemplate = "UnPack/MissingFire";
+constexpr std::string_view kTemplate = ResourcePaths::MissingFire;
 
 km::Handle<km::GameObject>& Kept() {
     static km::Resettable<km::Handle<km::GameObject>> go("MissCollider._go", km::ResetLayer::Game);
@@ -24,8 +25,8 @@ km::Handle<km::GameObject>& Kept() {
 MissCollider* MissCollider::ctorOne() {
     if (km::GameObject* kept = Kept().Get())
         if (MissCollider* miss = kept->GetComponent<MissCollider>()) return miss;
-    const auto asset =
-        Qel::Loader::ResLoaderMgr::Instance().Load(kTemplate, "", Qel::Loader::ResCacheMode::Template);
+    const auto asset = Qel::Loader::ResLoaderMgr::Instance().Load(std::string(kTemplate), "",
+                                                                  Qel::Loader::ResCacheMode::Template);
     const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
     km::GameObject* obj = tmpl ? km::Instantiate(*tmpl) : nullptr;
     MissCollider* miss = obj ? obj->GetComponent<MissCollider>() : nullptr;

@@ -41,4 +41,14 @@ struct Shoot_ResCls {
 };
 
 // The crosshair's animation states.
-enum class Bow_Anim : int32_t { idle = 0, pull = 1, shoot = 2, shake = 3, intro = 4, hit = 5, end = 6, stand = 7, fastShoot = 8 };
+enum class Bow_Anim : int32_t {
+    idle = 0,
+    pull = 1,
+    shoot = 2,
+    shake = 3,
+    intro = 4,
+    hit = 5,
+    end = 6,
+    stand = 7,
+    fastShoot = 8
+};

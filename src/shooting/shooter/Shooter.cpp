@@ -26,8 +26,8 @@
 #include "shooting/tuning/GamePredata.h"
 #include "targets/manager/TargetManager.h"
 
-using Qel::Sound::SoundManager;
 using Qel::Sound::SoundEnum;
+using Qel::Sound::SoundManager;
 using Qel::Util::DragProcessor;
 
 namespace {
@@ -244,7 +244,8 @@ void Shooter::PlayDrawBowAnim(glm::vec3 startPos) {
         delay, this);
     bool reload = true;
     if (shotgun) {
-        delaySetAimingCor = DelaySetAiming(alreadyAiming ? 0.1f : 0.6f * (arm ? arm->GetAnimReadyLen() : 0.0f));
+        delaySetAimingCor =
+            DelaySetAiming(alreadyAiming ? 0.1f : 0.6f * (arm ? arm->GetAnimReadyLen() : 0.0f));
         const std::shared_ptr<ShootData> last = mCurPlayer_ ? mCurPlayer_->curShoot() : nullptr;
         reload = !last || last->round != CurRound();
     }

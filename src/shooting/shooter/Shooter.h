@@ -195,8 +195,8 @@ public:
     ShootResult_Raycast roughlyGetTarget(const glm::vec3& fireStartPos, const glm::vec3& dir);
     // Checks one sweep segment from prev to curr, appending its new hits; true when the shot
     // stops in a target.
-    bool CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, const glm::vec3& prev_pos, float time,
-                             float delta_time);
+    bool CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, const glm::vec3& prev_pos,
+                             float time, float delta_time);
     // Starts the firing animation; for weapon type 0 also pauses the round's target animations.
     void PostFire(std::shared_ptr<ShootData> data);
 

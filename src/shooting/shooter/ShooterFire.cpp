@@ -72,7 +72,8 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
     if (interactive) mgr->roundInteractiveCollision(round, true);
 
     glm::vec3 control = fireStartPos + (end - fireStartPos) * kControlFraction;
-    control.y += glm::distance(fireStartPos, aim.result_wind) / static_cast<float>(MagicNum::GRAVITY_RADIAN_COEFFICIENT);
+    control.y += glm::distance(fireStartPos, aim.result_wind) /
+                 static_cast<float>(MagicNum::GRAVITY_RADIAN_COEFFICIENT);
     const ArmController* arm = s->armCtrl.Get();
     if (player) player->ArrowSpeedFactor = arm ? arm->bulletSpeed : 1000.0f;
     const float speed = player ? player->ArrowSpeed() : 0.0f;
@@ -89,9 +90,10 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
     // A flight time that is not a positive number would put not-a-number points into the
     // queries: the shot is stored without hits.
     if (!(flight > 0.0f) || !std::isfinite(flight) || !Finite(end)) {
-        km::Log::Errorf("Shooter.Fire: flight time {} over {} units at speed {} is not a positive number; the "
-                        "shot is stored without hits",
-                        flight, glm::distance(fireStartPos, end), speed);
+        km::Log::Errorf(
+            "Shooter.Fire: flight time {} over {} units at speed {} is not a positive number; the "
+            "shot is stored without hits",
+            flight, glm::distance(fireStartPos, end), speed);
         record->hitTime = 0.0f;
         record->totalTime = 0.0f;
         Store(*s, record, false, postFire);
@@ -134,7 +136,8 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
 
 km::RoutineHandle Shooter::Fire(glm::vec3 fireStartPos, WeaponType weaponType,
                                 std::function<void(std::shared_ptr<ShootData>)> postFire) {
-    return StartRoutine(FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire)), "Fire");
+    return StartRoutine(FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire)),
+                        "Fire");
 }
 
 Shooter::ShootResult_Raycast Shooter::roughlyGetTarget(const glm::vec3& fireStartPos, const glm::vec3& dir) {
@@ -176,8 +179,8 @@ Shooter::ShootResult_Raycast Shooter::roughlyGetTarget(const glm::vec3& fireStar
     return r;
 }
 
-bool Shooter::CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, const glm::vec3& prev_pos, float time,
-                                  float delta_time) {
+bool Shooter::CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, const glm::vec3& prev_pos,
+                                  float time, float delta_time) {
     const glm::vec3 seg = curr_pos - prev_pos;
     const float d = glm::length(seg);
     preAlloc.fill({});
@@ -185,7 +188,8 @@ bool Shooter::CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, c
     const glm::vec3 dir = seg / d;
     int count = 0;
     if (sdata.weaponType == WeaponType::Shotgun) {
-        const float radius = GamePredata::Instance().ShotgunRange * corvane::Player::instance().shotgunRangeRatio() *
+        const float radius = GamePredata::Instance().ShotgunRange *
+                             corvane::Player::instance().shotgunRangeRatio() *
                              glm::distance(sdata.firePos, curr_pos);
         count = km::Physics::CapsuleCastAll(prev_pos, curr_pos, radius, dir, d, preAlloc);
     } else {
@@ -232,7 +236,8 @@ bool Shooter::CheckValidCollision(ShootData& sdata, const glm::vec3& curr_pos, c
             listed = listed || r.id == id;
         if (listed) continue;
         const float at = time + glm::distance(hit.point, prev_pos) / d * delta_time;
-        sdata.listResults->push_back(ShootResult::GetData(id, dir, hit.point, at, -1, ctrl->GetScore(col), col));
+        sdata.listResults->push_back(
+            ShootResult::GetData(id, dir, hit.point, at, -1, ctrl->GetScore(col), col));
         sdata.shortDis = target->distanceLimist();
         if (target->IsStopArrowMoving()) {
             sdata.containUnPenetrative = true;

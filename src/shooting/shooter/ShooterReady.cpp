@@ -42,7 +42,8 @@ bool Shooter::CheckBulletCount() {
 void Shooter::PlayerOnReady(bool isCancelShoot, bool isNewRound, bool needFillBullets) {
     const WeaponType type = CurWeaponType();
     DragProcessor::SetActivated(!isNewRound && !needFillBullets);
-    if (mCurPlayer_ && mCurPlayer_->maxRoundIndex > 0 && IsTargetPractice()) DragProcessor::SetActivated(true);
+    if (mCurPlayer_ && mCurPlayer_->maxRoundIndex > 0 && IsTargetPractice())
+        DragProcessor::SetActivated(true);
     if (type == WeaponType::Shotgun && !isNewRound && InputHelper::IsPress())
         if (Qel::Util::InputManager* in = input.Get()) in->ForceDragging();
     if (type == WeaponType::Riflt || isNewRound) ResetAvatarPose();

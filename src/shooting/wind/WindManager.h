@@ -21,7 +21,9 @@ public:
 
     glm::vec3 realWind() const { return m_activatedWindForce; }
     // force - force x windResistance.
-    glm::vec3 realWindWithBuff() const { return m_activatedWindForce - m_activatedWindForce * windResistance; }
+    glm::vec3 realWindWithBuff() const {
+        return m_activatedWindForce - m_activatedWindForce * windResistance;
+    }
     // realWindWithBuff turned from the transform's local frame into world space; the vector as it
     // is without a transform.
     glm::vec3 WindWithRotation(const km::Transform* trans) const;

@@ -14,7 +14,8 @@
 namespace {
 
 std::shared_ptr<TargetManager>& Current() {
-    static km::Resettable<std::shared_ptr<TargetManager>> current("TargetManager.Instance", km::ResetLayer::Game);
+    static km::Resettable<std::shared_ptr<TargetManager>> current("TargetManager.Instance",
+                                                                  km::ResetLayer::Game);
     return *current;
 }
 
@@ -126,6 +127,7 @@ float TargetManager::Min_Target_Z() const {
     float least = std::numeric_limits<float>::infinity();
     for (const auto& round : rounds_)
         for (const auto& target : round)
-            if (target->isRealTarget && target->m_objShape.Get()) least = std::min(least, target->getWorldPos().z);
+            if (target->isRealTarget && target->m_objShape.Get())
+                least = std::min(least, target->getWorldPos().z);
     return std::isinf(least) ? 0.0f : least;
 }

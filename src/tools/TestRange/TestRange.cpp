@@ -18,6 +18,7 @@
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/res/ResLoaderMgr.h"
+#include "frame/res/ResourcePaths.h"
 #include "frame/sound/BGMusic.h"
 #include "frame/startup/Global.h"
 #include "shooting/aim/AimController.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr const char* kRigTemplate = "UnPack/ShootScene";
+constexpr std::string_view kRigTemplate = ResourcePaths::ShootScene;
 // The crosshair's centre, in front of the eye.
 constexpr glm::vec3 kCrossCenter{0.0f, 0.0f, 0.5f};
 
@@ -84,8 +85,8 @@ void TestRange::SetUp() {
         return;
     }
 
-    const auto asset =
-        Qel::Loader::ResLoaderMgr::Instance().Load(kRigTemplate, "", Qel::Loader::ResCacheMode::Template);
+    const auto asset = Qel::Loader::ResLoaderMgr::Instance().Load(std::string(kRigTemplate), "",
+                                                                  Qel::Loader::ResCacheMode::Template);
     const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
     km::GameObject* rigObj = tmpl ? km::Instantiate(*tmpl) : nullptr;
     Shooter* s = rigObj ? rigObj->GetComponent<Shooter>() : nullptr;
@@ -120,7 +121,8 @@ void TestRange::SetUp() {
         add(box, TargetAttribs::IsPenetrative);
     if (MissCollider* miss = MissCollider::ctorOne()) {
         km::GameObject* root = range.Get();
-        miss->SetEnvs(targetMgr_->Max_Target_Z(), MagicNum::MISS_TARGET_OFSSET, root ? &root->GetTransform() : nullptr);
+        miss->SetEnvs(targetMgr_->Max_Target_Z(), MagicNum::MISS_TARGET_OFSSET,
+                      root ? &root->GetTransform() : nullptr);
     }
 
     s->mCurPlayer(player_);
@@ -148,6 +150,7 @@ void TestRange::Update() {
     }
 }
 
-KM_COMPONENT(TestRange, "TestRange", km::Field("range", &TestRange::range), km::Field("targets", &TestRange::targets),
+KM_COMPONENT(TestRange, "TestRange", km::Field("range", &TestRange::range),
+             km::Field("targets", &TestRange::targets),
              km::Field("penetrableTargets", &TestRange::penetrableTargets),
              km::Field("rigPosition", &TestRange::rigPosition));

@@ -76,20 +76,22 @@ struct BuildCase {
 
 TEST_F(PlayerInfoTest, CreateSimulateGrantsShotsAndFillsTheClip) {
     const BuildCase cases[] = {
-        {"count level: shots and a clip of min(shots, capacity)", 1, CT::Count, 7, GameType::TargetPractice, 0, 0, 7,
-         0, 6},
+        {"count level: shots and a clip of min(shots, capacity)", 1, CT::Count, 7, GameType::TargetPractice,
+         0, 0, 7, 0, 6},
         {"count level below the capacity", 1, CT::Count, 3, GameType::TargetPractice, 0, 0, 3, 0, 3},
-        {"time level: min(time, capacity), no shots", 1, CT::Time, 60, GameType::TargetPractice, 0, 0, 0, 60, 6},
+        {"time level: min(time, capacity), no shots", 1, CT::Time, 60, GameType::TargetPractice, 0, 0, 0, 60,
+         6},
         {"time level below the capacity", 1, CT::Time, 4, GameType::TargetPractice, 0, 0, 0, 4, 4},
-        {"time-fruit level: always an unlimited clip", 1, CT::TimeFruit, 30, GameType::TargetPractice, 0, 0, 0, 30,
-         kUnlimited},
-        {"no clip capacity: an unlimited clip on any level", 1, CT::Count, 7, GameType::TargetPractice, 0, 90, 7, 0,
-         kUnlimited},
-        {"dungeon cell battle: unlimited shots", 1, CT::Count, 7, GameType::TargetPractice, 3, 0, kUnlimited, 0, 6},
+        {"time-fruit level: always an unlimited clip", 1, CT::TimeFruit, 30, GameType::TargetPractice, 0, 0,
+         0, 30, kUnlimited},
+        {"no clip capacity: an unlimited clip on any level", 1, CT::Count, 7, GameType::TargetPractice, 0, 90,
+         7, 0, kUnlimited},
+        {"dungeon cell battle: unlimited shots", 1, CT::Count, 7, GameType::TargetPractice, 3, 0, kUnlimited,
+         0, 6},
         {"actual combat: unlimited shots and a full clip of the weapon's clip", 1, CT::Count, 7,
          GameType::ActualCombat, 0, 0, kUnlimited, 0, 40},
-        {"the level's fitted weapon type picks the weapon in use", 2, CT::Count, 7, GameType::TargetPractice, 0, 0,
-         7, 0, 4},
+        {"the level's fitted weapon type picks the weapon in use", 2, CT::Count, 7, GameType::TargetPractice,
+         0, 0, 7, 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +134,8 @@ TEST_F(PlayerInfoTest, ACompleteShotMateAddsItsTruncatedSkillResult) {
         SCOPED_TRACE(c.name);
         ContrastTest::SetMetas(c.mates ? std::vector<int>{ContrastTest::ADD_GAMEMATE} : std::vector<int>{});
         corvane::Player::instance().AddEquipmentFragments(501, 3);
-        corvane::Player::instance().AddEquipmentFragments(502, c.fragments - corvane::Player::instance().GetEquipmentFragments(502));
+        corvane::Player::instance().AddEquipmentFragments(
+            502, c.fragments - corvane::Player::instance().GetEquipmentFragments(502));
         auto p = PlayerInfo::CreateSimulate(Param(), Challenge(1, CT::Count, 7), GameType::TargetPractice);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->initedArrowCnt, c.shots);
@@ -140,12 +143,14 @@ TEST_F(PlayerInfoTest, ACompleteShotMateAddsItsTruncatedSkillResult) {
 }
 
 TEST_F(PlayerInfoTest, WithoutTheLevelOrWeaponRowThereIsNoPlayer) {
-    EXPECT_EQ(PlayerInfo::CreateSimulate(Param(), Challenge(77, CT::Count, 7), GameType::TargetPractice), nullptr);
+    EXPECT_EQ(PlayerInfo::CreateSimulate(Param(), Challenge(77, CT::Count, 7), GameType::TargetPractice),
+              nullptr);
     EXPECT_EQ(CountLog("no Level row 77", km::LogLevel::Error), 1);
     // A dungeon weapon without a row.
     DungonManager::Instance().IsDungon = true;
     corvane::Player::instance().SetDungonUsedWeapon(0, 4242);
-    EXPECT_EQ(PlayerInfo::CreateSimulate(Param(), Challenge(1, CT::Count, 7), GameType::TargetPractice), nullptr);
+    EXPECT_EQ(PlayerInfo::CreateSimulate(Param(), Challenge(1, CT::Count, 7), GameType::TargetPractice),
+              nullptr);
     EXPECT_EQ(CountLog("no Weapon row 4242", km::LogLevel::Error), 1);
 }
 
@@ -232,12 +237,12 @@ TEST_F(PlayerInfoTest, ShotHistoryCountsSingleHitsOfTenUntilTheFirstMultiTargetS
         int x10;
         bool multi;
     } steps[] = {
-        {std::vector<int>{10}, 1, false},     {std::vector<int>{12}, 2, false},
-        {std::nullopt, 2, false},             // no hit list: nothing changes
-        {std::vector<int>{9}, 0, false},      // a single 9 resets
-        {std::vector<int>{10}, 1, false},     {std::vector<int>{}, 0, false},  // no hit resets
-        {std::vector<int>{10}, 1, false},     {std::vector<int>{10, 10}, 1, true},
-        {std::vector<int>{10}, 1, true},      // after a multi-target shot nothing moves
+        {std::vector<int>{10}, 1, false}, {std::vector<int>{12}, 2, false},
+        {std::nullopt, 2, false},                                          // no hit list: nothing changes
+        {std::vector<int>{9}, 0, false},                                   // a single 9 resets
+        {std::vector<int>{10}, 1, false}, {std::vector<int>{}, 0, false},  // no hit resets
+        {std::vector<int>{10}, 1, false}, {std::vector<int>{10, 10}, 1, true},
+        {std::vector<int>{10}, 1, true},  // after a multi-target shot nothing moves
         {std::vector<int>{}, 1, true},
     };
     PlayerInfo p;

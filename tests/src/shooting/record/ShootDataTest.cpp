@@ -13,8 +13,8 @@ namespace {
 using ShootDataTest = ShootingTest;
 
 TEST_F(ShootDataTest, ARecordWithoutHitsAnswersNone) {
-    ShootData made = ShootData::GetData({0, 1, 0}, {0, 1, 40}, {0, 1, 40}, {0, 2, 24}, 0.04f, EnvMaterials::miss,
-                                        HitObjectType::None, 2);
+    ShootData made = ShootData::GetData({0, 1, 0}, {0, 1, 40}, {0, 1, 40}, {0, 2, 24}, 0.04f,
+                                        EnvMaterials::miss, HitObjectType::None, 2);
     ShootData constructed;
     for (const ShootData* d : {&made, &constructed}) {
         EXPECT_FALSE(d->getHited());
@@ -80,7 +80,8 @@ TEST_F(ShootDataTest, ObstacleAndEnemyLookupsReturnTheFirstQualifyingHit) {
     tb->targetCtrl->TcType = corvane::TargetController::ObstacleType::CSObstacle;
     ShootData d = ShootData::GetData({}, {}, {}, {}, 1, EnvMaterials::None, HitObjectType::None, 0);
     for (km::GameObject* o : {a, b, c})
-        d.listResults->push_back(ShootResult::GetData(0, {}, {}, 0, -1, 0, o->GetComponent<km::BoxCollider>()));
+        d.listResults->push_back(
+            ShootResult::GetData(0, {}, {}, 0, -1, 0, o->GetComponent<km::BoxCollider>()));
     d.listResults->push_back(ShootResult::GetData(0, {}, {}, 0, -1, 0, nullptr));  // no target: skipped
     ASSERT_NE(d.GetObstacleHitTarget(), nullptr);
     EXPECT_EQ(d.GetObstacleHitTarget()->hitCollider.Get(), b->GetComponent<km::BoxCollider>());
@@ -89,7 +90,7 @@ TEST_F(ShootDataTest, ObstacleAndEnemyLookupsReturnTheFirstQualifyingHit) {
         M a, b;
         int found;  // index of the hit found
     } cases[] = {
-        {M::Normal, M::Enemy, 1}, {M::Boss, M::Enemy, 0},  {M::Lock, M::Zombie, 1},
+        {M::Normal, M::Enemy, 1},      {M::Boss, M::Enemy, 0}, {M::Lock, M::Zombie, 1},
         {M::ZombieBoss, M::Normal, 0}, {M::Hornet, M::Box, 2},  // C keeps Enemy
     };
     for (const auto& k : cases) {

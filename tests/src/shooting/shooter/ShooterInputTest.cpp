@@ -102,9 +102,9 @@ TEST_F(ShooterInputTest, ATouchDrawsZoomsAfterTheArmsDelayAndTheReleaseFires) {
     EXPECT_EQ(s->Status(), S::Loosing);
     EXPECT_FALSE(DragProcessor::IsActivated()) << "until the match re-arms it";
     Frames(2);
-    EXPECT_EQ(ShotLines(), Lines({"shot status Drawing", "shot aim Aim_Start", "shot status Aiming",
-                                  "shot aim Aim_ZoomIn", "shot aim None", "shot status Loosing",
-                                  "shot record 1 Box 0.009 None Target"}));
+    EXPECT_EQ(ShotLines(),
+              Lines({"shot status Drawing", "shot aim Aim_Start", "shot status Aiming", "shot aim Aim_ZoomIn",
+                     "shot aim None", "shot status Loosing", "shot record 1 Box 0.009 None Target"}));
 }
 
 TEST_F(ShooterInputTest, SecondTouchWithinHalfASecondOfRealTimeIsIgnored) {
@@ -204,26 +204,28 @@ TEST_F(ShooterInputTest, AReleaseOverTheInterfaceFiresOnlyAnAimingRifleSniperOrB
         S after;
         bool fires;
     } cases[] = {
-        {"aiming rifle over a button", WeaponType::Riflt, S::Aiming, kButton, MoveEndStatus::Loosing, S::Loosing,
+        {"aiming rifle over a button", WeaponType::Riflt, S::Aiming, kButton, MoveEndStatus::Loosing,
+         S::Loosing, true},
+        {"aiming sniper over a button", WeaponType::Sniper, S::Aiming, kButton, MoveEndStatus::Loosing,
+         S::Loosing, true},
+        {"aiming bow over a button", WeaponType::Bow, S::Aiming, kButton, MoveEndStatus::Loosing, S::Loosing,
          true},
-        {"aiming sniper over a button", WeaponType::Sniper, S::Aiming, kButton, MoveEndStatus::Loosing, S::Loosing,
-         true},
-        {"aiming bow over a button", WeaponType::Bow, S::Aiming, kButton, MoveEndStatus::Loosing, S::Loosing, true},
-        {"drawing rifle over a button", WeaponType::Riflt, S::Drawing, kButton, MoveEndStatus::None, S::Drawing,
-         false},
-        {"aiming shotgun over a button", WeaponType::Shotgun, S::Aiming, kButton, MoveEndStatus::None, S::Aiming,
-         false},
+        {"drawing rifle over a button", WeaponType::Riflt, S::Drawing, kButton, MoveEndStatus::None,
+         S::Drawing, false},
+        {"aiming shotgun over a button", WeaponType::Shotgun, S::Aiming, kButton, MoveEndStatus::None,
+         S::Aiming, false},
         {"aiming machine gun over a button", WeaponType::Machinegun, S::Aiming, kButton, MoveEndStatus::None,
          S::Aiming, false},
-        {"idle shotgun over a button", WeaponType::Shotgun, S::Idle, kButton, MoveEndStatus::None, S::Idle, false},
-        {"the miss tag is not the interface", WeaponType::Shotgun, S::Aiming, kMissArea, MoveEndStatus::Loosing,
-         S::Aiming, true},
+        {"idle shotgun over a button", WeaponType::Shotgun, S::Idle, kButton, MoveEndStatus::None, S::Idle,
+         false},
+        {"the miss tag is not the interface", WeaponType::Shotgun, S::Aiming, kMissArea,
+         MoveEndStatus::Loosing, S::Aiming, true},
         {"drawing rifle over the miss tag cancels", WeaponType::Riflt, S::Drawing, kMissArea,
          MoveEndStatus::Canceling, S::Idle, false},
         {"aiming rifle over the cancel area cancels", WeaponType::Riflt, S::Aiming, kFinish,
          MoveEndStatus::Canceling, S::Idle, false},
-        {"aiming machine gun off the interface", WeaponType::Machinegun, S::Aiming, kOpen, MoveEndStatus::Loosing,
-         S::Loosing, false},
+        {"aiming machine gun off the interface", WeaponType::Machinegun, S::Aiming, kOpen,
+         MoveEndStatus::Loosing, S::Loosing, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,8 +294,8 @@ TEST_F(ShooterInputTest, TheSettersTraceChangesOnlyAndAStatusWritePrintsItsAimLi
     s->Status(S::Aiming);
     s->aimStatus(Aiming_Status::Aim_End);
     s->Status(S::Idle);
-    EXPECT_EQ(ShotLines(), Lines({"shot aim Aim_Start", "shot status Aiming", "shot aim Aim_End", "shot aim None",
-                                  "shot status Idle"}));
+    EXPECT_EQ(ShotLines(), Lines({"shot aim Aim_Start", "shot status Aiming", "shot aim Aim_End",
+                                  "shot aim None", "shot status Idle"}));
     EXPECT_EQ(statuses, std::vector<S>({S::Aiming, S::Aiming, S::Idle})) << "raised on every write";
     EXPECT_EQ(aims.size(), 4u);
 }

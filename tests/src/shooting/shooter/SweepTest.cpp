@@ -125,7 +125,9 @@ TEST_F(SweepTest, AStopInTheFirstSlicePostFiresOnceAtTheEndOfTheReleaseFrame) {
     Shooter* s = Rig();
     Wall(kScopeZ + 50);
     // A trigger: the aim ray passes it, the sweep stops in it in segment 4.
-    OnLine("Stop", 5, TargetAttribs::ExistByRound)->m_objShape->GetComponent<km::BoxCollider>()->SetTrigger(true);
+    OnLine("Stop", 5, TargetAttribs::ExistByRound)
+        ->m_objShape->GetComponent<km::BoxCollider>()
+        ->SetTrigger(true);
     Fire(s);
     EXPECT_EQ(postFires, 1);
     ASSERT_NE(s->mCurPlayer()->curShoot(), nullptr) << "stored at once";
@@ -223,14 +225,15 @@ TEST_F(SweepTest, TheShotgunRadiusGrowsWithTheDistanceFromTheScopePoint) {
         float face;  // the box's near face beside the line
         bool found;
     } cases[] = {
-        {10, 0.99f, true}, {10, 1.01f, false}, {20, 1.99f, true}, {20, 2.01f, false}, {5, 0.49f, true},
-        {5, 0.51f, false},
+        {10, 0.99f, true},  {10, 1.01f, false}, {20, 1.99f, true},
+        {20, 2.01f, false}, {5, 0.49f, true},   {5, 0.51f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.end) + " " + std::to_string(c.face));
         km::GameObject* box = Box("Side", {c.face + 0.5f, 100, c.end - 0.5f}, {1, 1, 1});
         Target(box, TargetAttribs::IsPenetrative);
-        ShootData d = ShootData::GetData({0, 100, 0}, {}, {}, {}, 1, EnvMaterials::None, HitObjectType::None, 0);
+        ShootData d =
+            ShootData::GetData({0, 100, 0}, {}, {}, {}, 1, EnvMaterials::None, HitObjectType::None, 0);
         d.weaponType = WeaponType::Shotgun;
         s->CheckValidCollision(d, {0, 100, c.end}, {0, 100, c.end - 1}, 0, 0.1f);
         EXPECT_EQ(d.getHited(), c.found);
@@ -368,7 +371,7 @@ TEST_F(SweepTest, ASegmentFindingNoNewTargetAllocatesNothing) {
     size_t count = 0;
     {
         km::test::AllocScope scope;
-        s->CheckValidCollision(d, {0, kY, 12}, {0, kY, 8}, 0, 0.1f);  // the wall and the listed target
+        s->CheckValidCollision(d, {0, kY, 12}, {0, kY, 8}, 0, 0.1f);   // the wall and the listed target
         s->CheckValidCollision(d, {0, kY, 30}, {0, kY, 20}, 0, 0.1f);  // nothing at all
         count = scope.Count();
     }
