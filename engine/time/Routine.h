@@ -24,6 +24,8 @@
 //   - Stopping: by handle, by host and name, or all of a host. Stopping is null-safe and
 //     idempotent; a routine that stops itself runs on to its next co_await and ends there.
 //   - A stopped routine's frame is destroyed (its locals' destructors run).
+//   - A wait condition (a predicate, an operation's IsDone) may destroy or deactivate the host
+//     or stop its own routine: the routine ends once the check has returned, never under it.
 // Waiting routines cost no heap allocation per frame.
 
 #include <coroutine>

@@ -6,6 +6,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PhaseList.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -53,7 +54,9 @@ void Finish(SlotId id) {
     auto& s = State();
     RoutineRec* r = Rec(id);
     if (!r) return;
-    if (GameObject* host = r->host.Get()) Routines::ChangeHostCount(host, -1);
+    // The host may already read as destroyed (a stop requested by its Destroy): count it anyway.
+    if (GameObject* host = SceneWorld::ResolveEvenIfDestroyed(r->host.Id()))
+        Routines::ChangeHostCount(host, -1);
     Routine::Handle coro = r->coro;
     r->coro = {};
     s.recs.Remove(id);  // the record goes first: destructors in the frame may start routines
@@ -218,8 +221,20 @@ void Routines::RunFrame() {
     s.order.ForEachRemoving([&](SlotId id) {
         RoutineRec* r = Rec(id);
         if (!r) return true;
-        if (r->running || !Ready(*r, frame)) return false;
-        Resume(id);
+        if (r->running) return false;
+        // A predicate or an operation's IsDone may destroy or deactivate the host, or stop this
+        // routine: marked running, those only request the stop, and it ends here, once, after
+        // the check has returned (its frame holds the predicate).
+        r->running = true;
+        const bool ready = Ready(*r, frame);
+        r = Rec(id);
+        if (!r) return true;
+        r->running = false;
+        if (r->stopRequested) {
+            Finish(id);
+            return true;
+        }
+        if (ready) Resume(id);
         return Rec(id) == nullptr;
     });
 }
