@@ -82,7 +82,7 @@ bool Ready(const RoutineRec& r, int64_t frame) {
         case WaitKind::Frames:
             return frame >= r.untilFrame;
         case WaitKind::Seconds:
-            return Time::Reached(Time::GameTime(), r.due);
+            return Time::Reached(Time::FrameGameTime(), r.due);
         case WaitKind::RealSeconds:
             return Time::Reached(Time::RealTime(), r.due);
         case WaitKind::Predicate:
@@ -146,7 +146,7 @@ void Routines::SetWait(SlotId id, const WaitSpec& spec) {
             r->untilFrame = frame + (spec.frames < 1 ? 1 : spec.frames);
             break;
         case WaitKind::Seconds:
-            r->due = Time::GameTime() + spec.seconds;
+            r->due = Time::FrameGameTime() + spec.seconds;
             break;
         case WaitKind::RealSeconds:
             r->due = Time::RealTime() + spec.seconds;
