@@ -162,12 +162,33 @@ TEST_F(SceneTest, DisabledComponentGetsNoFrameHooksAndStartsWhenEnabled) {
     EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
+Routine RoutineAndEndOfFrame() {
+    for (;;) {
+        co_await NextFrame{};
+        Journal().push_back("routine");
+        co_await WaitEndOfFrame{};
+        Journal().push_back("end of frame");
+    }
+}
+
+void TimerEveryFrame() {
+    Timers::DelayedCall(
+        [] {
+            Journal().push_back("timer");
+            TimerEveryFrame();
+        },
+        0.0);
+}
+
 TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
-    // dt 0.02 = one fixed step per frame.
+    // The whole frame of FrameLoop.h, each phase seen once. dt 0.02 = one fixed step per frame.
     Time::SetFixedDeltaTime(0.02);
     GameObject* a = GameObject::Create("a");
-    a->AddComponent<Recorder>();
-    std::vector<std::string> systems;
+    auto* rec = a->AddComponent<Recorder>();
+    rec->onUpdate = [](Recorder&) {
+        if (Time::FrameCount() != 1) return;
+        GameObject::Destroy(GameObject::Create("doomed")->AddComponent<Recorder>()->GetGameObject());
+    };
     FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
     FrameLoop::AddSystem(
         FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
@@ -176,11 +197,26 @@ TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
     FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
     FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
     FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    Routines::Start(a, RoutineAndEndOfFrame());
+    TimerEveryFrame();
+    // A scene load asked for before frame 1 completes at its flush point; what its building
+    // destroys is flushed again before the flush systems.
+    SceneManager::Register("Extra", [](Scene&) {
+        Journal().push_back("scene built");
+        GameObject::Destroy(GameObject::Create("built")->AddComponent<Recorder>()->GetGameObject());
+    });
+    SceneManager::LoadSceneAsync("Extra", LoadMode::Additive);
     Take();
     FrameLoop::Step(2, 0.02);
-    EXPECT_EQ(Take(), (V{"input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "tweens",
-                         "anim", "a.LateUpdate", "flush", "input", "a.FixedUpdate", "physics", "contacts",
-                         "a.Update", "tweens", "anim", "a.LateUpdate", "flush"}));
+    EXPECT_EQ(Take(),
+              (V{// frame 1
+                 "input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "doomed.Awake",
+                 "doomed.OnEnable", "routine", "timer", "tweens", "anim", "a.LateUpdate", "end of frame",
+                 "doomed.OnDisable", "doomed.OnDestroy", "scene built", "built.Awake", "built.OnEnable",
+                 "built.OnDisable", "built.OnDestroy", "flush",
+                 // frame 2
+                 "input", "a.FixedUpdate", "physics", "contacts", "a.Update", "routine", "timer", "tweens",
+                 "anim", "a.LateUpdate", "end of frame", "flush"}));
 }
 
 TEST_F(SceneTest, ComponentsMadeInsideAFramePassStartInTheNextFrame) {
