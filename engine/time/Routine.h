@@ -16,7 +16,8 @@
 //     (evaluated once per frame), an async operation (IsDone read once per frame) or another
 //     routine begun in frame N is first checked in the routine phase of frame N+1, even with a
 //     delay of 0. WaitEndOfFrame resumes at the end of the same frame (begun while end-of-frame
-//     waits are being resumed: at the end of the next frame).
+//     waits are being resumed: at the end of the next frame). Seconds count on the frame clock,
+//     begun inside a fixed step too, as every delayed call does (engine/time/FrameLoop.h).
 //   - Routines resume only in the routine phase (and the end-of-frame phase), in start order.
 //   - Deactivating the host (or an ancestor) or destroying it stops its routines; disabling a
 //     component does not. Starting on an inactive or destroyed object is refused with one log
