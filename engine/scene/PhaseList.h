@@ -28,8 +28,9 @@ template <class T>
 class PhaseList {
 public:
     // Adds `item` at its (order, insertion) position, or after the running pass. False when it
-    // is listed already (it keeps its place).
+    // is listed already (it keeps its place) or null.
     bool Add(const T& item, int order = 0) {
+        if (item.generation == 0) return false;
         Where& w = Slot(item.index);
         if (w.generation != 0) {
             if (w.generation == item.generation) return false;
