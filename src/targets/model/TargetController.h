@@ -89,20 +89,18 @@ public:
     void FixedUpdate() override;
 };
 
-}  // namespace corvane
+// Names for documents.
+KM_ENUM_NAMES(TargetController::ObstacleType, {"None", TargetController::ObstacleType::None},
+              {"Woman", TargetController::ObstacleType::Woman}, {"Bee", TargetController::ObstacleType::Bee},
+              {"OilDrum", TargetController::ObstacleType::OilDrum},
+              {"CSObstacle", TargetController::ObstacleType::CSObstacle},
+              {"CSMonster", TargetController::ObstacleType::CSMonster},
+              {"CSMonsterBullet", TargetController::ObstacleType::CSMonsterBullet});
+KM_ENUM_NAMES(TargetController::TargetPromptType, {"None", TargetController::TargetPromptType::None},
+              {"CanAttack", TargetController::TargetPromptType::CanAttack},
+              {"ForbidAttack", TargetController::TargetPromptType::ForbidAttack});
 
-KM_ENUM_NAMES(corvane::TargetController::ObstacleType,
-              {"None", corvane::TargetController::ObstacleType::None},
-              {"Woman", corvane::TargetController::ObstacleType::Woman},
-              {"Bee", corvane::TargetController::ObstacleType::Bee},
-              {"OilDrum", corvane::TargetController::ObstacleType::OilDrum},
-              {"CSObstacle", corvane::TargetController::ObstacleType::CSObstacle},
-              {"CSMonster", corvane::TargetController::ObstacleType::CSMonster},
-              {"CSMonsterBullet", corvane::TargetController::ObstacleType::CSMonsterBullet});
-KM_ENUM_NAMES(corvane::TargetController::TargetPromptType,
-              {"None", corvane::TargetController::TargetPromptType::None},
-              {"CanAttack", corvane::TargetController::TargetPromptType::CanAttack},
-              {"ForbidAttack", corvane::TargetController::TargetPromptType::ForbidAttack});
+}  // namespace corvane
 
 template <>
 struct km::RecordLayout<corvane::TargetColliderEntity> {

@@ -10,7 +10,10 @@
 #include "engine/physics/Colliders.h"
 #include "engine/time/FrameLoop.h"
 #include "src/targets/TargetsFixture.h"
+#include "targets/model/ColliderInfo.h"
+#include "targets/model/MaterialType.h"
 #include "targets/model/TargetAttribs.h"
+#include "targets/model/TargetData.h"
 
 namespace targettest {
 namespace {
@@ -150,6 +153,36 @@ TEST_F(TargetControllerTest, ASpeedChangeScalesOnlyTheAnimationPartOfWhatIsLeft)
         EXPECT_EQ(ctrl->_destoryCD, 3.0f);
         EXPECT_EQ(CountLog("OnSpeedChanged", km::LogLevel::Error), 1) << bad;
     }
+}
+
+TEST_F(TargetControllerTest, TemplatesSetTheSettingsByName) {
+    km::GameObject* obj = Make(R"({"type": "template", "root": {"name": "Drum", "components": [
+        {"type": "TargetController", "fields": {"TcType": "OilDrum", "promptType": "ForbidAttack",
+            "CameraFollow": false, "DelayMatchedTime": 1.5, "autoDestoryOnAnimEnd": true,
+            "_isCrownTarget": true, "colliders": [{"collider": {"ref": "Lid"}, "score": 7}]}},
+        {"type": "TargetData", "fields": {"targetDataID": 12, "openRigiBody": [30, 31]}},
+        {"type": "MaterialType", "fields": {"TypeOfMaterial": "Glass"}}],
+      "children": [{"name": "Lid", "components": [{"type": "BoxCollider"}, {"type": "ColliderInfo",
+          "fields": {"mCollider": "Chest"}}]}]}})");
+    ASSERT_NE(obj, nullptr);
+    for (const auto& line : LogLines())
+        EXPECT_LT(line.level, km::LogLevel::Warning) << line.text;
+    auto* c = obj->GetComponent<TargetController>();
+    EXPECT_EQ(c->TcType, TargetController::ObstacleType::OilDrum);
+    EXPECT_EQ(c->promptType, TargetController::TargetPromptType::ForbidAttack);
+    EXPECT_FALSE(c->CameraFollow);
+    EXPECT_EQ(c->DelayMatchedTime, 1.5f);
+    EXPECT_TRUE(c->autoDestoryOnAnimEnd);
+    EXPECT_TRUE(c->IsCrownTarget());
+    EXPECT_TRUE(Idle(c)) << "the countdown starts idle";
+    km::GameObject* lid = Child(obj, "Lid");
+    EXPECT_EQ(c->GetScore(lid->GetComponent<km::BoxCollider>()), 7);
+    EXPECT_EQ(lid->GetComponent<ColliderInfo>()->mCollider, ZombieBeAttackContrl::ColliderTag::Chest);
+    EXPECT_EQ(obj->GetComponent<MaterialType>()->TypeOfMaterial, MaterialType::MaterialTypeEnum::Glass);
+    auto* data = obj->GetComponent<TargetData>();
+    EXPECT_EQ(data->targetDataID, 12);
+    EXPECT_EQ(data->openRigiBody, (std::vector<int32_t>{30, 31}));
+    EXPECT_EQ(data->TargetScoreAreaGroupID, 1);
 }
 
 }  // namespace
