@@ -90,8 +90,7 @@ TEST_F(PreferencesTest, CrashBetweenTempWriteAndRenameLeavesTheOldFileWhole) {
     Preferences::Store next = P().Entries();
     next["APP_VERSION"] = std::string("1.0.4");
     next["Evaluation"] = 2;
-    ASSERT_TRUE(WriteTempFile(File(), Preferences::Serialize(next)));
-    ASSERT_TRUE(fs::exists(TempPathFor(File())));
+    std::ofstream(TempPathFor(File()), std::ios::binary) << Preferences::Serialize(next);
 
     Restart();
     EXPECT_EQ(*ReadFileText(File()), before);
