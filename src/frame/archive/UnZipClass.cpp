@@ -13,12 +13,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileIO.h"
+#include "engine/platform/AtomicWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -191,60 +192,6 @@ bool MakeParents(const fs::path& root, const std::string& rel, std::unordered_se
     return true;
 }
 
-// The temporary file an entry is written to; removed unless Commit renamed it into place.
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target) : target_(target), tmp_(km::TempPathFor(target)) {
-        fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_ && opened_) ::unlink(tmp_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool Opened(std::string& why) {
-        opened_ = fd_ >= 0;
-        if (!opened_) why = "cannot write " + tmp_.string() + ": " + std::strerror(errno);
-        return opened_;
-    }
-    bool Write(const char* p, size_t n, std::string& why) {
-        while (n > 0) {
-            const ssize_t w = ::write(fd_, p, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                why = "cannot write " + tmp_.string() + ": " + std::strerror(w < 0 ? errno : ENOSPC);
-                return false;
-            }
-            p += w;
-            n -= static_cast<size_t>(w);
-        }
-        return true;
-    }
-    bool Commit(std::string& why) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            why = "cannot write " + tmp_.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
-            why = "cannot replace " + target_.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        committed_ = true;
-        return true;
-    }
-
-private:
-    fs::path target_;
-    fs::path tmp_;
-    int fd_ = -1;
-    bool opened_ = false;
-    bool committed_ = false;
-};
-
 // Writes the entry at `e.pos` to `target` through its temporary file, checking its size and CRC
 // before the rename.
 bool ExtractEntry(unzFile zip, const Entry& e, const fs::path& target, std::vector<char>& buffer,
@@ -253,8 +200,11 @@ bool ExtractEntry(unzFile zip, const Entry& e, const fs::path& target, std::vect
         why = "cannot read the entry's data";
         return false;
     }
-    TempFile out(target);
-    if (!out.Opened(why)) {
+    km::AtomicWriteOptions options;
+    options.sync = false;  // the caller's own rule covers a crash (see the header)
+    km::AtomicFile out(target, options);
+    if (!out.Error().empty()) {
+        why = out.Error();
         unzCloseCurrentFile(zip);
         return false;
     }
@@ -267,7 +217,8 @@ bool ExtractEntry(unzFile zip, const Entry& e, const fs::path& target, std::vect
         if (n < 0) readOk = false;
         if (n <= 0) break;
         got += static_cast<uint64_t>(n);
-        if (!out.Write(buffer.data(), static_cast<size_t>(n), why)) {
+        if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+            why = out.Error();
             writeOk = false;
             break;
         }
@@ -288,7 +239,9 @@ bool ExtractEntry(unzFile zip, const Entry& e, const fs::path& target, std::vect
         why = closeState == UNZ_CRCERROR ? "the entry's data fails its check (CRC)" : "damaged entry data";
         return false;
     }
-    return out.Commit(why);
+    if (out.Commit()) return true;
+    why = out.Error();
+    return false;
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 // Extracts a zip archive into a folder.
 //
 // Every file entry goes to targetDir joined with the entry's name; directory entries are
-// skipped, missing folders are made and existing files replaced. Each file is written to
-// "<file>.tmp" beside it in writes of up to 1 MiB (one write for a smaller entry) and renamed
-// over the old one only once its data checked out: its size must be the one its record gives
-// and its CRC-32 must match. So a damaged entry, or any failure while writing, leaves the old
-// file as it was and no temporary file behind. Nothing is flushed to disk: a crash mid-way can
-// leave a half-written entry, which the caller's own rule has to cover (the install stores its
-// version only after a full install, so the next start installs again).
+// skipped, missing folders are made and existing files replaced. Each file goes through the
+// atomic writer (engine/platform/AtomicWrite.h: "<file>.tmp" beside it, renamed over the old
+// one) in writes of up to kWriteChunk bytes, one write for a smaller entry, and is renamed only
+// once its data checked out: its size must be the one its record gives and its CRC-32 must
+// match. So a damaged entry, or any failure while writing, leaves the old file as it was and no
+// temporary file behind. Entries are not flushed to disk one by one: the caller's own rule
+// covers a crash mid-way (the install stores its version only after a full install and a flush
+// of the file system, so the next start installs again).
 //
 // The archive is mapped into memory and read from there. Before anything is written every
 // record is checked, and these entries are refused (one error line each, counted as failed):

@@ -107,6 +107,15 @@ TEST_F(UnZipTest, EntriesWhoseDataDisagreesWithTheirRecordFailAndKeepTheOldFile)
     }
 }
 
+TEST_F(UnZipTest, AnEntryThatCannotReplaceItsTargetFailsAndLeavesNoTemporaryFile) {
+    Write(out_ / "x.txt" / "inside.txt", "a folder in the way");
+    const UnZipStats s = UnZip(Zip({{"x.txt", Text(3000)}, {"y.txt", "y"}}));
+    EXPECT_EQ(s.failed, 1);
+    EXPECT_EQ(s.extracted, 1);
+    EXPECT_EQ(Files(out_), (std::vector<std::string>{"x.txt/inside.txt", "y.txt"}));
+    EXPECT_EQ(CountLog("cannot replace", km::LogLevel::Error), 1);
+}
+
 // One flipped bit in the shipped archive's table entry: the entry fails and the good table file
 // stays, or (a bit the decoder never reads) the file comes out whole. Many flips end the deflate
 // stream early without a decoding error, which only the size and CRC checks can catch.
