@@ -1,7 +1,8 @@
 // The text-compression and digest helpers against direct library calls on the same 10 MB text.
 // Each helper also pays for its framing (UTF-8 check, Base64). Counters: `ratio` = compressed
 // size / input size (for the helpers, of the compressed bytes under the Base64). At the end the
-// helper / direct time ratio of each pair is printed.
+// helper / direct time ratio of each pair is printed, of the wall clock and of the thread's CPU
+// time (the steadier one on a busy machine: all of these run on one thread).
 
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
@@ -188,23 +189,27 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nhelper / direct time ratio:\n");
+        std::printf("\nhelper / direct time ratio:      wall   cpu\n");
         for (const auto& [name, t] : times_) {
             const auto cut = name.rfind("_Helper");
             if (cut == std::string::npos) continue;
             const std::string base = name.substr(0, cut);
             auto direct = times_.find(base + "_Direct");
-            if (direct == times_.end() || direct->second <= 0) continue;
-            std::printf("  %-24s %.2f\n", base.substr(3).c_str(), t / direct->second);
+            if (direct == times_.end() || direct->second.real <= 0 || direct->second.cpu <= 0) continue;
+            std::printf("  %-24s %11.2f %5.2f\n", base.substr(3).c_str(), t.real / direct->second.real,
+                        t.cpu / direct->second.cpu);
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times {
+        double real, cpu;
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace
