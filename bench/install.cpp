@@ -4,11 +4,11 @@
 // - "mixed": 50 MB in 2,400 entries: many small texts, medium files about 2:1 compressible and a
 //   few large ones, some of them stored random bytes;
 // - "sample": the game's own archive from the build's install data (8 KB).
-// BM_InstallVersusUnzip times the install in this process against the unzip process (counters:
-// seconds of each and their ratio). Then both run as whole processes (this program started again
-// with --install-child, against `unzip -q`), five pairs after one warm-up pair, and the ratio
-// install / unzip of each pair is printed: min and median per archive. Without `unzip` on the
-// PATH the comparisons are skipped with a line.
+// BM_InstallVersusUnzip/mixed and /sample time the install in this process against the unzip
+// process (counters: seconds of each and their ratio). Then both run as whole processes (this program started
+// again with --install-child, against `unzip -q`), five pairs after one warm-up pair, and the ratio install /
+// unzip of each pair is printed: min and median per archive. Without `unzip` on the PATH the comparisons are
+// skipped with a line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -169,12 +169,12 @@ double RunUnzip(const fs::path& install, const fs::path& out) {
     return TimeProcess({"unzip", "-q", (install / "ReadWritePath.zip").string(), "-d", out.string()});
 }
 
-void BM_InstallVersusUnzip(benchmark::State& state) {
+void BM_InstallVersusUnzip(benchmark::State& state, bool sample) {
     if (!HaveUnzip()) {
         state.SkipWithError("unzip not found");
         return;
     }
-    const fs::path& install = MixedInstall();
+    const fs::path& install = sample ? SampleInstall() : MixedInstall();
     double inProcess = 0, unzip = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,7 +194,8 @@ void BM_InstallVersusUnzip(benchmark::State& state) {
     state.counters["ratio"] = unzip > 0 ? inProcess / unzip : 0;
     km::ServiceRegistry::ResetAll();
 }
-BENCHMARK(BM_InstallVersusUnzip)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_InstallVersusUnzip, mixed, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_InstallVersusUnzip, sample, true)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Both as whole processes; prints the ratios of five pairs after a warm-up pair.
 void CompareProcesses(const char* label, const fs::path& install) {
