@@ -55,7 +55,7 @@ protected:
         km::Preferences::Instance().Open(root_);
         km::Trace::Enable([this](std::string_view line) { trace_.emplace_back(line); });
         worker_ = km::GameObject::Create("Global")->AddComponent<Worker>();
-        // Made once the persistent folder is set: the data core opens its files there.
+        // Made once the persistent folder is set: the data core reads or makes the salt there.
         core_.emplace(std::vector<Qel::Data::ModelType>{});
         core_->CreateABVersion();
     }
