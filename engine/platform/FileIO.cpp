@@ -9,13 +9,15 @@
 namespace km {
 namespace {
 
+// `openFailure` starts the error when the file cannot be opened.
 template <class Out>
-bool ReadInto(const std::filesystem::path& path, Out& out, std::string& error, bool* missing) {
+bool ReadInto(const std::filesystem::path& path, Out& out, std::string& error, bool* missing,
+              const char* openFailure) {
     if (missing) *missing = false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (missing) *missing = errno == ENOENT;
-        error = "cannot read " + path.string() + ": " + std::strerror(errno);
+        error = std::string(openFailure) + " " + path.string() + ": " + std::strerror(errno);
         return false;
     }
     char buf[65536];
@@ -35,7 +37,7 @@ template <class Out>
 std::optional<Out> ReadLogged(const std::filesystem::path& path) {
     Out out;
     std::string error;
-    if (ReadInto(path, out, error, nullptr)) return out;
+    if (ReadInto(path, out, error, nullptr, "cannot read")) return out;
     Log::Error(error);
     return std::nullopt;
 }
@@ -52,7 +54,7 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
 
 bool TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error, bool* missing) {
     bytes.clear();
-    return ReadInto(path, bytes, error, missing);
+    return ReadInto(path, bytes, error, missing, "cannot open");
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {

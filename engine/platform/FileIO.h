@@ -18,8 +18,9 @@ namespace km {
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
-// Whole file as text without a log line: false with the reason in `error`; `missing` (when
-// given) tells a file that does not exist.
+// Whole file as text without a log line: false with the reason in `error` ("cannot open <path>:
+// <reason>", "cannot read <path>: read error"); `missing` (when given) tells a file that does not
+// exist.
 bool TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error,
                  bool* missing = nullptr);
 
