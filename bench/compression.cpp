@@ -1,14 +1,15 @@
 // The text-compression and digest helpers against direct library calls on the same 10 MB text.
 // Each helper also pays for its framing (UTF-8 check, Base64). Counters: `ratio` = compressed
 // size / input size (for the helpers, of the compressed bytes under the Base64). At the end the
-// helper / direct time ratio of each pair is printed, of the wall clock and of the thread's CPU
-// time (the steadier one on a busy machine: all of these run on one thread).
+// helper / direct time ratio of each pair is printed (fastest and median of five runs, by the
+// wall clock and by CPU time: all of these run on one thread).
 
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -171,44 +172,55 @@ void BM_BZip2Decompress_Direct(benchmark::State& state) {
     Finish(state, packed.size());
 }
 
-BENCHMARK(BM_Md5_Helper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Md5_Direct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateCompress_Helper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateCompress_Direct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateDecompress_Helper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateDecompress_Direct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BZip2Compress_Helper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BZip2Compress_Direct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BZip2Decompress_Helper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BZip2Decompress_Direct)->Unit(benchmark::kMillisecond);
+// Five repetitions of each, so that the ratios below can be taken from the fastest and the middle
+// run of each side: a busy machine slows single runs, not the fastest of five.
+#define KM_PAIR(name)                                                             \
+    BENCHMARK(BM_##name##_Helper)->Unit(benchmark::kMillisecond)->Repetitions(5); \
+    BENCHMARK(BM_##name##_Direct)->Unit(benchmark::kMillisecond)->Repetitions(5)
+KM_PAIR(Md5);
+KM_PAIR(DeflateCompress);
+KM_PAIR(DeflateDecompress);
+KM_PAIR(BZip2Compress);
+KM_PAIR(BZip2Decompress);
 
-// The console output, then "helper / direct" time ratios for each pair.
+// The console output, then "helper / direct" time ratios for each pair: of the fastest runs and
+// of the median runs, by the wall clock and by CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                Times& t = times_[r.run_name.function_name];
+                t.real.push_back(r.GetAdjustedRealTime());
+                t.cpu.push_back(r.GetAdjustedCPUTime());
+            }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nhelper / direct time ratio:      wall   cpu\n");
+        std::printf("\nhelper / direct time ratio     wall min  median   cpu min  median\n");
         for (const auto& [name, t] : times_) {
             const auto cut = name.rfind("_Helper");
             if (cut == std::string::npos) continue;
             const std::string base = name.substr(0, cut);
             auto direct = times_.find(base + "_Direct");
-            if (direct == times_.end() || direct->second.real <= 0 || direct->second.cpu <= 0) continue;
-            std::printf("  %-24s %11.2f %5.2f\n", base.substr(3).c_str(), t.real / direct->second.real,
-                        t.cpu / direct->second.cpu);
+            if (direct == times_.end()) continue;
+            const Times& d = direct->second;
+            std::printf("  %-24s %11.2f %7.2f %9.2f %7.2f\n", base.substr(3).c_str(),
+                        Min(t.real) / Min(d.real), Median(t.real) / Median(d.real), Min(t.cpu) / Min(d.cpu),
+                        Median(t.cpu) / Median(d.cpu));
         }
     }
 
 private:
     struct Times {
-        double real, cpu;
+        std::vector<double> real, cpu;
     };
+    static double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
     std::map<std::string, Times> times_;
 };
 
