@@ -240,35 +240,28 @@ __attribute__((target("avx2"))) static size_t Avx2CleanBlocks(const uint8_t* dat
     const __m256i byte2High =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kByte2High)));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
-    // Bytes that start a sequence needing more bytes than the block has left.
-    const __m256i lastMax =
-        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                         -1, -1, -1, -1, -1, -1, -1, -1, char(0xEF), char(0xDF), char(0xBF));
+    const __m256i third = _mm256_set1_epi8(char(0xE0 - 0x80));
+    const __m256i fourth = _mm256_set1_epi8(char(0xF0 - 0x80));
+    const __m256i high = _mm256_set1_epi8(char(0x80));
+    // Every block gets the whole check (no shortcut for ASCII blocks, whose branch would often
+    // be guessed wrong in mixed text): a sequence cut by the block's first bytes shows as an
+    // error there, and one cut by the end of the data is left to the caller.
     __m256i prev = _mm256_setzero_si256();
-    __m256i prevIncomplete = _mm256_setzero_si256();
     size_t pos = 0;
     for (; pos + 32 <= size; pos += 32) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + pos));
-        __m256i error;
-        if (_mm256_movemask_epi8(in) == 0) {
-            error = prevIncomplete;  // a sequence cut by ASCII
-        } else {
-            const __m256i carried = _mm256_permute2x128_si256(prev, in, 0x21);
-            const __m256i prev1 = _mm256_alignr_epi8(in, carried, 15);
-            const __m256i prev2 = _mm256_alignr_epi8(in, carried, 14);
-            const __m256i prev3 = _mm256_alignr_epi8(in, carried, 13);
-            const __m256i special = _mm256_and_si256(
-                _mm256_and_si256(
-                    _mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                    _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble))),
-                _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble)));
-            const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
-            const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
-            const __m256i must23 =
-                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-            error = _mm256_xor_si256(must23, special);  // a cut sequence before shows here too
-            prevIncomplete = _mm256_subs_epu8(in, lastMax);
-        }
+        const __m256i carried = _mm256_permute2x128_si256(prev, in, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(in, carried, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(in, carried, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(in, carried, 13);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble))),
+            _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble)));
+        const __m256i must23 = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(prev2, third), _mm256_subs_epu8(prev3, fourth)), high);
+        const __m256i error = _mm256_xor_si256(must23, special);
         if (!_mm256_testz_si256(error, error)) break;
         prev = in;
     }
