@@ -127,10 +127,14 @@ struct Entry {
     bool located = false;    // dataStart is known
 };
 
+// The name as an error line shows it: NUL bytes spelled out, a long name cut.
 std::string Shown(const std::string& name) {
     constexpr size_t kShown = 120;
-    if (name.size() <= kShown) return name;
-    return name.substr(0, kShown) + "... (" + std::to_string(name.size()) + " bytes)";
+    std::string out;
+    for (size_t i = 0; i < name.size() && i < kShown; ++i)
+        out += name[i] == '\0' ? std::string("\\0") : std::string(1, name[i]);
+    if (name.size() > kShown) out += "... (" + std::to_string(name.size()) + " bytes)";
+    return out;
 }
 
 // Refuses every entry whose compressed data shares bytes with another entry's.

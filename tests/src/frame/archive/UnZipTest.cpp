@@ -241,4 +241,17 @@ TEST_F(UnZipTest, NamesOverTheLengthLimitAreFailedEntries) {
     }
 }
 
+// A NUL inside a stored name would cut it where the file is made ("a" for "a\0b.txt").
+TEST_F(UnZipTest, ANameHoldingANulByteIsAFailedEntry) {
+    const fs::path zip = Zip({{"a_b.txt", "data"}, {"ok.txt", "ok"}});
+    std::string bytes = Read(zip);
+    for (size_t at = bytes.find("a_b.txt"); at != std::string::npos; at = bytes.find("a_b.txt", at))
+        bytes[at + 1] = '\0';  // the local header's name and the directory's
+    Write(zip, bytes);
+    const UnZipStats s = UnZip(zip);
+    EXPECT_EQ(s.failed, 1);
+    EXPECT_EQ(Files(out_), std::vector<std::string>{"ok.txt"});
+    EXPECT_EQ(CountLog("\"a\\0b.txt\"", km::LogLevel::Error), 1);
+}
+
 }  // namespace
