@@ -72,6 +72,7 @@ uLong ZCALLBACK ReadMapped(voidpf, voidpf stream, void* buf, uLong size) {
     auto* c = static_cast<Cursor*>(stream);
     const uint64_t total = c->file->size();
     const uint64_t n = c->pos >= total ? 0 : std::min<uint64_t>(size, total - c->pos);
+    if (n == 0) return 0;
     std::memcpy(buf, c->file->data() + c->pos, static_cast<size_t>(n));
     c->pos += n;
     return static_cast<uLong>(n);
