@@ -1,5 +1,6 @@
 // The test range end to end: `kestrelmark --scene TestRange` with the committed rifle scripts,
-// the frames of the shooter's trace lines, and an unknown scene name.
+// the frames of the shooter's trace lines, and an unknown scene name; in process, the range
+// loaded a second time.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Runner.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "shooting/shooter/Shooter.h"
 #include "support/EngineTest.h"
+#include "tools/TestRange/TestRange.h"
 
 namespace km::test {
 namespace {
@@ -121,6 +127,25 @@ TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "kestrelmark: no scene named NoSuchScene\n");
     EXPECT_TRUE(r.lines.empty());
+}
+
+TEST_F(TestRangeRunTest, TheRangeLoadsAgainWithOneStartUpObject) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        if (load) SceneManager::LoadScene("TestRange");
+        ASSERT_EQ(app::RunFrames(20, 1.0 / 60.0), 20);
+        std::vector<GameObject*> globals;
+        GameObject::FindAllWithTag("Global", globals);
+        EXPECT_EQ(globals.size(), 1u);
+        TestRange* range = SceneManager::FindFirst<TestRange>();
+        ASSERT_NE(range, nullptr);
+        ASSERT_NE(range->shooter(), nullptr);
+        EXPECT_EQ(range->shooter()->Status(), Shoot_Status::Idle);
+        EXPECT_TRUE(range->shooter()->VisionOk());
+        EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    }
+    app::Finish();
 }
 
 }  // namespace
