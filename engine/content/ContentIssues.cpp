@@ -1,7 +1,7 @@
 #include "engine/content/ContentIssues.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -10,12 +10,8 @@ struct IssueState {
     bool quiet = false;
 };
 IssueState& S() {
-    static IssueState s = [] {
-        ServiceRegistry::RegisterReset("km.content.issues", km::ResetLayer::Systems,
-                                       [] { ContentIssues::Reset(); });
-        return IssueState{};
-    }();
-    return s;
+    static Resettable<IssueState> s("km.content.issues", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 

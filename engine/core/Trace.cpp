@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/Resettable.h"
+
 namespace km {
 namespace {
 
@@ -17,8 +19,9 @@ struct TraceState {
 };
 
 TraceState& State() {
-    static TraceState state;
-    return state;
+    static Resettable<TraceState> state("km.core.trace", ResetLayer::Core,
+                                        [](TraceState&) { Trace::Reset(); });
+    return *state;
 }
 
 }  // namespace
@@ -37,7 +40,9 @@ void Trace::Disable() {
     s.sink = {};
 }
 
-bool Trace::Enabled() { return State().enabled.load(std::memory_order_relaxed); }
+bool Trace::Enabled() {
+    return State().enabled.load(std::memory_order_relaxed);
+}
 
 void Trace::Emit(std::string_view kind, std::string_view name, std::string_view details) {
     auto& s = State();
@@ -63,8 +68,12 @@ void Trace::Emit(std::string_view kind, std::string_view name, std::string_view 
     }
 }
 
-void Trace::SetFrame(int64_t frame) { State().frame = frame; }
-int64_t Trace::Frame() { return State().frame; }
+void Trace::SetFrame(int64_t frame) {
+    State().frame = frame;
+}
+int64_t Trace::Frame() {
+    return State().frame;
+}
 
 void Trace::Reset() {
     Disable();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,9 +26,11 @@ struct BridgeState {
     std::vector<Handle<Component>> receivers;
 };
 
+// Reset with the service registry; the components themselves go with the scene's reset (without
+// hooks), the world with its own.
 BridgeState& S() {
-    static BridgeState state;
-    return state;
+    static Resettable<BridgeState> state("km.physics.bridge", ResetLayer::Systems);
+    return *state;
 }
 
 PhysicsPose PoseOf(const Transform& t) {
@@ -301,8 +303,6 @@ PhysicsWorld& PhysicsBridge::World() {
     auto& s = S();
     if (!s.started) {
         s.started = true;
-        ServiceRegistry::RegisterReset("physics.bridge", km::ResetLayer::Systems,
-                                       [] { PhysicsBridge::Reset(); });
         PhysicsWorld& w = PhysicsWorld::Instance();
         w.SetSyncHook([] { BridgeOps::Sync(); });
         FrameLoop::AddSystem(FramePhase::Physics, "physics",
@@ -401,11 +401,6 @@ Rigidbody* PhysicsBridge::BodyOfUser(uint64_t user) {
 
 const Collision* PhysicsBridge::CurrentContact() {
     return S().current;
-}
-
-void PhysicsBridge::Reset() {
-    // The components themselves go with the scene's reset (without hooks); the world with its own.
-    S() = BridgeState{};
 }
 
 }  // namespace km

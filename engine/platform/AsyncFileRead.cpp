@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 
@@ -76,14 +76,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.AsyncFileReads", km::ResetLayer::Systems,
-                                       [] { AsyncFileReads::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static Resettable<State> state("km.platform.filereads", ResetLayer::Core);
+    return *state;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
@@ -28,11 +28,9 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.bundles", km::ResetLayer::Systems, [] { Bundles::Reset(); });
-        return State{};
-    }();
-    return s;
+    // Bundles still held elsewhere read as unloaded after a reset.
+    static Resettable<State> s("km.res.bundles", ResetLayer::Systems, [](State&) { Bundles::Reset(); });
+    return *s;
 }
 
 std::string FileKey(const fs::path& file) {

@@ -1,6 +1,6 @@
 #include "engine/res/ResourceRequest.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
@@ -14,12 +14,8 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.requests", km::ResetLayer::Systems,
-                                       [] { ResourceRequest::Reset(); });
-        return State{};
-    }();
-    return s;
+    static Resettable<State> s("km.res.requests", ResetLayer::Systems);
+    return *s;
 }
 
 }  // namespace

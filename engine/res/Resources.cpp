@@ -10,7 +10,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
@@ -45,11 +45,8 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.store", km::ResetLayer::Systems, [] { Resources::Reset(); });
-        return State{};
-    }();
-    return s;
+    static Resettable<State> s("km.res.store", ResetLayer::Systems);
+    return *s;
 }
 
 void BuildIndex() {

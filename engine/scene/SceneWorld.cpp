@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PhaseList.h"
 #include "engine/scene/Scene.h"
@@ -33,23 +33,24 @@ struct WorldState {
     std::vector<SlotId> compFreeQueue;
     bool inFrame = false;
     bool flushing = false;
+
+    WorldState() {
+        update.Reserve(1024);
+        late.Reserve(256);
+        fixed.Reserve(256);
+        starts.Reserve(256);
+        destroyQueue.reserve(64);
+        compDestroyQueue.reserve(16);
+        freeQueue.reserve(64);
+        compFreeQueue.reserve(16);
+    }
 };
 
 WorldState& W() {
-    static WorldState state = [] {
-        ServiceRegistry::RegisterReset("km.scene", km::ResetLayer::Scene, [] { SceneWorld::Reset(); });
-        WorldState s;
-        s.update.Reserve(1024);
-        s.late.Reserve(256);
-        s.fixed.Reserve(256);
-        s.starts.Reserve(256);
-        s.destroyQueue.reserve(64);
-        s.compDestroyQueue.reserve(16);
-        s.freeQueue.reserve(64);
-        s.compFreeQueue.reserve(16);
-        return s;
-    }();
-    return state;
+    // Cleared in place: ids given out before a reset stay stale.
+    static Resettable<WorldState> state("km.scene.world", ResetLayer::Scene,
+                                        [](WorldState&) { SceneWorld::Reset(); });
+    return *state;
 }
 
 Component* ComponentAt(SlotId id) {

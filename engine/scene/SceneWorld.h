@@ -3,7 +3,7 @@
 // slot tables that handles resolve through, the component phase lists, the first-run queue and
 // the deferred-destruction queue. Game code uses GameObject/Component/SceneManager instead; the
 // frame loop (engine/time/FrameLoop.h) calls the Run* functions in its documented order.
-// Registered with the ServiceRegistry ("km.scene"): a reset destroys every object and scene.
+// Registered with the ServiceRegistry ("km.scene.world"): a reset destroys every object and scene.
 
 #include <cstddef>
 #include <cstdint>

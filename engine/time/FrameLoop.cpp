@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
@@ -22,11 +22,9 @@ struct LoopState {
 };
 
 LoopState& State() {
-    static LoopState state = [] {
-        ServiceRegistry::RegisterReset("km.frameloop", km::ResetLayer::Systems, [] { FrameLoop::Reset(); });
-        return LoopState{};
-    }();
-    return state;
+    static Resettable<LoopState> state("km.loop.frame", ResetLayer::Systems,
+                                       [](LoopState&) { FrameLoop::Reset(); });
+    return *state;
 }
 
 void RunSystems(FramePhase phase) {

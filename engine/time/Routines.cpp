@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PhaseList.h"
 #include "engine/time/Routine.h"
@@ -31,17 +31,18 @@ struct RoutineState {
     PhaseList<SlotId> order;
     std::vector<SlotId> scratch;
     bool inEndOfFrame = false;
+
+    RoutineState() {
+        order.Reserve(128);
+        scratch.reserve(32);
+    }
 };
 
 RoutineState& State() {
-    static RoutineState state = [] {
-        ServiceRegistry::RegisterReset("km.routines", km::ResetLayer::Systems, [] { Routines::Reset(); });
-        RoutineState s;
-        s.order.Reserve(128);
-        s.scratch.reserve(32);
-        return s;
-    }();
-    return state;
+    // Cleared in place: the reset destroys suspended frames, and old handles stay stale.
+    static Resettable<RoutineState> state("km.schedule.routines", ResetLayer::Systems,
+                                          [](RoutineState&) { Routines::Reset(); });
+    return *state;
 }
 
 RoutineRec* Rec(SlotId id) {

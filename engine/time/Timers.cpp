@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PhaseList.h"
 #include "engine/time/Time.h"
@@ -30,16 +30,15 @@ struct TimerState {
     // Each record has its own allocation: a predicate may add timers while it runs.
     SlotMap<std::unique_ptr<TimerRec>> recs;
     PhaseList<SlotId> order;
+
+    TimerState() { order.Reserve(256); }
 };
 
 TimerState& State() {
-    static TimerState state = [] {
-        ServiceRegistry::RegisterReset("km.timers", km::ResetLayer::Systems, [] { Timers::Reset(); });
-        TimerState s;
-        s.order.Reserve(256);
-        return s;
-    }();
-    return state;
+    // Cleared in place: handles given out before a reset stay stale.
+    static Resettable<TimerState> state("km.schedule.timers", ResetLayer::Systems,
+                                        [](TimerState&) { Timers::Reset(); });
+    return *state;
 }
 
 TimerRec* Rec(SlotId id) {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/SlotMap.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -87,11 +87,9 @@ struct State {
 };
 
 State& S() {
-    static State state = [] {
-        ServiceRegistry::RegisterReset("km.tweens", km::ResetLayer::Systems, [] { Tweens::Reset(); });
-        return State{};
-    }();
-    return state;
+    // Cleared in place: handles given out before a reset stay stale.
+    static Resettable<State> state("km.tween.tweens", ResetLayer::Systems, [](State&) { Tweens::Reset(); });
+    return *state;
 }
 
 Record* Get(SlotId id) {

@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,13 +16,8 @@ struct State {
     SystemToken flush;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.system", km::ResetLayer::Systems, [] { UiSystem::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.system", ResetLayer::Systems, [](State&) { UiSystem::Reset(); });
+    return *s;
 }
 }  // namespace
 

@@ -4,10 +4,21 @@
 #include <limits>
 
 #include "data/player/Player.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/prefs/Preferences.h"
 
 namespace {
+
+struct State {
+    std::vector<int32_t> rewardWeapons;
+    bool guideVersion = false;
+    bool newCrownSettle = false;
+};
+
+State& S() {
+    static km::Resettable<State> state("UIManager", km::ResetLayer::Game);
+    return *state;
+}
 
 int32_t ReadOrCreate(const char* key) {
     auto& prefs = km::Preferences::Instance();
@@ -47,25 +58,11 @@ void UIManager::HandleTempCurrency() {
     TempDiamonds(0);
 }
 
-namespace {
-// The guide switches are reset with the rest (the game library is linked whole, so this
-// registration runs at start-up).
-const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags", km::ResetLayer::Game,
-                                                             [] {
-                                                                 UIManager::isGuideVersion = false;
-                                                                 UIManager::isNewCrownSettle = false;
-                                                             }),
-                          true);
-}  // namespace
+bool& UIManager::isGuideVersion = S().guideVersion;
+bool& UIManager::isNewCrownSettle = S().newCrownSettle;
 
 std::vector<int32_t>& UIManager::rewardWeaponList() {
-    static std::vector<int32_t>* list = [] {
-        static std::vector<int32_t> l;
-        km::ServiceRegistry::RegisterReset("UIManager.rewardWeaponList", km::ResetLayer::Game,
-                                           [] { l.clear(); });
-        return &l;
-    }();
-    return *list;
+    return S().rewardWeapons;
 }
 
 void UIManager::InitRewardWeaponList() {

@@ -1,12 +1,11 @@
 #include "support/EngineTest.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <mutex>
 #include <random>
-#include <unistd.h>
 
 #include "engine/core/ServiceRegistry.h"
-#include "engine/core/Trace.h"
 
 namespace km::test {
 namespace {
@@ -17,31 +16,36 @@ std::filesystem::path MakeTempDir(std::string_view prefix) {
     static std::atomic<int> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto p = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(counter++));
+        auto p =
+            base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directories(p, ec)) return p;
     }
 }
 
 void EngineTest::SetUp() {
-    ServiceRegistry::ResetAll();
-    Trace::Reset();
-    Log::Reset();
-    Log::SetMinLevel(LogLevel::Debug);
-    Log::SetSink([this](LogLevel level, std::string_view text) {
-        std::lock_guard lock(gLinesMutex);
-        lines_.push_back({level, std::string(text)});
-    });
+    ServiceRegistry::ResetAll();  // the log and the trace too
+    CaptureLog();
     tempDir_ = MakeTempDir();
 }
 
 void EngineTest::TearDown() {
     ServiceRegistry::ResetAll();
-    Trace::Reset();
-    Log::Reset();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
+}
+
+void EngineTest::ResetAll() {
+    ServiceRegistry::ResetAll();
+    CaptureLog();
+}
+
+void EngineTest::CaptureLog() {
+    Log::SetMinLevel(LogLevel::Debug);
+    Log::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(gLinesMutex);
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 int EngineTest::CountLog(std::string_view needle, LogLevel atLeast) const {

@@ -6,7 +6,7 @@
 #include "data/crypto/Salt.h"
 #include "data/store/WholeFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace Qel::Data {
 namespace {
@@ -17,17 +17,12 @@ struct SecretState {
 };
 
 SecretState& Secret() {
-    static SecretState s;
-    return s;
-}
-
-void RegisterResetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("SharedPrefs.SharedSecret", km::ResetLayer::Game, [] {
-            SharedPrefs::SetSharedSecret(std::string(SharedPrefs::kDefaultSharedSecret));
-        });
-    });
+    static km::Resettable<SecretState> s("Qel::Data::SharedPrefs", km::ResetLayer::Game,
+                                         [](SecretState& state) {
+                                             std::lock_guard lock(state.mutex);
+                                             state.secret = SharedPrefs::kDefaultSharedSecret;
+                                         });
+    return *s;
 }
 
 }  // namespace
@@ -38,7 +33,6 @@ std::string SharedPrefs::SharedSecret() {
 }
 
 void SharedPrefs::SetSharedSecret(std::string secret) {
-    RegisterResetOnce();
     std::lock_guard lock(Secret().mutex);
     Secret().secret = std::move(secret);
 }

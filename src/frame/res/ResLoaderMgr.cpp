@@ -6,7 +6,7 @@
 #include "data/store/DeviceInfo.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/res/Bundle.h"
 #include "engine/res/ResourcePath.h"
 #include "engine/res/Resources.h"
@@ -21,8 +21,9 @@ namespace Qel::Loader {
 namespace {
 
 std::unique_ptr<ResLoaderMgr>& InstanceSlot() {
-    static std::unique_ptr<ResLoaderMgr> slot;
-    return slot;
+    static km::Resettable<std::unique_ptr<ResLoaderMgr>> slot("Qel::Loader::ResLoaderMgr",
+                                                              km::ResetLayer::Game);
+    return *slot;
 }
 
 // The scene-change notice to the game state machine (nothing without one or without a target).
@@ -114,11 +115,7 @@ km::Routine BundleSceneRoutine(std::string name, std::string file, km::LoadMode 
 
 ResLoaderMgr& ResLoaderMgr::Instance() {
     auto& slot = InstanceSlot();
-    if (!slot) {
-        slot.reset(new ResLoaderMgr());
-        km::ServiceRegistry::RegisterReset("Qel.Loader.ResLoaderMgr", km::ResetLayer::Game,
-                                           [] { InstanceSlot().reset(); });
-    }
+    if (!slot) slot.reset(new ResLoaderMgr());
     return *slot;
 }
 

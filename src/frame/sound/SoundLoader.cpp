@@ -1,6 +1,6 @@
 #include "frame/sound/SoundLoader.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Routine.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/sound/SoundClipStore.h"
@@ -9,12 +9,7 @@ namespace Qel::Sound {
 
 namespace {
 SoundLoader::ClipSource& Source() {
-    static SoundLoader::ClipSource* source = [] {
-        static SoundLoader::ClipSource s;
-        km::ServiceRegistry::RegisterReset("SoundLoader.ClipSource", km::ResetLayer::Game,
-                                           [] { s = nullptr; });
-        return &s;
-    }();
+    static km::Resettable<SoundLoader::ClipSource> source("Qel::Sound::SoundLoader", km::ResetLayer::Game);
     return *source;
 }
 

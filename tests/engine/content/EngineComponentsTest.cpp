@@ -16,7 +16,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/content/Instantiate.h"
-#include "engine/core/ServiceRegistry.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -193,7 +192,7 @@ TEST_F(EngineComponentsTest, AButtonClickRunsItsDocumentBindingsThroughOperation
     EXPECT_EQ(seen, (std::vector<std::string>{"SetValue", "Play", "SetIsOn"}));
     EXPECT_EQ(Get<Slider>(third, "Volume")->GetValue(), 4.0f);
 
-    ServiceRegistry::ResetAll();
+    ResetAll();
     UseFixtures();
     GameObject* fresh = Make("Prefabs/Hud");
     ASSERT_TRUE(fresh);
@@ -370,7 +369,7 @@ TEST_F(EngineComponentsTest, EngineTypesAreRegisteredUnderTheirDocumentNamesAndO
             EXPECT_EQ(ComponentRegistry::FindByType(type), t) << name;
         }
         RegisterEngineComponents();  // a second call changes nothing
-        ServiceRegistry::ResetAll();
+        ResetAll();
     }
     EXPECT_EQ(CountLog(""), 0);
 }

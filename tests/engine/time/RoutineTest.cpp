@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -44,7 +43,7 @@ TEST_F(RoutineTest, EndOfFrameWaitsThenAFrameWait) {
     // Started in frame 1: three end-of-frames end in frame 3, the next-frame wait continues in 4.
     for (Case c : {Case{3, 4}, Case{8, 9}}) {
         SCOPED_TRACE(c.endOfFrames);
-        ServiceRegistry::ResetAll();
+        ResetAll();
         host = GameObject::Create("host");
         marks.clear();
         FrameLoop::AddSystem(FramePhase::Input, "starter", [&] {
@@ -108,7 +107,7 @@ TEST_F(RoutineTest, SecondWaitsResumeInTheRightFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ServiceRegistry::ResetAll();
+        ResetAll();
         host = GameObject::Create("host");
         marks.clear();
         Time::SetTimeScale(c.timeScale);
@@ -180,7 +179,7 @@ TEST_F(RoutineTest, HostDeactivationAndDestroyStopRoutinesButDisablingAComponent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ServiceRegistry::ResetAll();
+        ResetAll();
         GameObject* parent = GameObject::Create("parent");
         GameObject* h = GameObject::Create("host");
         h->GetTransform().SetParent(&parent->GetTransform());

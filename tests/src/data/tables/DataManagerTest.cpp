@@ -8,7 +8,6 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
-#include "engine/core/ServiceRegistry.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -111,7 +110,7 @@ TEST_F(DataManagerTest, EveryFailedLoadLogsOneLineAndReportsFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        km::ServiceRegistry::ResetAll();
+        ResetAll();
         ClearLog();
         DataManager::Instance().SetPersistRoot(TempDir());
         std::filesystem::remove(TablePath());

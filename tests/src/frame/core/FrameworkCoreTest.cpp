@@ -131,7 +131,7 @@ TEST_F(FrameworkCoreTest, TwoPlugsWithOneEnumRemoveOnlyTheMediatorEachMade) {
         km::GameObject::DestroyImmediate(c.firstGoesFirst ? b : a);
         EXPECT_EQ(FacadeMediator(), nullptr);
         EXPECT_EQ(ManagerMediator(), nullptr);
-        km::ServiceRegistry::ResetAll();
+        ResetAll();
         SetUp();
     }
 }

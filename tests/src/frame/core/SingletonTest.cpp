@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
@@ -74,7 +73,7 @@ TEST_F(SingletonTest, PlainSingletonsAreMadeOnceEvenFromRacingThreadsAndResetGiv
 
     Hidden::Instance().value = 7;
     Open::Instance().value = 9;
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     EXPECT_EQ(Hidden::InstanceIfMade(), nullptr);
     EXPECT_EQ(Hidden::Instance().value, 0);
     EXPECT_EQ(Open::Instance().value, 0);
