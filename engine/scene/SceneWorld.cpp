@@ -1,9 +1,9 @@
 #include "engine/scene/SceneWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
+#include "engine/core/InstanceId.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
@@ -14,9 +14,6 @@
 
 namespace km {
 namespace {
-
-// Never reset: instance ids stay unique for the whole process.
-std::atomic<int32_t> gNextInstanceId{1};
 
 struct WorldState {
     SlotMap<std::unique_ptr<GameObject>> objects;  // owns every object until it is freed
@@ -70,10 +67,6 @@ Component* ResolveComponent(SlotId id) {
     return (c && c->IsAlive()) ? c : nullptr;
 }
 }  // namespace detail
-
-int32_t SceneWorld::NextInstanceId() {
-    return gNextInstanceId.fetch_add(1);
-}
 
 GameObject* SceneWorld::ResolveEvenIfDestroyed(SlotId id) {
     auto* p = W().objects.Get(id);
@@ -175,7 +168,14 @@ void SceneWorld::ComponentEnabledChanged(Component* c) {
     }
 }
 
-void SceneWorld::MarkDestroyed(GameObject* o) {
+struct SceneWorld::Destruction {
+    static void MarkDestroyed(GameObject* o);
+    static void TearDown(Component* c);
+    static void TearDown(GameObject* o);
+    static void FreeNow(SlotId id);
+};
+
+void SceneWorld::Destruction::MarkDestroyed(GameObject* o) {
     if (!o->alive_) return;
     Routines::StopAll(o);
     o->alive_ = false;
@@ -185,11 +185,7 @@ void SceneWorld::MarkDestroyed(GameObject* o) {
         MarkDestroyed(t->owner_);
 }
 
-void SceneWorld::MarkDestroyed(Component* c) {
-    c->alive_ = false;
-}
-
-void SceneWorld::TearDown(Component* c) {
+void SceneWorld::Destruction::TearDown(Component* c) {
     if (c->tornDown_) return;
     c->tornDown_ = true;
     if (c->enabledCalled_) {
@@ -199,7 +195,7 @@ void SceneWorld::TearDown(Component* c) {
     if (c->awoken_) c->OnDestroy();
 }
 
-void SceneWorld::TearDown(GameObject* o) {
+void SceneWorld::Destruction::TearDown(GameObject* o) {
     if (o->tornDown_) return;
     o->tornDown_ = true;
     auto& kids = o->transform_.children_;
@@ -221,7 +217,7 @@ void SceneWorld::TearDown(GameObject* o) {
     }
 }
 
-void SceneWorld::FreeNow(SlotId id) {
+void SceneWorld::Destruction::FreeNow(SlotId id) {
     auto& w = W();
     auto* p = w.objects.Get(id);
     if (!p) return;  // already freed with an ancestor
@@ -237,7 +233,7 @@ void SceneWorld::FreeNow(SlotId id) {
 
 void SceneWorld::QueueDestroy(GameObject* o) {
     if (!o->alive_) return;
-    MarkDestroyed(o);
+    Destruction::MarkDestroyed(o);
     W().destroyQueue.push_back(o->slot_);
 }
 
@@ -248,15 +244,15 @@ void SceneWorld::QueueDestroy(Component* c) {
 }
 
 void SceneWorld::DestroyNow(GameObject* o) {
-    MarkDestroyed(o);
-    TearDown(o);
+    Destruction::MarkDestroyed(o);
+    Destruction::TearDown(o);
     // The free always waits for the flush point: the caller may be inside a hook of `o`.
     W().freeQueue.push_back(o->slot_);
 }
 
 void SceneWorld::DestroyNow(Component* c) {
     c->alive_ = false;
-    TearDown(c);
+    Destruction::TearDown(c);
     W().compFreeQueue.push_back(c->slot_);
 }
 
@@ -269,14 +265,14 @@ void SceneWorld::FlushDestroyed() {
            !w.compFreeQueue.empty()) {
         for (size_t i = 0; i < w.compDestroyQueue.size(); ++i) {
             if (Component* c = ComponentAt(w.compDestroyQueue[i])) {
-                TearDown(c);
+                Destruction::TearDown(c);
                 w.compFreeQueue.push_back(c->slot_);
             }
         }
         w.compDestroyQueue.clear();
         for (size_t i = 0; i < w.destroyQueue.size(); ++i) {
             if (GameObject* o = ResolveEvenIfDestroyed(w.destroyQueue[i])) {
-                TearDown(o);
+                Destruction::TearDown(o);
                 w.freeQueue.push_back(o->slot_);
             }
         }
@@ -296,7 +292,7 @@ void SceneWorld::FlushDestroyed() {
         }
         w.compFreeQueue.clear();
         for (size_t i = 0; i < w.freeQueue.size(); ++i)
-            FreeNow(w.freeQueue[i]);
+            Destruction::FreeNow(w.freeQueue[i]);
         w.freeQueue.clear();
     }
     w.flushing = false;

@@ -46,21 +46,18 @@ public:
     static GameObject* ResolveEvenIfDestroyed(SlotId id);
     static void UpdateActive(GameObject* obj);
     static void ComponentEnabledChanged(Component* c);
-    static void MarkDestroyed(GameObject* obj);
-    static void MarkDestroyed(Component* c);
-    static void TearDown(GameObject* obj);
-    static void TearDown(Component* c);
     // Marks and runs the teardown hooks now; the free waits for the flush point.
     static void DestroyNow(GameObject* obj);
     static void DestroyNow(Component* c);
     // Marks now; teardown and free at the flush point.
     static void QueueDestroy(GameObject* obj);
     static void QueueDestroy(Component* c);
-    static void FreeNow(SlotId objectId);
     static void QueueStart(Component* c);
-    static int32_t NextInstanceId();
 
     static void Reset();
+
+private:
+    struct Destruction;  // the marking, teardown and free steps (SceneWorld.cpp)
 };
 
 }  // namespace km

@@ -6,11 +6,11 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/core/InstanceId.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneWorld.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ TemplateLoader::LoadFn& Loader() {
 
 }  // namespace
 
-ObjectTemplate::ObjectTemplate(std::string name)
-    : id_(km::SceneWorld::NextInstanceId()), name_(std::move(name)) {}
+ObjectTemplate::ObjectTemplate(std::string name) : id_(km::NextInstanceId()), name_(std::move(name)) {}
 
 ObjectTemplate::ObjectTemplate(int32_t id, std::string name) : id_(id), name_(std::move(name)) {}
 
