@@ -1,5 +1,6 @@
 #include "menu/LevelSelecter.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/GameObject.h"
@@ -27,3 +28,5 @@ LevelSelecter* LevelSelecter::ShowLevelSelecter() {
     selecter->GetGameObject()->SetActive(true);
     return selecter;
 }
+
+KM_COMPONENT(LevelSelecter, "LevelSelecter", km::Field("autoEnter", &LevelSelecter::autoEnter));

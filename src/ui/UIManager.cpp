@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/player/Player.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
 #include "engine/prefs/Preferences.h"
 
@@ -70,4 +71,10 @@ void UIManager::InitRewardWeaponList() {
                           88, 67, 89, 68, 90, 69, 91, 92, 71, 93, 95, 96};
 }
 
+void UIManager::Start() {
+    InitRewardWeaponList();
+}
+
 void UIManager::CheckGiftPack(const std::vector<std::string>&) {}
+
+KM_COMPONENT(UIManager, "UIManager");

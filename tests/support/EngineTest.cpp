@@ -48,6 +48,22 @@ void EngineTest::CaptureLog() {
     });
 }
 
+EngineTest::EngineTest() : workDir_(MakeTempDir("km-work")) {
+    std::error_code ec;
+    savedWorkDir_ = std::filesystem::current_path(ec);
+    std::filesystem::current_path(workDir_, ec);
+}
+
+EngineTest::~EngineTest() {
+    std::error_code ec;
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(workDir_, ec))
+        left += " " + entry.path().filename().string();
+    EXPECT_TRUE(left.empty()) << "the test left files in its working folder:" << left;
+    if (!savedWorkDir_.empty()) std::filesystem::current_path(savedWorkDir_, ec);
+    std::filesystem::remove_all(workDir_, ec);
+}
+
 int EngineTest::CountLog(std::string_view needle, LogLevel atLeast) const {
     std::lock_guard lock(gLinesMutex);
     int n = 0;

@@ -1,5 +1,6 @@
 #include "frame/input/DragProcessor.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
 #include "engine/input/Input.h"
 
@@ -116,3 +117,5 @@ void DragProcessor::Reset() {
 }
 
 }  // namespace Qel::Util
+
+KM_COMPONENT(Qel::Util::DragProcessor, "DragProcessor");

@@ -1,5 +1,6 @@
 #include "frame/input/MouseLock.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
 
 namespace {
@@ -20,3 +21,5 @@ bool MouseLock::CursorVisible() {
 void MouseLock::Reset() {
     Visible() = true;
 }
+
+KM_COMPONENT(MouseLock, "MouseLock");

@@ -1,5 +1,7 @@
 #include "frame/util/ObjectPools.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
@@ -130,3 +132,6 @@ void ObjectPools::Reset() {
 }
 
 }  // namespace corvane
+
+// The preloaded-template list is left out of documents: nothing fills the pool from it.
+KM_COMPONENT(corvane::ObjectPools, "ObjectPools");
