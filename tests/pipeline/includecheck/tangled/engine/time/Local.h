@@ -1,0 +1,3 @@
+#include "Clock.h"
+#include "vendor/lib.h"
+#include <vector>
