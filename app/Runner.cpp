@@ -15,6 +15,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
@@ -123,7 +123,7 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     Preferences::Instance().Open(persist);
     // The preference store writes at the end of every frame in which it changed, and on pause
     // and quit.
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
     FrameLoop::ApplicationPause().Add([](bool paused) {
         if (!paused) return;

@@ -1,8 +1,9 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include "engine/anim/ActiveList.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/anim/ActiveList.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 
 namespace km {
 namespace {

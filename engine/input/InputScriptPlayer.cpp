@@ -158,7 +158,7 @@ bool InputScriptPlayer::IsDone() const {
 
 void InputScriptPlayer::AttachToFrameLoop() {
     DetachFromFrameLoop();
-    system_ = FrameLoop::AddSystem(FramePhase::Input, "input script", [this] {
+    system_ = FrameSystems::Add(FramePhase::Input, "input script", [this] {
         const InputFrame& f = Sample(Time::FrameCount(), Time::RealTime());
         Input::BeginFrame(f);
         if (f.dumpUi && dumpHandler_) dumpHandler_();
@@ -170,7 +170,7 @@ void InputScriptPlayer::AttachToFrameLoop() {
 }
 
 void InputScriptPlayer::DetachFromFrameLoop() {
-    FrameLoop::RemoveSystem(system_);
+    FrameSystems::Remove(system_);
     system_ = {};
 }
 

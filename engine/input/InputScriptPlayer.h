@@ -33,7 +33,7 @@
 #include "engine/input/InputFrame.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchSurface.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 
 namespace km {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -305,8 +305,8 @@ PhysicsWorld& PhysicsBridge::World() {
         s.started = true;
         PhysicsWorld& w = PhysicsWorld::Instance();
         w.SetSyncHook([] { BridgeOps::Sync(); });
-        FrameLoop::AddSystem(FramePhase::Physics, "physics",
-                             [] { PhysicsBridge::FixedStep(static_cast<float>(Time::DeltaTime())); });
+        FrameSystems::Add(FramePhase::Physics, "physics",
+                          [] { PhysicsBridge::FixedStep(static_cast<float>(Time::DeltaTime())); });
         s.layerChanges = GameObject::LayerChangeCount();
         return w;
     }

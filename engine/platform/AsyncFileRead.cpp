@@ -1,6 +1,6 @@
 #include "engine/platform/AsyncFileRead.h"
 
-#include "engine/time/FrameLoop.h"
+#include "engine/core/FrameSystems.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +89,7 @@ std::shared_ptr<AsyncFileRead> AsyncFileReads::Request(std::filesystem::path pat
     // Ticked in the input phase, so a read requested by a routine in frame N advances in frame
     // N + 1 before routines check it.
     if (s.system.IsNull())
-        s.system = FrameLoop::AddSystem(
+        s.system = FrameSystems::Add(
             FramePhase::Input, "file-reads", [] { Tick(); }, 100);
     return read;
 }

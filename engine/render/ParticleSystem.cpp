@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/anim/ActiveList.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

@@ -13,7 +13,7 @@
 //       void Update() override { ... km::Time::DeltaTime() ... }
 //   };
 //
-// Hook rules (the frame order itself is documented in engine/time/FrameLoop.h):
+// Hook rules (the frame order itself is documented in engine/loop/FrameLoop.h):
 //   Awake       the created hook: inside AddComponent / GameObject::Create when the object is
 //               active in the hierarchy, else at the object's first activation. Once.
 //   OnEnable    each time the component becomes active-and-enabled (after Awake the first time).
@@ -115,7 +115,7 @@ public:
     // other hooks (contacts, pointers) call this first so the first-run rule holds for them.
     void EnsureStarted();
 
-    // Routines hosted by this component's object (see engine/time/Routine.h).
+    // Routines hosted by this component's object (see engine/schedule/Routine.h).
     RoutineHandle StartRoutine(Routine routine, const char* name = nullptr);
 
     uint32_t HookMask() const { return hooks_; }

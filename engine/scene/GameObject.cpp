@@ -5,8 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 
 namespace km {
 

@@ -133,7 +133,7 @@ public:
     size_t GetComponentCount() const;
     Component* GetComponentAt(size_t index) const;  // live components in add order
 
-    // Routines this object hosts (see engine/time/Routine.h).
+    // Routines this object hosts (see engine/schedule/Routine.h).
     int HostedRoutineCount() const { return routineCount_; }
 
     // Visits this object and its live descendants depth first, parent before children; `f`

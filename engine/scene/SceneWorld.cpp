@@ -5,12 +5,12 @@
 
 #include "engine/core/InstanceId.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/PhaseList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 
 namespace km {
 namespace {

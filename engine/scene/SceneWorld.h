@@ -2,7 +2,7 @@
 // SceneWorld: the engine-internal store behind GameObject and Component: the object and component
 // slot tables that handles resolve through, the component phase lists, the first-run queue and
 // the deferred-destruction queue. Game code uses GameObject/Component/SceneManager instead; the
-// frame loop (engine/time/FrameLoop.h) calls the Run* functions in its documented order.
+// frame loop (engine/loop/FrameLoop.h) calls the Run* functions in its documented order.
 // Registered with the ServiceRegistry ("km.scene.world"): a reset destroys every object and scene.
 
 #include <cstddef>

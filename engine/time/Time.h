@@ -1,5 +1,5 @@
 #pragma once
-// Time: the engine's clock set, advanced only by the frame loop (engine/time/FrameLoop.h), so
+// Time: the engine's clock set, advanced only by the frame loop (engine/loop/FrameLoop.h), so
 // tests drive it with FrameLoop::Step(frames, dt) and runs are deterministic.
 //
 //   real time    sum of the unscaled frame times given to Step (seconds since start)

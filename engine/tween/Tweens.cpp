@@ -7,13 +7,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/SlotMap.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -113,8 +113,8 @@ void CallMember(SlotId id, Fn Record::*member, A&&... args) {
 void EnsureSystem() {
     auto& s = S();
     if (!s.system.IsNull()) return;
-    s.system = FrameLoop::AddSystem(FramePhase::Tweens, "tweens",
-                                    [] { Tweens::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    s.system = FrameSystems::Add(FramePhase::Tweens, "tweens",
+                                 [] { Tweens::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
 SlotId Make(Kind kind, TweenTarget target, double seconds) {
@@ -893,7 +893,7 @@ void Tweens::Reserve(size_t count) {
 
 void Tweens::Reset() {
     auto& s = S();
-    FrameLoop::RemoveSystem(s.system);
+    FrameSystems::Remove(s.system);
     s.system = {};
     s.pool.Clear();
     s.order.clear();

@@ -134,7 +134,7 @@ void MonoAsyncTask::OnAwake() {
     km::Handle<MonoAsyncTask> self(GetHandle().Id());
     // First of all systems: before input, so that nothing of this frame was handed to the worker
     // before the drain waits for it.
-    system_ = km::FrameLoop::AddSystem(
+    system_ = km::FrameSystems::Add(
         km::FramePhase::Input, "MonoAsyncTask",
         [self] {
             if (MonoAsyncTask* t = self.Get()) t->Drain();
@@ -146,7 +146,7 @@ void MonoAsyncTask::OnAwake() {
 }
 
 void MonoAsyncTask::OnDestroy() {
-    km::FrameLoop::RemoveSystem(system_);
+    km::FrameSystems::Remove(system_);
     system_ = {};
     if (!installed_) return;
     installed_ = false;

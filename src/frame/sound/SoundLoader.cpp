@@ -1,7 +1,7 @@
 #include "frame/sound/SoundLoader.h"
 
 #include "engine/core/Resettable.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/sound/SoundClipStore.h"
 

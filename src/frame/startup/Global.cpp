@@ -18,7 +18,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"

@@ -22,7 +22,7 @@
 #include "frame/core/SceneName.h"
 #include "frame/res/ResourcePaths.h"
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 

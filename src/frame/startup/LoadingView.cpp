@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"

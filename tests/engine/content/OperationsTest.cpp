@@ -3,7 +3,7 @@
 #include "ContentTestTypes.h"
 #include "engine/anim/AnimationHooks.h"
 #include "engine/content/DelayedCalls.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km::test {

@@ -11,7 +11,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchSurface.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -254,7 +254,7 @@ TEST_F(InputTest, FixtureReplaysThroughTheFrameLoop) {
 
     std::vector<int> touchCounts;
     std::vector<int64_t> backFrames;
-    FrameLoop::AddSystem(FramePhase::Animation, "probe", [&] {
+    FrameSystems::Add(FramePhase::Animation, "probe", [&] {
         touchCounts.push_back(Input::TouchCount());
         if (Input::GetKeyDown(KeyCode::Back)) backFrames.push_back(Time::FrameCount());
     });

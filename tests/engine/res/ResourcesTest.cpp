@@ -2,12 +2,12 @@
 
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/MeshAsset.h"
 #include "engine/res/SpriteAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km::test {

@@ -3,8 +3,8 @@
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 #include "support/AllocCounter.h"
 
 namespace km::test {
@@ -137,14 +137,14 @@ TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
     GameObject* a = GameObject::Create("a");
     a->AddComponent<Recorder>();
     std::vector<std::string> systems;
-    FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
-    FrameLoop::AddSystem(
+    FrameSystems::Add(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
+    FrameSystems::Add(
         FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Physics, "physics", [&] { Journal().push_back("physics"); }, 0);
-    FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
-    FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
-    FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    FrameSystems::Add(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
+    FrameSystems::Add(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
+    FrameSystems::Add(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
     Take();
     FrameLoop::Step(2, 0.02);
     EXPECT_EQ(Take(), (V{"input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "tweens",
@@ -254,7 +254,7 @@ TEST_F(SceneTest, SteadyFramesAllocateNothing) {
         if (i < 100) Timers::DelayedCall([] {}, 1e6);
     }
     int systemCalls = 0;
-    FrameLoop::AddSystem(FramePhase::Physics, "count", [&] { ++systemCalls; });
+    FrameSystems::Add(FramePhase::Physics, "count", [&] { ++systemCalls; });
     FrameLoop::Step(5);
     AllocScope scope;
     FrameLoop::Step(100);

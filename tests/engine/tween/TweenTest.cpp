@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"

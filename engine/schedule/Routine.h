@@ -32,8 +32,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/SlotMap.h"
-#include "engine/time/AsyncOperation.h"
 
 namespace km {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/PhaseList.h"
 #include "engine/core/SlotMap.h"
-#include "engine/scene/PhaseList.h"
 
 namespace km {
 

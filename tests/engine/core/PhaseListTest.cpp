@@ -1,11 +1,11 @@
 // The one add/remove-during-dispatch mechanism every engine list uses.
-#include "engine/scene/PhaseList.h"
+#include "engine/core/PhaseList.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 
 namespace {
 

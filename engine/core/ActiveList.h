@@ -4,15 +4,9 @@
 // OnDisable, so the list holds exactly the active-and-enabled ones; the pass also skips any that
 // died or were disabled earlier in the same pass. Follows the PhaseList rules: components enabled
 // during a pass are first advanced in the next one, removals during a pass are tombstones.
-//
-// PhaseSystem registers the advancing function with the frame loop the first time a component
-// joins (and again after a ServiceRegistry reset cleared the frame loop's systems).
+// The system that advances them is a PhaseSystem (FrameSystems.h).
 
-#include <functional>
-#include <string_view>
-
-#include "engine/scene/PhaseList.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/core/PhaseList.h"
 
 namespace km {
 
@@ -36,22 +30,5 @@ public:
 private:
     PhaseList<T*> items_;
 };
-
-class PhaseSystem {
-public:
-    void Ensure(FramePhase phase, std::string_view name, int order, std::function<void()> fn) {
-        if (token_.IsNull()) token_ = FrameLoop::AddSystem(phase, name, std::move(fn), order);
-    }
-    void Forget() { token_ = {}; }
-    bool Registered() const { return !token_.IsNull(); }
-
-private:
-    SystemToken token_;
-};
-
-// Orders within FramePhase::Animation.
-inline constexpr int kAnimationPhaseOrder = 0;
-inline constexpr int kParticlePhaseOrder = 10;
-inline constexpr int kAudioPhaseOrder = 20;
 
 }  // namespace km

@@ -1,12 +1,12 @@
 // Delayed calls, condition calls, and the clock set.
-#include "engine/time/Timers.h"
+#include "engine/schedule/Timers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -105,7 +105,7 @@ TEST_F(TimersTest, ClocksAdvanceFromTheFrameLoopOnly) {
 
 TEST_F(TimersTest, FixedStepsAreCappedPerFrame) {
     int steps = 0;
-    FrameLoop::AddSystem(FramePhase::Physics, "count", [&] {
+    FrameSystems::Add(FramePhase::Physics, "count", [&] {
         ++steps;
         EXPECT_TRUE(Time::InFixedStep());
         EXPECT_DOUBLE_EQ(Time::DeltaTime(), 0.02);

@@ -1,12 +1,12 @@
-#include "engine/time/Timers.h"
+#include "engine/schedule/Timers.h"
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/PhaseList.h"
 #include "engine/time/Time.h"
 
 namespace km {

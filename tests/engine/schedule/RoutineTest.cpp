@@ -1,13 +1,13 @@
 // Routines: timing of every wait, stopping, and hosts.
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -46,7 +46,7 @@ TEST_F(RoutineTest, EndOfFrameWaitsThenAFrameWait) {
         ResetAll();
         host = GameObject::Create("host");
         marks.clear();
-        FrameLoop::AddSystem(FramePhase::Input, "starter", [&] {
+        FrameSystems::Add(FramePhase::Input, "starter", [&] {
             if (Time::FrameCount() == 1) Routines::Start(host, Waits(this, c.endOfFrames, 1));
         });
         FrameLoop::Step(12);

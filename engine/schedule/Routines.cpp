@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/PhaseList.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 
 namespace km {

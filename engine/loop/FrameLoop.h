@@ -20,42 +20,20 @@
 //      then systems of FramePhase::Flush (compaction of listener and mediator tables, the
 //      preference store's end-of-frame write).
 //
-// Within a phase, systems run by (order, registration); equal orders keep registration order.
-// Every list dispatched above follows the PhaseList rules (engine/scene/PhaseList.h): additions
-// during a pass join after it, removals become tombstones.
-//
-// Registering a system (physics, animation, UI, prefs, ... do this when they start up):
-//   km::SystemToken t = km::FrameLoop::AddSystem(km::FramePhase::Physics, "physics",
-//                                                [] { world.Step(km::Time::DeltaTime()); }, 0);
-//   km::FrameLoop::RemoveSystem(t);
-// A system reads km::Time for its dt (inside FramePhase::Physics, DeltaTime() is the fixed step).
-// The ServiceRegistry reset clears all systems: a service registers again when it is made anew.
+// Each numbered phase's systems are those added to FrameSystems (engine/core/FrameSystems.h),
+// run by (order, registration). Every list dispatched above follows the PhaseList rules
+// (engine/core/PhaseList.h): additions during a pass join after it, removals become tombstones.
 //
 // Application events: RaisePause(paused) and RaiseQuit() call OnApplicationPause/Quit on every
 // live component of active objects, then the ApplicationPause/ApplicationQuit subscribers.
 
-#include <string_view>
-
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/FrameSystems.h"
 
 namespace km {
 
-enum class FramePhase : int { Input = 0, Physics, Tweens, Animation, Flush, Count };
-
-// Names one registered system; a default token is null (RemoveSystem ignores it).
-struct SystemToken {
-    FramePhase phase = FramePhase::Count;
-    CallbackToken token;
-    bool IsNull() const { return token.IsNull(); }
-};
-
 class FrameLoop {
 public:
-    static SystemToken AddSystem(FramePhase phase, std::string_view name, std::function<void()> fn,
-                                 int order = 0);
-    static void RemoveSystem(SystemToken token);
-    static size_t SystemCount(FramePhase phase);
-
     // Runs `frames` frames of `dt` real seconds each. Refused (one log line) inside a frame.
     static void Step(int frames, double dt = 1.0 / 60.0);
     static bool InFrame();

@@ -1,21 +1,18 @@
-#include "engine/time/FrameLoop.h"
-
-#include <array>
+#include "engine/loop/FrameLoop.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 
 namespace km {
 namespace {
 
 struct LoopState {
-    std::array<CallbackList<>, static_cast<size_t>(FramePhase::Count)> systems;
     CallbackList<bool> pause;
     CallbackList<> quit;
     bool inFrame = false;
@@ -27,20 +24,16 @@ LoopState& State() {
     return *state;
 }
 
-void RunSystems(FramePhase phase) {
-    State().systems[static_cast<size_t>(phase)].Invoke();
-}
-
 void RunFrame(double dt) {
     Time::BeginFrame(dt);
     Trace::SetFrame(Time::FrameCount());
 
-    RunSystems(FramePhase::Input);
+    FrameSystems::Run(FramePhase::Input);
 
     while (Time::NextFixedStep()) {
         SceneWorld::RunPendingStarts();
         SceneWorld::RunFixedUpdate();
-        RunSystems(FramePhase::Physics);
+        FrameSystems::Run(FramePhase::Physics);
     }
     Time::EndFixedSteps();
 
@@ -49,9 +42,9 @@ void RunFrame(double dt) {
 
     Routines::RunFrame();
     Timers::RunFrame();
-    RunSystems(FramePhase::Tweens);
+    FrameSystems::Run(FramePhase::Tweens);
 
-    RunSystems(FramePhase::Animation);
+    FrameSystems::Run(FramePhase::Animation);
 
     SceneWorld::RunLateUpdate();
 
@@ -60,29 +53,10 @@ void RunFrame(double dt) {
     SceneWorld::FlushDestroyed();
     SceneManager::ProcessPendingLoads();
     SceneWorld::FlushDestroyed();
-    RunSystems(FramePhase::Flush);
+    FrameSystems::Run(FramePhase::Flush);
 }
 
 }  // namespace
-
-SystemToken FrameLoop::AddSystem(FramePhase phase, std::string_view name, std::function<void()> fn,
-                                 int order) {
-    if (phase >= FramePhase::Count || !fn) {
-        Log::Errorf("FrameLoop: cannot add system '{}' (no phase or no function)", name);
-        return {};
-    }
-    return SystemToken{phase, State().systems[static_cast<size_t>(phase)].Add(std::move(fn), order)};
-}
-
-void FrameLoop::RemoveSystem(SystemToken token) {
-    if (token.phase >= FramePhase::Count) return;
-    State().systems[static_cast<size_t>(token.phase)].Remove(token.token);
-}
-
-size_t FrameLoop::SystemCount(FramePhase phase) {
-    if (phase >= FramePhase::Count) return 0;
-    return State().systems[static_cast<size_t>(phase)].Size();
-}
 
 void FrameLoop::Step(int frames, double dt) {
     auto& s = State();
@@ -127,12 +101,9 @@ CallbackList<>& FrameLoop::ApplicationQuit() {
 
 void FrameLoop::Reset() {
     auto& s = State();
-    for (auto& list : s.systems)
-        list.Clear();
     s.pause.Clear();
     s.quit.Clear();
     s.inFrame = false;
-    Trace::SetFrame(0);  // the frame loop owns the trace's frame number
 }
 
 }  // namespace km
