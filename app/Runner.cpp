@@ -100,7 +100,10 @@ int Run(const RunnerOptions& options) {
             Device::Settings().systemLanguage = *language;
     }
     StartServices(persist, install, options.seed);
-    if (input) input->AttachToFrameLoop();
+    if (input) {
+        input->SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
+        input->AttachToFrameLoop();
+    }
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     Finish();

@@ -31,9 +31,7 @@ glm::vec2 AlongPath(const std::vector<glm::vec2>& path, double u) {
 }  // namespace
 
 InputScriptPlayer::InputScriptPlayer(InputScript script)
-    : script_(std::move(script)), done_(script_.Actions().size(), false) {
-    pauseHandler_ = [](bool paused) { FrameLoop::RaisePause(paused); };
-}
+    : script_(std::move(script)), done_(script_.Actions().size(), false) {}
 
 InputScriptPlayer::~InputScriptPlayer() {
     DetachFromFrameLoop();

@@ -39,8 +39,6 @@ namespace km {
 
 class GameObject;
 class Transform;
-class RoutineHandle;
-class Routine;
 
 // Bits of the hooks a component type overrides (filled in by AddComponent<T>).
 enum HookBits : uint32_t {
@@ -114,9 +112,6 @@ public:
     // Runs Start now if it is pending and the component is active-and-enabled. Dispatchers of
     // other hooks (contacts, pointers) call this first so the first-run rule holds for them.
     void EnsureStarted();
-
-    // Routines hosted by this component's object (see engine/schedule/Routine.h).
-    RoutineHandle StartRoutine(Routine routine, const char* name = nullptr);
 
     uint32_t HookMask() const { return hooks_; }
 

@@ -10,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/schedule/Routine.h"
 
 namespace km {
 namespace {
@@ -48,6 +47,12 @@ WorldState& W() {
     static Resettable<WorldState> state("km.scene.world", ResetLayer::Scene,
                                         [](WorldState&) { SceneWorld::Reset(); });
     return *state;
+}
+
+SceneWorld::HostStoppedHook gHostStopped = nullptr;
+
+void RaiseHostStopped(GameObject* o) {
+    if (gHostStopped) gHostStopped(o);
 }
 
 Component* ComponentAt(SlotId id) {
@@ -143,7 +148,7 @@ void SceneWorld::UpdateActive(GameObject* o) {
                 c->OnDisable();
             }
         }
-        Routines::StopAll(o);
+        RaiseHostStopped(o);
     }
     auto& kids = o->transform_.children_;
     for (size_t i = 0; i < kids.size(); ++i)
@@ -177,7 +182,7 @@ struct SceneWorld::Destruction {
 
 void SceneWorld::Destruction::MarkDestroyed(GameObject* o) {
     if (!o->alive_) return;
-    Routines::StopAll(o);
+    RaiseHostStopped(o);
     o->alive_ = false;
     for (auto& c : o->components_)
         c->alive_ = false;
@@ -383,11 +388,20 @@ size_t SceneWorld::LiveComponentCount() {
     return n;
 }
 
+void SceneWorld::SetHostStoppedHook(HostStoppedHook hook) {
+    gHostStopped = hook;
+}
+
 void SceneWorld::Reset() {
     auto& w = W();
-    // Routines first: their frames may hold handles; then scenes (root lists), then objects
-    // without hooks.
-    Routines::Reset();
+    // What the objects host goes first (routine frames may hold handles); then scenes (root
+    // lists), then objects without hooks.
+    std::vector<GameObject*> hosts;
+    w.objects.ForEach([&](SlotId, std::unique_ptr<GameObject>& o) {
+        if (o->alive_) hosts.push_back(o.get());
+    });
+    for (GameObject* o : hosts)
+        if (o->alive_) RaiseHostStopped(o);
     SceneManager::Reset();
     w.objects.ForEach([](SlotId, std::unique_ptr<GameObject>& o) {
         o->transform_.parent_ = nullptr;

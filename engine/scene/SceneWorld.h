@@ -40,6 +40,13 @@ public:
     static size_t LiveObjectCount();
     static size_t LiveComponentCount();
 
+    // Raised when an object can no longer host work: it left the active hierarchy (after its
+    // OnDisable hooks), it is being destroyed (before it reads as dead), or the scene is reset.
+    // The routine host (engine/schedule) installs it to stop the object's routines. One hook;
+    // it is wiring, not state, so a reset keeps it.
+    using HostStoppedHook = void (*)(GameObject*);
+    static void SetHostStoppedHook(HostStoppedHook hook);
+
     // Engine internal (used by GameObject, Component, Transform, SceneManager).
     static GameObject* CreateObject(std::string_view name, Scene* scene);
     static void AttachComponent(GameObject* obj, std::unique_ptr<Component> c, uint32_t hooks);

@@ -8,7 +8,7 @@
 //       }
 //   }
 //   km::RoutineHandle h = km::Routines::Start(hostObject, Blink(target), "blink");
-//   // or, inside a component: StartRoutine(Blink(target), "blink");
+//   // inside a component: km::Routines::Start(GetGameObject(), Blink(target), "blink");
 //
 // Rules:
 //   - Start runs the body at once, inside the call, up to its first co_await.
@@ -116,9 +116,11 @@ public:
     static void RunFrame();
     static void RunEndOfFrame();
 
+    // Routines `host` hosts now.
+    static int HostedCount(const GameObject* host);
+
     // Engine internal: records what the routine `id` waits for (called by the awaitables).
     static void SetWait(SlotId id, const WaitSpec& spec);
-    static void ChangeHostCount(GameObject* host, int delta);
 
     static void Reset();
 };

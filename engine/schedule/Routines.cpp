@@ -1,11 +1,13 @@
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/PhaseList.h"
 #include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 
@@ -30,6 +32,7 @@ struct RoutineState {
     SlotMap<std::unique_ptr<RoutineRec>> recs;
     PhaseList<SlotId> order;
     std::vector<SlotId> scratch;
+    std::unordered_map<uint64_t, int> hosted;  // host slot -> routines it hosts
     bool inEndOfFrame = false;
 
     RoutineState() {
@@ -50,11 +53,28 @@ RoutineRec* Rec(SlotId id) {
     return p ? p->get() : nullptr;
 }
 
+uint64_t HostKey(SlotId host) {
+    return (static_cast<uint64_t>(host.index) << 32) | host.generation;
+}
+
+void CountHost(SlotId host, int delta) {
+    auto& hosted = State().hosted;
+    auto it = hosted.try_emplace(HostKey(host), 0).first;
+    it->second += delta;
+    if (it->second <= 0) hosted.erase(it);
+}
+
+int HostedOn(SlotId host) {
+    auto& hosted = State().hosted;
+    auto it = hosted.find(HostKey(host));
+    return it == hosted.end() ? 0 : it->second;
+}
+
 void Finish(SlotId id) {
     auto& s = State();
     RoutineRec* r = Rec(id);
     if (!r) return;
-    if (GameObject* host = r->host.Get()) Routines::ChangeHostCount(host, -1);
+    CountHost(r->host.Id(), -1);
     Routine::Handle coro = r->coro;
     r->coro = {};
     s.recs.Remove(id);  // the record goes first: destructors in the frame may start routines
@@ -102,8 +122,8 @@ void Routine::promise_type::unhandled_exception() {
     Log::Error("Routine: an exception left the routine body; the routine ends");
 }
 
-void Routines::ChangeHostCount(GameObject* host, int delta) {
-    host->routineCount_ += delta;
+int Routines::HostedCount(const GameObject* host) {
+    return host ? HostedOn(host->GetHandle().Id()) : 0;
 }
 
 RoutineHandle Routines::Start(GameObject* host, Routine routine, std::string_view name) {
@@ -119,6 +139,9 @@ RoutineHandle Routines::Start(GameObject* host, Routine routine, std::string_vie
         Log::Errorf("Routines: cannot start '{}' because object '{}' is inactive", name, host->GetName());
         return {};
     }
+    // The scene tells us when a host leaves the active hierarchy or is destroyed.
+    static const bool hooked = (SceneWorld::SetHostStoppedHook(&Routines::StopAll), true);
+    (void)hooked;
     auto& s = State();
     auto rec = std::make_unique<RoutineRec>();
     rec->coro = routine.Release();
@@ -127,7 +150,7 @@ RoutineHandle Routines::Start(GameObject* host, Routine routine, std::string_vie
     rec->beginFrame = Time::FrameCount();
     SlotId id = s.recs.Emplace(std::move(rec));
     Rec(id)->coro.promise().id = id;
-    ++host->routineCount_;
+    CountHost(host->GetHandle().Id(), +1);
     s.order.Add(id);
     Resume(id);
     return RoutineHandle(id);
@@ -169,7 +192,7 @@ void Routines::Stop(RoutineHandle handle) {
 }
 
 void Routines::StopByName(GameObject* host, std::string_view name) {
-    if (!host || host->routineCount_ == 0) return;
+    if (!host || HostedCount(host) == 0) return;
     auto& s = State();
     const size_t base = s.scratch.size();
     Handle<GameObject> h = host->GetHandle();
@@ -182,7 +205,7 @@ void Routines::StopByName(GameObject* host, std::string_view name) {
 }
 
 void Routines::StopAll(GameObject* host) {
-    if (!host || host->routineCount_ == 0) return;
+    if (!host || HostedCount(host) == 0) return;
     auto& s = State();
     const size_t base = s.scratch.size();
     Handle<GameObject> h = host->GetHandle();
@@ -196,10 +219,9 @@ void Routines::StopAll(GameObject* host) {
             r->stopRequested = true;
             continue;
         }
-        // The host may already read as destroyed: fix its count directly.
         Routine::Handle coro = r->coro;
         r->coro = {};
-        --host->routineCount_;
+        CountHost(h.Id(), -1);
         State().recs.Remove(s.scratch[i]);
         if (coro) coro.destroy();
     }
@@ -244,9 +266,9 @@ void Routines::Reset() {
     std::vector<Routine::Handle> coros;
     s.recs.ForEach([&](SlotId, std::unique_ptr<RoutineRec>& r) {
         if (r->coro) coros.push_back(r->coro);
-        if (GameObject* host = r->host.Get()) Routines::ChangeHostCount(host, -1);
     });
     s.recs.Clear();
+    s.hosted.clear();
     s.order.Clear();
     s.scratch.clear();
     s.inEndOfFrame = false;

@@ -100,6 +100,16 @@ TimerHandle Timers::WaitCallUntil(std::function<bool()> predicate, std::function
     return Add(std::move(rec), owner);
 }
 
+TimerHandle Timers::DestroyAfter(GameObject* obj, double seconds) {
+    if (!obj || !obj->IsAlive()) return {};
+    if (seconds <= 0) {
+        GameObject::Destroy(obj);
+        return {};
+    }
+    Handle<GameObject> h = obj->GetHandle();
+    return DelayedCall([h] { GameObject::Destroy(h.Get()); }, seconds, obj);
+}
+
 void Timers::Cancel(TimerHandle handle) {
     TimerRec* r = Rec(handle.Id());
     if (!r) return;

@@ -5,6 +5,7 @@
 //   km::TimerHandle t = km::Timers::DelayedCall([] { ... }, 2.0);        // 2 s of game time
 //   km::Timers::DelayedCall([] { ... }, 1.0, someObject);                // dies with someObject
 //   km::Timers::WaitCallUntil([] { return ready; }, [] { ... });
+//   km::Timers::DestroyAfter(someObject, 2.0);  // GameObject::Destroy once 2 s of game time passed
 //   km::Timers::Cancel(t);   // null-safe and idempotent; after the call fired it does nothing
 //
 // Rules: a timer never fires inside the call that made it; at the earliest in the next frame's
@@ -44,6 +45,9 @@ public:
                                            GameObject* owner = nullptr);
     static TimerHandle WaitCallUntil(std::function<bool()> predicate, std::function<void()> callback,
                                      GameObject* owner = nullptr);
+    // A delayed call of GameObject::Destroy(obj) owned by obj; 0 seconds or less destroys now
+    // (a null handle comes back then, as for a destroyed object).
+    static TimerHandle DestroyAfter(GameObject* obj, double seconds);
     static void Cancel(TimerHandle handle);
     // True until the timer fired, was cancelled or died with its owner.
     static bool IsPending(TimerHandle handle);

@@ -55,7 +55,8 @@ void SoundLoader::LoadAsync(const std::string& name, ResCacheMode mode, Loaded c
     }
     CoroutineProvider* host = CoroutineProvider::Instance();
     if (!host) return;
-    host->StartRoutine(LoadRoutine(name, Cached(mode), std::move(callback)), "SoundLoader.LoadAsync");
+    km::Routines::Start(host->GetGameObject(), LoadRoutine(name, Cached(mode), std::move(callback)),
+                        "SoundLoader.LoadAsync");
 }
 
 }  // namespace Qel::Sound

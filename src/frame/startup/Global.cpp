@@ -296,7 +296,7 @@ void Global::Installed(bool installed) {
         else
             OrvexFacade::Instance().SendNotification(Notify::kStartup);
     });
-    StartRoutine(TableLoadRoutine(std::move(load)), "GetTableData");
+    km::Routines::Start(GetGameObject(), TableLoadRoutine(std::move(load)), "GetTableData");
 }
 
 void Global::ShowErrorPanel() {
@@ -313,7 +313,7 @@ void Global::LoadSplashPanel() {
     if (!active || active->GetName() != SceneName::SplashScene) return;
     preScene = SceneName::SplashScene;
     splashPending_ = true;
-    StartRoutine(SplashPanelRoutine(GetHandleAs<Global>()), "LoadSplashPanel");
+    km::Routines::Start(GetGameObject(), SplashPanelRoutine(GetHandleAs<Global>()), "LoadSplashPanel");
 }
 
 void Global::SendStartup() {

@@ -31,7 +31,7 @@ void LoadingSlide::Start() {
     }
     progress = -100.0f;
     flag = true;
-    StartRoutine(SlideLoop(GetHandleAs<LoadingSlide>()), "slide");
+    km::Routines::Start(GetGameObject(), SlideLoop(GetHandleAs<LoadingSlide>()), "slide");
 }
 
 void LoadingUI::Update() {

@@ -122,7 +122,7 @@ void SplashView::JumpToBattle(bool isFirst) {
 }
 
 void SplashView::ShowLoading() {
-    StartRoutine(WaitForFramework(GetHandleAs<SplashView>()), "ShowLoading");
+    km::Routines::Start(GetGameObject(), WaitForFramework(GetHandleAs<SplashView>()), "ShowLoading");
 }
 
 KM_COMPONENT(SplashView, "SplashView", km::Field("btn", &SplashView::btn),

@@ -250,6 +250,7 @@ TEST_F(InputTest, FixtureReplaysThroughTheFrameLoop) {
     FrameLoop::ApplicationPause().Add([&](bool paused) {
         app.push_back(std::to_string(Time::FrameCount()) + (paused ? " pause" : " resume"));
     });
+    player.SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
     player.AttachToFrameLoop();
 
     std::vector<int> touchCounts;

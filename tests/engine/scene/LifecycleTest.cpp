@@ -81,7 +81,7 @@ TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
 TEST_F(SceneTest, DestroyAfterSecondsWaitsOnGameTime) {
     GameObject* a = GameObject::Create("a");
     Handle<GameObject> h = a->GetHandle();
-    GameObject::Destroy(a, 0.5);
+    Timers::DestroyAfter(a, 0.5);
     Time::SetTimeScale(0.5);
     FrameLoop::Step(59, 1.0 / 60);  // 0.4917 s of game time
     EXPECT_NE(h.Get(), nullptr);

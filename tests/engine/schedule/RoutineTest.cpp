@@ -186,7 +186,7 @@ TEST_F(RoutineTest, HostDeactivationAndDestroyStopRoutinesButDisablingAComponent
         Component* comp = h->AddComponent<Plain>();
         Handle<GameObject> hostHandle = h->GetHandle();
         int ticks = 0;
-        RoutineHandle r = comp->StartRoutine(Forever(&ticks), "forever");
+        RoutineHandle r = Routines::Start(comp->GetGameObject(), Forever(&ticks), "forever");
         FrameLoop::Step(2);
         EXPECT_EQ(ticks, 3);
         c.act(h, parent, comp);
@@ -231,7 +231,7 @@ TEST_F(RoutineTest, StopByHandleNameAndHostIsIdempotent) {
     FrameLoop::Step(1);
     EXPECT_EQ(c, 2);
     EXPECT_EQ(Routines::RunningCount(), 0u);
-    EXPECT_EQ(host->HostedRoutineCount(), 0);
+    EXPECT_EQ(Routines::HostedCount(host), 0);
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
