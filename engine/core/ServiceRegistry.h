@@ -18,9 +18,9 @@
 namespace km {
 
 enum class ResetLayer : int {
-    Core = 0,     // log, trace, random source, clocks, platform, input, events, preferences
+    Core = 0,     // log, trace, random source, clocks, platform, events, preferences, frame systems
     Scene = 1,    // objects, scenes, layers and what hangs off them
-    Systems = 2,  // engine systems above the scene (physics, audio, UI, tweens, routines, ...)
+    Systems = 2,  // engine modules above the scene (input, routines, physics, audio, UI, ...)
     Game = 3,     // the game's singletons and static tables
 };
 

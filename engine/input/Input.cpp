@@ -29,7 +29,7 @@ struct State {
 };
 
 State& S() {
-    static Resettable<State> state("km.input.state", ResetLayer::Core);
+    static Resettable<State> state("km.input.state", ResetLayer::Systems);
     return *state;
 }
 

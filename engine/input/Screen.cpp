@@ -6,7 +6,7 @@
 namespace km {
 
 ScreenSettings& Screen::Settings() {
-    static Resettable<ScreenSettings> settings("km.input.screen", ResetLayer::Core);
+    static Resettable<ScreenSettings> settings("km.input.screen", ResetLayer::Systems);
     return *settings;
 }
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/res/ResourcePath.h"
 #include "engine/res/Resources.h"
 
@@ -200,12 +200,12 @@ std::shared_ptr<ResourceRequest> Bundle::LoadAllAssetsAsync() {
     return ResourceRequest::Start(name_, [self](ResourceRequest& r) { r.SetAssets(self->LoadAllAssets()); });
 }
 
-std::shared_ptr<const SceneAsset> Bundle::LoadScene(std::string_view sceneName) {
+AssetRef Bundle::LoadScene(std::string_view sceneName) {
     if (!loaded_) return nullptr;
     const std::string key = ToLowerAscii(sceneName);
     for (const std::string& entry : scenes_) {
         if (ToLowerAscii(ResourceBaseName(entry)) == key || ResourceKey(entry) == ResourceKey(sceneName))
-            return std::dynamic_pointer_cast<const SceneAsset>(LoadEntry(entry, ResourceBaseName(entry)));
+            return LoadEntry(entry, ResourceBaseName(entry));
     }
     return nullptr;
 }

@@ -50,7 +50,7 @@ protected:
                            "tests/engine/content/fixtures/engine/resources");
     }
     static GameObject* Make(std::string_view path) {
-        GameObject* o = Resources::Instantiate(path);
+        GameObject* o = Instantiate(path);
         EXPECT_TRUE(o) << path;
         return o;
     }

@@ -12,6 +12,7 @@
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
+#include "engine/assets/SceneAsset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/loop/FrameLoop.h"
@@ -238,7 +239,8 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     // The first scene: one object tagged "Global" with the start-up component, the music and the
     // UI state.
-    auto splash = Resources::SceneByName(SceneName::SplashScene);
+    auto splash =
+        std::dynamic_pointer_cast<const km::SceneAsset>(Resources::SceneByName(SceneName::SplashScene));
     ASSERT_NE(splash, nullptr);
     ASSERT_EQ(splash->Tree().Roots().size(), 1u);
     const auto& global = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[0])];

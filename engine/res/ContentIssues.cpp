@@ -1,4 +1,4 @@
-#include "engine/content/ContentIssues.h"
+#include "engine/res/ContentIssues.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
@@ -10,7 +10,7 @@ struct IssueState {
     bool quiet = false;
 };
 IssueState& S() {
-    static Resettable<IssueState> s("km.content.issues", ResetLayer::Systems);
+    static Resettable<IssueState> s("km.res.issues", ResetLayer::Systems);
     return *s;
 }
 }  // namespace

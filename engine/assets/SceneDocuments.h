@@ -3,7 +3,7 @@
 // SceneManager::LoadScene(name[, Additive]) and LoadSceneAsync load a scene document by its name
 // from the open bundles (in the order they were opened) or else from the built-in store. Scene
 // names are the documents' base names, case-insensitive. Codes scenes registered by name still
-// load when no document has that name. The content layer installs this source at start-up and
+// load when no document has that name. ContentHooks.cpp installs this source at start-up and
 // again after every ServiceRegistry reset.
 
 namespace km {

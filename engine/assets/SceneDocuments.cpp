@@ -1,7 +1,8 @@
-#include "engine/res/SceneDocuments.h"
+#include "engine/assets/SceneDocuments.h"
 
 #include <memory>
 
+#include "engine/assets/SceneAsset.h"
 #include "engine/res/Bundle.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -11,8 +12,8 @@ namespace {
 
 std::shared_ptr<const SceneAsset> FindScene(std::string_view name) {
     for (auto& b : Bundles::OpenBundles())
-        if (auto s = b->LoadScene(name)) return s;
-    return Resources::SceneByName(name);
+        if (auto s = std::dynamic_pointer_cast<const SceneAsset>(b->LoadScene(name))) return s;
+    return std::dynamic_pointer_cast<const SceneAsset>(Resources::SceneByName(name));
 }
 
 }  // namespace
