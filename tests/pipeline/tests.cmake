@@ -16,5 +16,7 @@ if(TARGET test_pipeline_bundlepack)
 endif()
 if(TARGET test_pipeline_includecheck)
   add_dependencies(test_pipeline_includecheck includecheck)
-  target_compile_definitions(test_pipeline_includecheck PRIVATE KM_INCLUDECHECK_EXE="$<TARGET_FILE:includecheck>")
+  string(REPLACE ";" " " km_engine_order "${KM_ENGINE_MODULES}")
+  target_compile_definitions(test_pipeline_includecheck PRIVATE KM_INCLUDECHECK_EXE="$<TARGET_FILE:includecheck>"
+    KM_ENGINE_MODULE_ORDER="${km_engine_order}")
 endif()

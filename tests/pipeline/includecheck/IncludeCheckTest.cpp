@@ -37,6 +37,11 @@ protected:
     }
 };
 
+TEST_F(IncludeCheckTest, TheEngineKeepsItsModuleOrder) {
+    RunResult r = Run(std::string("\"") + KM_SOURCE_DIR + "\" " + KM_ENGINE_MODULE_ORDER);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST_F(IncludeCheckTest, ATangledTreeReportsEachProblemOnce) {
     RunResult r = Run(Fixture("tangled") + " core scene time");
     EXPECT_EQ(r.exitCode, 1);
@@ -44,7 +49,7 @@ TEST_F(IncludeCheckTest, ATangledTreeReportsEachProblemOnce) {
               "engine/core/Reach.h:2: includes engine/scene/Thing.h: scene sits above core\n"
               "engine/scene/Thing.h:1: includes engine/time/Clock.h: time sits above scene\n"
               "engine/time/Clock.h:2: includes game code \"frame/Panel.h\"\n"
-              "engine/time/Local.h:2: includes \"vendor/lib.h\" from outside the engine\n"
+              "engine/time/Local.h:3: includes \"vendor/lib.h\" from outside the engine\n"
               "engine/extra/: not in the module order\n"
               "module cycle: scene -> time -> scene\n");
 }
