@@ -9,7 +9,8 @@
 // and stops the work the subtree hosts (its routines: the scene raises its host-stopped hook,
 // SceneWorld.h). The first activation runs the deferred Awake calls.
 // Destruction: `Destroy(obj)` marks the object and its subtree dead at once (handles read null,
-// GetInstanceId reads 0, finds and child lists skip them, no hook runs and their routines stop);
+// finds and child lists skip them, their routines stop and no hook runs, not even OnDisable when
+// an ancestor is deactivated later);
 // at the frame's flush point OnDisable then OnDestroy run, children first, and the memory is
 // freed. `Timers::DestroyAfter(obj, seconds)` (engine/schedule/Timers.h) does that after
 // `seconds` of scaled game time. Destroying twice is harmless. `DestroyImmediate` runs the
@@ -17,7 +18,8 @@
 // caller may be inside a hook of the object.
 //
 // Instance ids are positive, unique for the process and never reused (components draw from the
-// same counter).
+// same counter), so GetInstanceId keeps its value after Destroy, in the teardown hooks too;
+// liveness is IsAlive() or a handle.
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +57,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     Handle<GameObject> GetHandle() const { return Handle<GameObject>(slot_); }
-    int32_t GetInstanceId() const { return alive_ ? instanceId_ : 0; }
+    int32_t GetInstanceId() const { return instanceId_; }
     bool IsAlive() const { return alive_; }
 
     const std::string& GetName() const { return name_; }

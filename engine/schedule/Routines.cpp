@@ -100,7 +100,7 @@ bool Ready(const RoutineRec& r, int64_t frame) {
         case WaitKind::Frames:
             return frame >= r.untilFrame;
         case WaitKind::Seconds:
-            return Time::Reached(Time::GameTime(), r.due);
+            return Time::Reached(Time::FrameGameTime(), r.due);
         case WaitKind::RealSeconds:
             return Time::Reached(Time::RealTime(), r.due);
         case WaitKind::Predicate:
@@ -167,7 +167,7 @@ void Routines::SetWait(SlotId id, const WaitSpec& spec) {
             r->untilFrame = frame + (spec.frames < 1 ? 1 : spec.frames);
             break;
         case WaitKind::Seconds:
-            r->due = Time::GameTime() + spec.seconds;
+            r->due = Time::FrameGameTime() + spec.seconds;
             break;
         case WaitKind::RealSeconds:
             r->due = Time::RealTime() + spec.seconds;
@@ -241,8 +241,20 @@ void Routines::RunFrame() {
     s.order.ForEachRemoving([&](SlotId id) {
         RoutineRec* r = Rec(id);
         if (!r) return true;
-        if (r->running || !Ready(*r, frame)) return false;
-        Resume(id);
+        if (r->running) return false;
+        // A predicate or an operation's IsDone may destroy or deactivate the host, or stop this
+        // routine: marked running, those only request the stop, and it ends here, once, after
+        // the check has returned (its frame holds the predicate).
+        r->running = true;
+        const bool ready = Ready(*r, frame);
+        r = Rec(id);
+        if (!r) return true;
+        r->running = false;
+        if (r->stopRequested) {
+            Finish(id);
+            return true;
+        }
+        if (ready) Resume(id);
         return Rec(id) == nullptr;
     });
 }
