@@ -37,15 +37,15 @@ public:
     using Clear = std::function<void(T&)>;
 
     Resettable(const std::string& name, ResetLayer layer) : value_() {
-        Register(name, layer, [this] { value_ = T{}; });
+        ServiceRegistry::RegisterReset(name, layer, [this] { value_ = T{}; });
     }
 
     Resettable(const std::string& name, ResetLayer layer, Make make) : value_(make()) {
-        Register(name, layer, [this, make = std::move(make)] { value_ = make(); });
+        ServiceRegistry::RegisterReset(name, layer, [this, make = std::move(make)] { value_ = make(); });
     }
 
     Resettable(const std::string& name, ResetLayer layer, Clear clear) : value_() {
-        Register(name, layer, [this, clear = std::move(clear)] { clear(value_); });
+        ServiceRegistry::RegisterReset(name, layer, [this, clear = std::move(clear)] { clear(value_); });
     }
 
     Resettable(const Resettable&) = delete;
@@ -54,17 +54,8 @@ public:
     T& operator*() { return value_; }
     T* operator->() { return &value_; }
 
-    // Runs this value's reset now, as ResetAll would.
-    void Reset() { reset_(); }
-
 private:
-    void Register(const std::string& name, ResetLayer layer, std::function<void()> reset) {
-        reset_ = std::move(reset);
-        ServiceRegistry::RegisterReset(name, layer, [this] { reset_(); });
-    }
-
     T value_;
-    std::function<void()> reset_;
 };
 
 }  // namespace km
