@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tabledump: %s\n", request->Error().c_str());
         return 1;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
-    TableFileResult result = DataManager::Stream2Config(bytes);
+    TableFileResult result = DataManager::Stream2Config(request->TakeBytes());
     if (!result.tables) {
         if (result.state != tabfile::FileState::OK)
             std::fprintf(stderr, "%s failing field: %s (%s)\n", result.error.c_str(),
@@ -119,6 +118,10 @@ int main(int argc, char** argv) {
             if (byKey) break;
         }
     });
+    // The process ends here: its exit takes the rows back whole, quicker than freeing them one
+    // by one (a large file holds millions of them). Kept reachable, so leak checks stay quiet.
+    static corvane::TableData* const kept = result.tables.release();
+    (void)kept;
     if (byKey && !found) {
         std::fprintf(stderr, "tabledump: %s has no row %d\n", argv[2], key);
         return 1;

@@ -32,7 +32,7 @@ public:
     bool IsDone() const override { return polls_ >= frames_; }
     float Progress() const override { return static_cast<float>(++polls_) / static_cast<float>(frames_ + 1); }
     std::string Error() const override { return error_; }
-    std::vector<uint8_t> TakeBytes() override { return std::move(bytes_); }
+    TableBytes TakeBytes() override { return std::move(bytes_); }
 
 private:
     int frames_;
