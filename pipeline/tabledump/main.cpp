@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -118,13 +119,14 @@ int main(int argc, char** argv) {
             if (byKey) break;
         }
     });
-    // The process ends here: its exit takes the rows back whole, quicker than freeing them one
-    // by one (a large file holds millions of them). Kept reachable, so leak checks stay quiet.
-    static corvane::TableData* const kept = result.tables.release();
-    (void)kept;
+    int code = 0;
     if (byKey && !found) {
         std::fprintf(stderr, "tabledump: %s has no row %d\n", argv[2], key);
-        return 1;
+        code = 1;
     }
-    return 0;
+    // The process ends here: its exit takes the rows back whole, quicker than freeing them one
+    // by one (a large file holds millions of them).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
