@@ -1,5 +1,6 @@
 #include "data/tables/DataManager.h"
 
+#include "data/tables/SpareThread.h"
 #include "data/tables/TableDigest.h"
 #include "engine/core/Log.h"
 
@@ -27,20 +28,21 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
         result.error = kHeaderFailed;
         return result;
     }
-    // The digest of the body is worked out beside the rows (on a thread of its own, but for a body
-    // too small to gain from one); the rows are kept only when it matches, and a mismatch fails
-    // the load as the header check would, whatever the rows held.
+    // The digest of the body is worked out beside the rows (on a spare thread, but for a body too
+    // small to gain from one); the rows are kept only when it matches, and a mismatch fails the
+    // load as the header check would, whatever the rows held.
     auto tables = std::make_unique<corvane::TableData>();
     bool read = false;
     std::string actual;
     const std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(reader.Position()));
-    if (body.size() < kDigestThreadFrom) {
-        actual = tabfile::Md5Hex(body);
+    const auto hash = [&] { actual = tabfile::Md5Hex(body); };
+    if (body.size() < kSpareThreadFrom) {
+        hash();
         read = corvane::TableData::Deserialize(*tables, reader);
     } else {
-        tabfile::Md5OnThread digest(body);
+        tabfile::SpareThread digest(hash);
         read = corvane::TableData::Deserialize(*tables, reader);
-        actual = digest.Wait();
+        digest.Finish();
     }
     if (actual != stored) {
         result.state = tabfile::FileState::InvalidData;

@@ -16,7 +16,7 @@ namespace {
 using corvane::TableData;
 
 // Level 1 (coinsStar1 100), then `more` further levels with long names of their entrance
-// animations: enough of them make a file that is mapped and whose digest runs on its own thread.
+// animations: enough of them make a file that is mapped and hashed on a spare thread.
 std::vector<uint8_t> GoodFile(int more = 0) {
     tabfile::DataWriter w;
     corvane::LevelDefine level;
@@ -85,7 +85,7 @@ TEST_F(DataManagerTest, LoadPublishesTheTableSetInOneStep) {
         SCOPED_TRACE(more);
         const std::vector<uint8_t> file = GoodFile(more);
         ASSERT_EQ(file.size() >= TableBytes::kMapFrom, more > 0);
-        ASSERT_EQ(file.size() >= DataManager::kDigestThreadFrom + 100, more > 0);
+        ASSERT_EQ(file.size() >= DataManager::kSpareThreadFrom + 100, more > 0);
         WriteTable(file);
         auto& manager = DataManager::Instance();
         EXPECT_EQ(manager.DefaultPath(), TempDir() / "ReadWritePath/Config/");

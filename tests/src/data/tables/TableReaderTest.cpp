@@ -338,13 +338,13 @@ DataWriter SoundRows(int rows) {
     return w;
 }
 
-// The digest is worked out beside the rows, on a thread of its own for a large body: a small and
-// a large body fail the same ways, and a mismatch drops the rows whatever they held.
-TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheDigestRunsOnItsOwnThreadOrNot) {
+// The digest is worked out beside the rows, on a spare thread for a large body: a small and a
+// large body fail the same ways, and a mismatch drops the rows whatever they held.
+TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheDigestRunsOnASpareThreadOrNot) {
     for (const int rows : {3, 1000}) {
         SCOPED_TRACE(rows);
         const std::vector<uint8_t> body = SoundRows(rows).Body();
-        ASSERT_EQ(body.size() >= DataManager::kDigestThreadFrom, rows > 3);
+        ASSERT_EQ(body.size() >= DataManager::kSpareThreadFrom, rows > 3);
         const std::vector<uint8_t> good = WithHeader(body);
         const size_t bodyStart = good.size() - body.size();
         std::vector<uint8_t> changed = good;
