@@ -1,32 +1,20 @@
 #include "data/tables/TableLoad.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/core/Log.h"
 
 namespace {
 
 class ReadNowRequest : public TableFileRequest {
 public:
-    explicit ReadNowRequest(const std::filesystem::path& path) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            error_ = "cannot read " + path.string() + ": no such file";
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (in) bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) error_ = "cannot read " + path.string();
-    }
+    explicit ReadNowRequest(const std::filesystem::path& path) : bytes_(TableBytes::ReadFile(path, error_)) {}
     bool IsDone() const override { return true; }
     float Progress() const override { return 1.0f; }
     std::string Error() const override { return error_; }
-    std::vector<uint8_t> TakeBytes() override { return std::move(bytes_); }
+    TableBytes TakeBytes() override { return std::move(bytes_); }
 
 private:
-    std::vector<uint8_t> bytes_;
-    std::string error_;
+    std::string error_;  // before bytes_: ReadFile writes it
+    TableBytes bytes_;
 };
 
 }  // namespace
@@ -59,7 +47,7 @@ bool TableLoad::Step() {
         Finish();
         return true;
     }
-    std::vector<uint8_t> bytes = request_->TakeBytes();
+    TableBytes bytes = request_->TakeBytes();
     request_.reset();
     succeeded_ = sink_.publish && sink_.publish(std::move(bytes));
     Finish();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/TableBytes.h"
+
 // A fetch of one file's bytes, polled from the main thread.
 class TableFileRequest {
 public:
@@ -22,7 +24,7 @@ public:
     // Empty when the file was read; else why not (a missing or unreadable file).
     virtual std::string Error() const = 0;
     // The whole file, once done without error.
-    virtual std::vector<uint8_t> TakeBytes() = 0;
+    virtual TableBytes TakeBytes() = 0;
 };
 
 using TableFileOpener = std::function<std::unique_ptr<TableFileRequest>(const std::filesystem::path&)>;
@@ -32,10 +34,10 @@ using TableFileOpener = std::function<std::unique_ptr<TableFileRequest>(const st
 // a table set was published from them).
 struct TableLoadSink {
     std::function<void(float fetched)> fetched;
-    std::function<bool(std::vector<uint8_t> bytes)> publish;
+    std::function<bool(TableBytes bytes)> publish;
 };
 
-// Reads the whole file at once; the request is done when it returns.
+// Reads the whole file at once (TableBytes::ReadFile); the request is done when it returns.
 std::unique_ptr<TableFileRequest> ReadTableFileNow(const std::filesystem::path& path);
 
 class TableLoad {
