@@ -2,8 +2,8 @@
 // hooks (clip events and float properties go to the component registry) and the scene manager's
 // document source; and the engine's document kinds (AssetLoaders.h) registered with the store.
 // Runs during static initialisation; the plugs are installed again as a set-up step after every
-// ServiceRegistry reset, once those modules' resets have cleared them. The engine library's link
-// options keep this file in every program (engine/CMakeLists.txt names its symbol, kmDocumentHooks).
+// ServiceRegistry reset, once those modules' resets have cleared them. Programs that read
+// documents keep this file by its symbol, kmDocumentHooks (km_document_hooks, engine/CMakeLists.txt).
 
 #include "engine/anim/AnimationHooks.h"
 #include "engine/assets/AssetLoaders.h"
@@ -49,5 +49,5 @@ bool InstallAtStartup() {
 }  // namespace
 }  // namespace km
 
-// The symbol the engine's link options ask for.
+// The symbol km_document_hooks asks the linker for.
 extern "C" const bool kmDocumentHooks = km::InstallAtStartup();
