@@ -188,7 +188,8 @@ std::string CSVHelper::GetCSVContent(const Table<T>& table) {
         text += property.info->Description;
         text += ',';
     }
-    for (const auto& [key, record] : table) {
+    for (const auto& entry : table) {
+        const T& record = entry.second;
         text += '\n';
         for (const auto& property : properties) {
             text +=
