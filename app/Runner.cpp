@@ -18,6 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/async/AsyncTask.h"
+#include "frame/res/CopyOnInstall.h"
 #include "frame/startup/GameEntry.h"
 
 namespace km::app {
@@ -43,6 +45,16 @@ std::string DefaultInstallDir(const std::string& executablePath) {
     if (ec) exe = std::filesystem::absolute(executablePath, ec);
     return (exe.parent_path() / KM_DEFAULT_INSTALL_REL).lexically_normal().string();
 }
+
+namespace {
+
+// Start-up shows the error panel when the install or the table load failed, and stops there.
+bool StoppedOnError() {
+    const std::string_view panel = CopyOnInstall::kErrorPanel;
+    return GameObject::Find(std::string(panel.substr(panel.rfind('/') + 1)) + "(Clone)") != nullptr;
+}
+
+}  // namespace
 
 int Run(const RunnerOptions& options) {
     std::string persist = options.persistDir.empty() ? DefaultPersistDir() : options.persistDir;
@@ -89,8 +101,9 @@ int Run(const RunnerOptions& options) {
     if (input) input->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
+    const bool stopped = StoppedOnError();
     Finish();
-    const int code = ran < 0 ? input->ExitCode() : 0;
+    const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
     Log::Reset();
