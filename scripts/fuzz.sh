@@ -11,7 +11,10 @@ cd "$(dirname "$0")/.."
 EACH=${1:-60}
 bash scripts/deps.sh fuzz
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Without the "function" check of UndefinedBehaviorSanitizer: clang 14 cannot assemble its
+# prologue data for coroutines split across sections.
+SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-sanitize-recover=undefined"
+SAN="$SAN -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKM_FUZZ=ON \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" >/dev/null
 cmake --build "$BUILD" --parallel "$(nproc)" --target fuzz_targets
