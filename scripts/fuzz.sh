@@ -22,6 +22,9 @@ SEEDS=$BUILD/fuzz-seeds
 rm -rf "$SEEDS"
 bash tests/fuzz/seeds.sh "$BUILD" "$SEEDS"
 mkdir -p "$BUILD/fuzz-logs"
+# Targets that write files (the saves, the unzip) run in a memory-backed folder when there is one,
+# so a sync does not wait for the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 found=()
 for exe in "$BUILD"/fuzz/fuzz_*; do
   t=${exe##*/fuzz_}

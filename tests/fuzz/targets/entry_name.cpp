@@ -1,6 +1,7 @@
 // The unzip's entry-name check. The input is the name, optionally followed by a NUL and the
 // prefix to remove. An accepted name is relative, has no "." or ".." part and no empty part,
-// keeps its folder mark, and is accepted again unchanged.
+// keeps its folder mark, and is accepted again unchanged ("/" is a folder entry naming the
+// target folder itself).
 #include "../FuzzTarget.h"
 #include "frame/archive/UnZipClass.h"
 
@@ -17,6 +18,8 @@ KM_FUZZ_TARGET(entry_name) {
         return;
     }
     const bool folder = safe.back() == '/';
+    FUZZ_CHECK(folder == (!name.empty() && (name.back() == '/' || name.back() == '\\')));
+    if (safe == "/") return;  // a folder entry naming the target folder itself
     const std::string_view body =
         folder ? std::string_view(safe).substr(0, safe.size() - 1) : std::string_view(safe);
     FUZZ_CHECK(!body.empty());
@@ -29,7 +32,6 @@ KM_FUZZ_TARGET(entry_name) {
         FUZZ_CHECK(!part.empty() && part != "." && part != "..");
         start = end + 1;
     }
-    FUZZ_CHECK(folder == (!name.empty() && (name.back() == '/' || name.back() == '\\')));
     std::string again;
     FUZZ_CHECK(UnZipClass::SafeEntryName(safe, "", again) == safe);
 }
