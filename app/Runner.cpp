@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/RunSummary.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,13 @@ bool StoppedOnError() {
     return GameObject::Find(std::string(panel.substr(panel.rfind('/') + 1)) + "(Clone)") != nullptr;
 }
 
+void PrintSummary(const RunSummary& summary, int64_t frames, const std::string& persist) {
+    Scene* scene = SceneManager::GetActiveScene();
+    const std::string text = summary.Text(frames, Time::GameTime(), scene ? scene->GetName() : "", persist);
+    std::fflush(stdout);  // the trace and the UI dump come first when both go to one place
+    std::fputs(text.c_str(), stderr);
+}
+
 }  // namespace
 
 int Run(const RunnerOptions& options) {
@@ -75,7 +84,8 @@ int Run(const RunnerOptions& options) {
         std::fprintf(stderr, "kestrelmark: cannot open log file %s\n", options.logFile.c_str());
         return 2;
     }
-    if (options.trace) Trace::Enable();
+    RunSummary summary;
+    summary.Begin(options.trace, options.quiet);
 
     int64_t frames = options.frames >= 0    ? options.frames
                      : options.seconds >= 0 ? static_cast<int64_t>(std::llround(options.seconds / options.dt))
@@ -103,6 +113,7 @@ int Run(const RunnerOptions& options) {
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     const bool stopped = StoppedOnError();
     Finish();
+    if (!options.quiet) PrintSummary(summary, ran, persist);
     const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);

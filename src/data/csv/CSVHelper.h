@@ -189,7 +189,7 @@ std::string CSVHelper::GetCSVContent(const Table<T>& table) {
         text += ',';
     }
     for (const auto& entry : table) {
-        const T& record = entry.second;
+        const auto& record = entry.second;  // not a structured binding: clang before 16 cannot capture one
         text += '\n';
         for (const auto& property : properties) {
             text +=

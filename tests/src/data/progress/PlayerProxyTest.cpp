@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "data/crypto/Salt.h"
 #include "data/store/LocalIOManager.h"
+#include "data/store/SaveCheck.h"
 #include "engine/core/Trace.h"
 #include "frame/async/AsyncTask.h"
 #include "src/data/DataTestSupport.h"
@@ -32,6 +34,7 @@ protected:
         km::Trace::Enable([this](std::string_view line) {
             std::lock_guard l(traceMutex_);
             if (line.find(" save usr.bin") != std::string_view::npos) ++writes_;
+            if (line.find(" analytics ") != std::string_view::npos) analytics_.emplace_back(line);
         });
     }
 
@@ -65,16 +68,24 @@ protected:
         return writes_;
     }
 
+    std::vector<std::string> Analytics() {
+        std::lock_guard l(traceMutex_);
+        return analytics_;
+    }
+
     std::mutex traceMutex_;
     int writes_ = 0;
+    std::vector<std::string> analytics_;
 };
 
-TEST_F(PlayerProxyTest, FirstStartGivesAFreshRecordAndLogsTheMissingFileOnce) {
+TEST_F(PlayerProxyTest, FirstStartGivesAFreshRecordAndNotesTheMissingFileOnce) {
     PlayerProxy p;
     EXPECT_EQ(p.maxlevel(), 0);
     EXPECT_EQ(p.getMedal(1), ShootPhase::None);
     EXPECT_EQ(p.curHand(), Hand::RightHand);
-    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Error), 1);
+    // A missing record is the normal first start: an info line, not an error.
+    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Info), 1);
+    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Error), 0);
     EXPECT_FALSE(p.IsDirty());
     // Nothing changed: the completion runs at once, here, and nothing is written.
     std::thread::id ranOn;
@@ -87,13 +98,12 @@ TEST_F(PlayerProxyTest, WinningLevel7WithGoldAfterBest6StoresLevelAndMedal) {
     Seed(6, {{6, 3}});
     PlayerProxy p;
     ASSERT_EQ(p.maxlevel(), 6);
-    std::vector<int> logged;
-    p.SetLevelLogger([&](int level) { logged.push_back(level); });
     Play(p, 7, ShootPhase::Gold);
     EXPECT_EQ(p.maxlevel(), 7);
     EXPECT_EQ(p.getMedal(7), ShootPhase::Gold);
     EXPECT_EQ(p.shootParam().phase, ShootPhase::None);
-    EXPECT_EQ(logged, std::vector<int>{7});
+    // The new best level goes to analytics.
+    EXPECT_EQ(Analytics(), std::vector<std::string>{"f0 analytics LEVEL 7"});
     ASSERT_TRUE(p.WaitSavesForTests());
     Json u = Stored()["user"];
     EXPECT_EQ(u["level"], 7);
@@ -120,6 +130,7 @@ TEST_F(PlayerProxyTest, OnlyARaisedLevelOrABetterMedalSaves) {
     ASSERT_TRUE(p.WaitSavesForTests());
     EXPECT_EQ(Writes(), 1);
     EXPECT_EQ(Stored()["user"]["levelMedal"], Medals({{3, 4}, {8, 0}}));
+    EXPECT_TRUE(Analytics().empty()) << "no raised best level, no level event";
 }
 
 TEST_F(PlayerProxyTest, SavesAskedForWhileTheWorkerIsBusyAreCoalescedNotLost) {
@@ -208,15 +219,28 @@ TEST_F(PlayerProxyTest, AFailedWriteKeepsTheRecordDirtyAndTheNextSaveWritesIt) {
 TEST_F(PlayerProxyTest, AnUnusableFileIsMovedAsideWithOneErrorLine) {
     Seed(5);
     std::string good = ReadFile(File("usr.bin"));
+    // One flipped bit in the IV: the bytes still decrypt (the encryption has no integrity of its
+    // own) and parse, with the first key of the record renamed.
+    Crypto::Bytes raw;
+    ASSERT_TRUE(Crypto::Base64Decode(good, raw));
+    raw[4 + 13] ^= 1;
+    const std::string flipped = Crypto::Base64Encode(raw.data(), raw.size());
+    ASSERT_NE(Crypto::DecryptStringAES(flipped, "QUARTZMINK", salt().getSalt()).text.find("\"mutd\""),
+              std::string::npos);
     struct Case {
         std::string content;
+        bool checkAccepts;  // a check that lists the content is written beside it
         const char* cause;
         const char* asideName;
     };
-    for (const Case& c : {Case{good.substr(0, good.size() / 2), "does not decrypt", "usr.bin.bad"},
-                          Case{Crypto::EncryptStringAES("{\"user\":", "QUARTZMINK").text, "expected JSON",
-                               "usr.bin.bad.1"}}) {
+    for (const Case& c : {Case{flipped, false, "fails its check", "usr.bin.bad"},
+                          Case{good.substr(0, good.size() / 2), false, "fails its check", "usr.bin.bad.1"},
+                          Case{good.substr(0, good.size() / 2), true, "does not decrypt", "usr.bin.bad.2"},
+                          Case{Crypto::EncryptStringAES("{\"user\":", "QUARTZMINK").text, true,
+                               "expected JSON", "usr.bin.bad.3"}}) {
+        SCOPED_TRACE(c.asideName);
         WriteFile(File("usr.bin"), c.content);
+        if (c.checkAccepts) WriteFile(File("usr.bin.check"), Qel::Data::SaveCheck::Text({c.content}));
         ClearLog();
         PlayerProxy p;
         EXPECT_EQ(p.maxlevel(), 0);
@@ -225,11 +249,16 @@ TEST_F(PlayerProxyTest, AnUnusableFileIsMovedAsideWithOneErrorLine) {
         EXPECT_EQ(CountLog(std::string("moved aside to ") + c.asideName, km::LogLevel::Error), 1);
         EXPECT_EQ(ReadFile(File(c.asideName)), c.content);
         EXPECT_FALSE(std::filesystem::exists(File("usr.bin")));
-        // The next save writes a new file and leaves the moved one alone.
+        // The next save writes a new file, which passes, and leaves the moved one alone.
         Play(p, 1, ShootPhase::Copper);
         ASSERT_TRUE(p.WaitSavesForTests());
         EXPECT_EQ(Stored()["user"]["level"], 1);
         EXPECT_EQ(ReadFile(File(c.asideName)), c.content);
+        ClearLog();
+        EXPECT_EQ(PlayerProxy().maxlevel(), 1);
+        EXPECT_EQ(CountLog("", km::LogLevel::Warning), 0);
+        // Back to the damaged state of the next case.
+        Seed(5);
     }
 }
 
