@@ -1,6 +1,7 @@
-// The player record over a fuzzed "player.bin" with a good "player.bin.bak" beside it. The
-// record is the file's when the file decodes, else the backup's with the bad bytes kept aside;
-// after a change the file holds the record and the backup is still a record.
+// The player record over a fuzzed "player.bin" with its good backup and check beside it (both
+// left by two saves of the game's own writer). Any bytes but a good save's are a damaged file:
+// the record is the backup's and the bad bytes are kept aside; after a change the file holds the
+// record and the backup is still one of the good saves.
 #include <fstream>
 #include <iterator>
 
@@ -22,32 +23,44 @@ void Put(const std::filesystem::path& p, std::string_view bytes) {
 
 }  // namespace
 
+std::string Normal(std::string_view bytes) {
+    corvane::data::PlayerInfo info;
+    FUZZ_CHECK(corvane::PlayerInfoExtension::Decode(bytes, info));
+    return corvane::PlayerInfoExtension::Encode(info);
+}
+
 KM_FUZZ_TARGET(player_file) {
     using corvane::PlayerInfoExtension;
-    corvane::data::PlayerInfo good;
-    good.set_hp(5);
-    good.set_dollars(1234);
-    good.set_firstlogin(true);
-    const std::string backup = PlayerInfoExtension::Encode(good);
+    using corvane::SaveFile;
     const auto dir = km::fuzz::EmptyFolder();
     const auto file = dir / "player.bin";
-    Put(file, km::fuzz::Text(input));
-    Put(dir / "player.bin.bak", backup);
+    // Two saves through the game's own writer: "player.bin" holds the second, its backup the first.
+    std::string first, second;
+    {
+        corvane::Player p(file);
+        p.File().SetSyncPolicy(SaveFile::SyncPolicy::Flush);
+        p.SetDollars(1234);
+        first = Slurp(file);
+        p.SetDollars(2345);
+        second = Slurp(file);
+    }
+    FUZZ_CHECK(Slurp(dir / "player.bin.bak") == first);
+    const std::string_view damaged = km::fuzz::Text(input);
+    Put(file, damaged);
 
-    corvane::data::PlayerInfo fromFile;
-    const bool decodes = !input.empty() && PlayerInfoExtension::Decode(km::fuzz::Text(input), fromFile);
     corvane::Player player(file);
-    player.File().SetSyncPolicy(corvane::SaveFile::SyncPolicy::Flush);
-    if (decodes) {
-        FUZZ_CHECK(PlayerInfoExtension::Encode(player.Info()) == PlayerInfoExtension::Encode(fromFile));
+    player.File().SetSyncPolicy(SaveFile::SyncPolicy::Flush);
+    const std::string loaded = PlayerInfoExtension::Encode(player.Info());
+    if (damaged == second || damaged == first) {
+        FUZZ_CHECK(loaded == Normal(damaged));
     } else {
-        FUZZ_CHECK(PlayerInfoExtension::Encode(player.Info()) == backup);
-        FUZZ_CHECK(Slurp(dir / "player.bin.corrupt") == km::fuzz::Text(input));
+        // Anything else is a damaged file: the backup's record, the bad bytes kept aside.
+        FUZZ_CHECK(loaded == Normal(first));
+        FUZZ_CHECK(Slurp(dir / "player.bin.corrupt") == damaged);
     }
     player.SetHp(player.hp() + 1);
-    corvane::data::PlayerInfo onDisk;
-    FUZZ_CHECK(PlayerInfoExtension::Decode(Slurp(file), onDisk));
-    FUZZ_CHECK(PlayerInfoExtension::Encode(onDisk) == PlayerInfoExtension::Encode(player.Info()));
-    corvane::data::PlayerInfo kept;
-    FUZZ_CHECK(PlayerInfoExtension::Decode(Slurp(dir / "player.bin.bak"), kept));
+    FUZZ_CHECK(Normal(Slurp(file)) == PlayerInfoExtension::Encode(player.Info()));
+    // The backup is only ever a file that was good.
+    const std::string kept = Slurp(dir / "player.bin.bak");
+    FUZZ_CHECK(kept == first || kept == second);
 }
