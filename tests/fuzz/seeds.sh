@@ -32,7 +32,7 @@ cp "$P/player.bin" "$OUT/player_record/player.bin"
 cp "$P/player.bin" "$OUT/player_file/player.bin"
 : >"$OUT/player_file/empty"
 cat "$P/salt.bin" "$P/usr.bin" >"$OUT/usr_file/salt+usr.bin"
-ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" >"$OUT/usr_record/usr.json"
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" 2>/dev/null >"$OUT/usr_record/usr.json"
 cp "$P/prefs.json" "$OUT/prefs/prefs.json"
 
 cp "$INSTALL/ReadWritePath.zip" "$OUT/unzip/"

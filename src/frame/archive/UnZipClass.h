@@ -7,8 +7,9 @@
 // so a damaged entry never replaces a good file. Data is copied through a 2,048-byte buffer.
 //
 // Entry names are checked before anything is written; '\' counts as a separator. Refused (one
-// error line each, counted as a failed entry): an empty name, an absolute name, a name starting
-// with a drive letter ("C:"), a name whose ".." parts climb out of targetDir, and link entries.
+// error line each, counted as a failed entry): an empty name, an absolute name, a name that starts
+// with a drive letter once resolved ("C:", "x/../C:"), a name whose ".." parts climb out of
+// targetDir, and link entries.
 // A folder on the way that is a link is not followed (the entry fails), and no link is made.
 // ".." parts that stay inside targetDir are resolved ("a/../b" is "b").
 //
