@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/core/XorShift.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/Application.h"
@@ -125,6 +126,7 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
     Random::Global().Seed(seed);
+    XorShift::Global().Seed(seed);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
     const auto layers = std::filesystem::path(install) / "layers.json";
