@@ -1,5 +1,8 @@
 // "TableData.bin" as it is on disk: header, digest and body all fuzzed. A file that loads must
 // carry the digest of its body and survive being written back.
+#include <cstring>
+#include <string>
+
 #include "../TableRoundTrip.h"
 #include "data/tables/TableDigest.h"
 
