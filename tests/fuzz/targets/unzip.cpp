@@ -1,5 +1,5 @@
 // The install unzip over a fuzzed archive: nothing is written outside the target folder, no
-// link is made, and the result agrees with the counts.
+// link is made, nothing past the byte cap, and the result agrees with the counts.
 #include <fstream>
 
 #include "../FuzzTarget.h"
@@ -15,7 +15,9 @@ KM_FUZZ_TARGET(unzip) {
         .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
 
     UnZipStats stats;
-    const bool ok = UnZipClass::UnZip(zip.string(), root.string(), "", &stats);
+    UnZipLimits limits;
+    limits.maxTotalBytes = 64 << 10;  // above the shipped archive's 30 KB
+    const bool ok = UnZipClass::UnZip(zip.string(), root.string(), "", &stats, limits);
     FUZZ_CHECK(ok == (stats.opened && stats.failed == 0));
     FUZZ_CHECK(stats.opened || stats.extracted == 0);
     // Outside the target folder: only what was there before.
@@ -26,9 +28,14 @@ KM_FUZZ_TARGET(unzip) {
         }
     }
     int files = 0;
+    uint64_t bytes = 0;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         FUZZ_CHECK(!it->is_symlink());
-        if (it->is_regular_file()) ++files;
+        if (it->is_regular_file()) {
+            ++files;
+            bytes += it->file_size();
+        }
     }
     FUZZ_CHECK(files <= stats.extracted);
+    FUZZ_CHECK(bytes <= limits.maxTotalBytes);
 }
