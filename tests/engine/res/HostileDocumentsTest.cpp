@@ -187,6 +187,12 @@ TEST_F(HostileDocumentsTest, NumbersOutOfAFieldsRangeAreRefused) {
         ASSERT_EQ(issues.size(), 1u);
         EXPECT_NE(issues[0].message.find(c.issue), std::string::npos) << issues[0].message;
     }
+    // An object's layer index past the int range is refused, not wrapped (to layer 1 here).
+    issues.clear();
+    ASSERT_TRUE(AssetKinds::LoadText(R"({"type": "template", "root": {"name": "T", "layer": 4294967297}})",
+                                     "T", "T.json", {}));
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].jsonPath, "/root/layer");
     for (const char* v : {"1e39", "-1e39", "1e300"}) {
         SCOPED_TRACE(v);
         issues.clear();
