@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/json/JsonText.h"
 #include "engine/res/ContentIssues.h"
 
 namespace km {
@@ -40,18 +41,20 @@ AssetRef AssetKinds::Load(const Json& doc, const std::string& name, std::string_
     auto it = Loaders().find(t->get<std::string>());
     if (it == Loaders().end())
         return Fail(file, "/type", fmt::format("unknown document type \"{}\"", t->get<std::string>()));
-    return it->second(doc, name, file, assets);
+    try {
+        return it->second(doc, name, file, assets);
+    } catch (const Json::exception& e) {
+        // A loader met a value of a kind it did not check for.
+        return Fail(file, "", fmt::format("malformed document ({})", json::Describe(e)));
+    }
 }
 
 AssetRef AssetKinds::LoadText(std::string_view text, const std::string& name, std::string_view file,
                               const AssetResolver& assets) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Fail(file, "", fmt::format("invalid JSON ({})", e.what()));
-    }
-    return Load(doc, name, file, assets);
+    std::string why;
+    auto doc = json::ParseText<Json>(text, why);
+    if (!doc) return Fail(file, "", fmt::format("invalid JSON ({})", why));
+    return Load(*doc, name, file, assets);
 }
 
 }  // namespace km
