@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
@@ -145,6 +146,8 @@ void Finish() {
         if (!worker->IsQuitting()) worker->Quit();
         if (!worker->Join()) Log::Error("kestrelmark: the worker did not end");
     }
+    // Routines still waiting (the splash loop, loaders) are destroyed, their locals with them.
+    Routines::Reset();
 }
 
 }  // namespace km::app

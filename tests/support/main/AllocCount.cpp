@@ -35,8 +35,10 @@ size_t AllocScope::Count() const {
 #endif
 
 #ifdef KM_SANITIZED_ALLOCATOR
-// The sanitizer owns malloc: count through its hook, called for every allocation it serves.
-#include <sanitizer/allocator_interface.h>
+// The sanitizer owns malloc: count through its hook, called for every allocation it serves
+// (declared here as in the sanitizer's allocator interface, whose header GCC does not ship).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 
 namespace {
 void OnMalloc(const volatile void*, size_t) {
