@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/RunSummary.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,17 @@ std::string DefaultInstallDir(const std::string& executablePath) {
     return (exe.parent_path() / KM_DEFAULT_INSTALL_REL).lexically_normal().string();
 }
 
+namespace {
+
+void PrintSummary(const RunSummary& summary, int64_t frames, const std::string& persist) {
+    Scene* scene = SceneManager::GetActiveScene();
+    const std::string text = summary.Text(frames, Time::GameTime(), scene ? scene->GetName() : "", persist);
+    std::fflush(stdout);  // the trace and the UI dump come first when both go to one place
+    std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace
+
 int Run(const RunnerOptions& options) {
     std::string persist = options.persistDir.empty() ? DefaultPersistDir() : options.persistDir;
     std::string install =
@@ -64,7 +77,8 @@ int Run(const RunnerOptions& options) {
         std::fprintf(stderr, "kestrelmark: cannot open log file %s\n", options.logFile.c_str());
         return 2;
     }
-    if (options.trace) Trace::Enable();
+    RunSummary summary;
+    summary.Begin(options.trace, options.quiet);
 
     int64_t frames = options.frames >= 0    ? options.frames
                      : options.seconds >= 0 ? static_cast<int64_t>(std::llround(options.seconds / options.dt))
@@ -91,6 +105,7 @@ int Run(const RunnerOptions& options) {
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     Finish();
+    if (!options.quiet) PrintSummary(summary, ran, persist);
     const int code = ran < 0 ? input->ExitCode() : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);

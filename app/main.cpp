@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
+    cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");
     cli.add_flag("--dump-ui", options.dumpUi, "Print the active UI tree after the last frame");
     cli.add_option("--log", options.logFile, "Append log lines to this file");
     try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/tables/TableCompiler.h"
+#include "frame/startup/Global.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentIssues.h"
@@ -132,17 +133,18 @@ struct Checker {
                 fmt::format("{}\"{}\" is of kind \"{}\", not \"{}\"", what, path, actual, kind));
     }
 
-    // The rows of `table` from <dir>/tables/<table>.csv, read once; null after a report.
+    // The rows of `table` from <dir>/tables/<table>.csv, read once; null after a report at
+    // `file` and `where`.
     const corvane::TableData* TableRows(const fs::path& dir, const std::string& table,
-                                        const std::string& where) {
+                                        const std::string& file, const std::string& where) {
         auto it = tableRead.find(table);
         if (it == tableRead.end()) {
             const fs::path source = dir / "tables" / (table + ".csv");
             bool ok = false;
             if (!fs::is_regular_file(source))
-                Add(kListFile, where + "/table", fmt::format("no table source \"tables/{}.csv\"", table));
+                Add(file, where, fmt::format("no table source \"tables/{}.csv\"", table));
             else if (!(ok = tables.AddFile(source)))
-                Add(kListFile, where + "/table", tables.Error());
+                Add(file, where, tables.Error());
             it = tableRead.emplace(table, ok).first;
         }
         return it->second ? &tables.Rows() : nullptr;
@@ -160,7 +162,7 @@ struct Checker {
             Add(kListFile, where + "/pattern", fmt::format("the pattern does not hold \"{}\"", placeholder));
             return;
         }
-        const corvane::TableData* data = TableRows(dir, table, where);
+        const corvane::TableData* data = TableRows(dir, table, kListFile, where + "/table");
         if (!data) return;
         bool hasField = false;
         bool isText = false;
@@ -218,6 +220,18 @@ struct Checker {
                 CheckTablePath(dir, doc["tablePaths"][i], fmt::format("/tablePaths/{}", i));
     }
 
+    // Every Level row's game type is a Global::GameType value.
+    void CheckLevelGameTypes(const fs::path& dir) {
+        const std::string file = "tables/Level.csv";
+        if (!fs::is_regular_file(dir / file)) return;
+        const corvane::TableData* data = TableRows(dir, "Level", file, "");
+        if (!data) return;
+        for (const corvane::LevelDefine& row : data->Level)
+            if (!Global::IsGameType(row.gameType))
+                Add(file, fmt::format("/ID {}/gameType", row.ID),
+                    fmt::format("game type {} is none of Common 0, CS 1, DungeonExpedition 2", row.gameType));
+    }
+
     int Run(const fs::path& dir, bool quiet) {
         ContentIssues::SetQuiet(true);
         ContentIssues::SetCollector([this](const ContentIssue& i) { issues.push_back(i); });
@@ -243,6 +257,7 @@ struct Checker {
             }
         }
         CheckPathList(dir);
+        CheckLevelGameTypes(dir);
         ContentIssues::SetCollector(nullptr);
         for (const ContentIssue& i : issues)
             std::printf("%s: %s: %s\n", i.file.c_str(), i.jsonPath.empty() ? "/" : i.jsonPath.c_str(),

@@ -9,7 +9,9 @@
 // When the folder holds resource-paths.json (the paths the code names), it also reports, at the
 // list entry's JSON path, each listed path that is missing or is a document of another kind, and
 // each path a table pattern builds from a row of tables/<table>.csv (rows whose text field is
-// empty name nothing) that is missing or of another kind.
+// empty name nothing) that is missing or of another kind. When it holds tables/Level.csv, it
+// reports each Level row whose game type is not a game type of the Level table (Common 0, CS 1,
+// DungeonExpedition 2).
 //
 //   content-check [--quiet] <content folder>      (the folder holds layers.json and resources/,
 //                                                   and may hold resource-paths.json and tables/)

@@ -1,5 +1,7 @@
 #include "menu/LevelSelecter.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/ServiceRegistry.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/GameObject.h"
@@ -31,3 +33,5 @@ LevelSelecter* LevelSelecter::ShowLevelSelecter() {
     selecter->GetGameObject()->SetActive(true);
     return selecter;
 }
+
+KM_COMPONENT(LevelSelecter, "LevelSelecter", km::Field("autoEnter", &LevelSelecter::autoEnter));

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "data/player/Player.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/prefs/Preferences.h"
 
@@ -59,12 +61,7 @@ const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags", 
 }  // namespace
 
 std::vector<int32_t>& UIManager::rewardWeaponList() {
-    static std::vector<int32_t>* list = [] {
-        static std::vector<int32_t> l;
-        km::ServiceRegistry::RegisterReset("UIManager.rewardWeaponList", km::ResetLayer::Game,
-                                           [] { l.clear(); });
-        return &l;
-    }();
+    static km::Resettable<std::vector<int32_t>> list("UIManager.rewardWeaponList", km::ResetLayer::Game);
     return *list;
 }
 
@@ -73,4 +70,10 @@ void UIManager::InitRewardWeaponList() {
                           88, 67, 89, 68, 90, 69, 91, 92, 71, 93, 95, 96};
 }
 
+void UIManager::Start() {
+    InitRewardWeaponList();
+}
+
 void UIManager::CheckGiftPack(const std::vector<std::string>&) {}
+
+KM_COMPONENT(UIManager, "UIManager");

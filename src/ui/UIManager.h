@@ -1,12 +1,16 @@
 #pragma once
-// UIManager: the UI frame's shared state. So far what start-up needs: the temporary currency,
-// the reward weapons and the gift-pack purchase handler. Main thread only.
+// UIManager: the UI frame's shared state, class-wide (static) and usable without a component.
+// So far what start-up needs: the temporary currency, the reward weapons and the gift-pack
+// purchase handler. One UIManager component stands on the start-up object (the "Splash" scene
+// document); when it starts it fills the reward weapons. Main thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class UIManager {
+#include "engine/scene/Component.h"
+
+class UIManager : public km::Component {
 public:
     static constexpr const char* kTempCoinsKey = "TEMP_COINS";
     static constexpr const char* kTempDiamondsKey = "TEMP_DIAMONDS";
@@ -20,10 +24,14 @@ public:
     // at the 32-bit limit) and clears it; otherwise nothing.
     static void HandleTempCurrency();
 
-    // The level-reward weapons, one per ten levels, in order (filled when the UI state starts).
+    // The level-reward weapons, one per ten levels, in order: empty until a UIManager component
+    // starts, then the game's 24 reward weapons.
     static std::vector<int32_t>& rewardWeaponList();
     // Fills rewardWeaponList with the game's reward weapons.
     static void InitRewardWeaponList();
+
+    // Fills the reward weapons.
+    void Start() override;
 
     // The purchase layer's result handler (purchased product ids); nothing to restore so far.
     static void CheckGiftPack(const std::vector<std::string>& skus);

@@ -22,9 +22,10 @@ struct Result {
     std::string out;
 };
 
-Result RunCommand(const std::string& cmd) {
+// Standard error goes to `errTarget`.
+Result RunCommand(const std::string& cmd, const std::string& errTarget = "/dev/null") {
     Result r;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen((cmd + " 2>" + errTarget).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -74,6 +75,17 @@ std::string ReadFile(const std::filesystem::path& p) {
 class RunnerTest : public EngineTest {
 protected:
     std::string Persist() { return "--persist " + TempDir().string(); }
+
+    struct Streams {
+        int code = -1;
+        std::string out, err;
+    };
+    // Runs kestrelmark keeping its standard output and standard error apart.
+    Streams RunBoth(const std::string& args) {
+        const auto errFile = TempDir() / "stderr.txt";
+        Result r = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark " + args, errFile.string());
+        return {r.code, r.out, ReadFile(errFile)};
+    }
 };
 
 TEST_F(RunnerTest, FirstStartRunsTheRoadToTheFirstBattle) {
@@ -91,6 +103,7 @@ TEST_F(RunnerTest, FirstStartRunsTheRoadToTheFirstBattle) {
     const int carousel = Find(lines, "event BlurOpen", cred + 1);
     const int battle = Find(lines, "battle load 1 0 True", cred + 1);
     ASSERT_GE(copy, 0) << r.out;
+    EXPECT_EQ(r.out.find(" error "), std::string::npos) << "a first start is not a fault\n" << r.out;
     for (int i : {unzip, startup, cred, title, start, lobby, login, carousel, battle})
         ASSERT_GT(i, 0) << r.out;
     const int credFrame = FrameOf(lines[static_cast<size_t>(cred)]);
@@ -136,6 +149,38 @@ TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     r = RunKestrelmark(Persist() + " --frames 240 --trace");
     lines = Lines(r.out);
     EXPECT_GE(Find(lines, "battle load 13 0 False"), 0) << r.out;
+}
+
+// The weapon states of `savetool player` output: id -> state name ("" for Inactive, which the
+// text format leaves out).
+std::map<int, std::string> WeaponStates(const std::string& text) {
+    std::map<int, std::string> states;
+    const auto lines = Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "weapons {") continue;
+        int id = 0;
+        std::string state;
+        for (++i; i < lines.size() && lines[i] != "}"; ++i) {
+            if (lines[i].rfind("  key: ", 0) == 0) id = std::stoi(lines[i].substr(7));
+            if (lines[i].rfind("  value: ", 0) == 0) state = lines[i].substr(9);
+        }
+        states[id] = state;
+    }
+    return states;
+}
+
+TEST_F(RunnerTest, ABestLevelOf35OwnsTheFirstRewardWeaponsAtTheNextStart) {
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    auto before = WeaponStates(RunSavetool("player " + TempDir().string()).out);
+    ASSERT_EQ(before.count(82), 1u);
+    EXPECT_NE(before[82], "Own");
+    ASSERT_EQ(RunSavetool("usr " + TempDir().string() + " --set level=35").code, 0);
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
+    // The game's A/B group has the switch on: (35 + 10) / 20 = 2 of the list 82, 61, 83, ...
+    auto after = WeaponStates(RunSavetool("player " + TempDir().string()).out);
+    EXPECT_EQ(after[82], "Own");
+    EXPECT_EQ(after[61], "Own");
+    EXPECT_NE(after[83], "Own");
 }
 
 TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
@@ -201,6 +246,43 @@ TEST_F(RunnerTest, StartUpGoesOnWithoutTheSplashPanel) {
     EXPECT_GE(startup, 0) << r.out;
     EXPECT_GT(Find(lines, "notify cred", startup + 1), startup) << r.out;
     EXPECT_EQ(r.out.find("battle load"), std::string::npos) << "no panel, no start button";
+}
+
+// What a new user sees: nothing on standard output, the two first-start notes and the summary on
+// standard error; --quiet prints nothing at all.
+TEST_F(RunnerTest, ARunEndsWithItsSummaryUnlessQuiet) {
+    const std::string dir = (TempDir() / "persist").string();
+    Streams s = RunBoth("--persist " + dir);
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.out, "");
+    const auto lines = Lines(s.err);
+    ASSERT_EQ(lines.size(), 8u) << s.err;
+    EXPECT_EQ(lines[0].rfind("[info] no preference file", 0), 0u) << s.err;
+    EXPECT_EQ(lines[1].rfind("[info] ", 0), 0u) << s.err;
+    EXPECT_NE(lines[1].find("usr.bin"), std::string::npos) << s.err;
+    EXPECT_EQ(lines[2], "kestrelmark: 600 frames, 10.00 s of game time");
+    EXPECT_EQ(lines[3], "  scene   Splash");
+    EXPECT_EQ(lines[4], "  panels  LoadingPanel_EN(Clone), QuitRootPaneNew(Clone), LoadingRoot(Clone)");
+    EXPECT_EQ(lines[5].rfind("  saves   prefs ", 0), 0u) << s.err;
+    EXPECT_NE(lines[5].find("player.bin "), std::string::npos) << s.err;
+    EXPECT_EQ(lines[6], "  errors  0");
+    EXPECT_EQ(lines[7], "  folder  " + dir);
+
+    s = RunBoth("--persist " + dir + " --quiet --frames 30");
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.out + s.err, "") << "quiet";
+
+    // Error lines are counted (and still shown when quiet): a start without its splash panel.
+    const auto install = TempDir() / "install";
+    std::filesystem::copy(KM_INSTALLDATA_DIR, install, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(install / "resources/UnPack/LoadingPanel_EN.json"));
+    s = RunBoth("--persist " + dir + " --install " + install.string() + " --frames 30");
+    EXPECT_NE(s.err.find("[error] "), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("  errors  0"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("  errors  "), std::string::npos) << s.err;
+    s = RunBoth("--persist " + dir + " --install " + install.string() + " --frames 30 --quiet");
+    EXPECT_NE(s.err.find("[error] "), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("kestrelmark: "), std::string::npos) << s.err;
 }
 
 TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {

@@ -1,9 +1,9 @@
 #include "support/EngineTest.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <mutex>
 #include <random>
-#include <unistd.h>
 
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
@@ -17,8 +17,8 @@ std::filesystem::path MakeTempDir(std::string_view prefix) {
     static std::atomic<int> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto p = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(counter++));
+        auto p =
+            base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directories(p, ec)) return p;
     }
@@ -42,6 +42,22 @@ void EngineTest::TearDown() {
     Log::Reset();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
+}
+
+EngineTest::EngineTest() : workDir_(MakeTempDir("km-work")) {
+    std::error_code ec;
+    savedWorkDir_ = std::filesystem::current_path(ec);
+    std::filesystem::current_path(workDir_, ec);
+}
+
+EngineTest::~EngineTest() {
+    std::error_code ec;
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(workDir_, ec))
+        left += " " + entry.path().filename().string();
+    EXPECT_TRUE(left.empty()) << "the test left files in its working folder:" << left;
+    if (!savedWorkDir_.empty()) std::filesystem::current_path(savedWorkDir_, ec);
+    std::filesystem::remove_all(workDir_, ec);
 }
 
 int EngineTest::CountLog(std::string_view needle, LogLevel atLeast) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Base fixture: every registered singleton and static registry is reset before and after each
 // test, log lines are captured, and a fresh temporary folder stands in for the persistent folder.
+// Each test runs in an empty working folder of its own; a test that leaves anything there (a
+// file written by a relative path, or to a folder that was not set) fails.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,10 @@ struct LogLine {
 
 class EngineTest : public ::testing::Test {
 protected:
+    // The working folder is entered here, before any member of a derived fixture is made, and
+    // checked and left when the fixture is destroyed, after them.
+    EngineTest();
+    ~EngineTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -34,6 +40,8 @@ protected:
 private:
     std::vector<LogLine> lines_;
     std::filesystem::path tempDir_;
+    std::filesystem::path workDir_;
+    std::filesystem::path savedWorkDir_;
 };
 
 // Makes and removes a unique temporary folder.

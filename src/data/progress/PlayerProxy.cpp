@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "frame/async/AsyncTask.h"
+#include "services/GMSExt.h"
 
 namespace Qel::Data {
 
@@ -75,7 +76,7 @@ void PlayerProxy::changeParam(GameType gameType) {
     const int32_t field = _param.choosenFieldID;
     if (gameType == GameType::TargetPractice && field > maxlevel()) {
         uData.user.level = field;
-        if (levelLogger_) levelLogger_(field);
+        GMSExt::LogLevel(field);
         raised = true;
     }
 

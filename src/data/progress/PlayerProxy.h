@@ -56,15 +56,13 @@ public:
     // The live medal map (insertion order).
     const LevelMedalMap& GetLevelMedal() const { return levelMedalHelper; }
 
-    // After a match: clears the result's phase; on a win raises the best level (game type 0)
-    // and records a better medal, saving when either changed.
+    // After a match: clears the result's phase; on a win raises the best level (game type 0,
+    // reported to analytics as `analytics LEVEL <level>`) and records a better medal, saving
+    // when either changed.
     void changeParam(GameType gameType);
     // At pause and quit: saves when the record changed since the last successful save (else
     // runs jobDone at once on this thread); jobDone runs after the write.
     void asyncSave(JobDone jobDone);
-
-    // Called with the new best level when changeParam raises it (the analytics level log).
-    void SetLevelLogger(std::function<void(int32_t)> logger) { levelLogger_ = std::move(logger); }
 
     // The last match's grade, kept for the menu music (which resets it to None).
     ShootPhase forBGPhase = ShootPhase::None;
@@ -86,8 +84,7 @@ private:
     LevelMedalMap levelMedalHelper;
     PlayerParameter _param;
     PlayerShootParam _sParam;
-    uint64_t medalVersion_ = 0;  // bumped by every medal change
-    std::function<void(int32_t)> levelLogger_;
+    uint64_t medalVersion_ = 0;        // bumped by every medal change
     std::shared_ptr<SaveState> save_;  // the last saved values (the backup) live in here
 };
 

@@ -45,8 +45,9 @@ LocalUserData LocalUserManager::load(bool* unsaved) {
     SharedPrefs::LoadResult r = prefs.TryLoad(path, fresh, DataObject::AES_ENCRYPT);
     if (r.obj) return std::move(static_cast<LocalUserData&>(*r.obj));
 
+    // No record yet is the normal first start, not a fault.
     if (r.fault == SharedPrefs::Fault::Missing) {
-        km::Log::Errorf("LocalUserManager.load: {}", r.error);
+        km::Log::Infof("LocalUserManager.load: {}", r.error);
         return fresh;
     }
 

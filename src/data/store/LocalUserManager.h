@@ -1,7 +1,7 @@
 #pragma once
 // Loads and saves "usr.bin", the encrypted level-progress file, through the local file store.
 //
-// load() never fails: a missing file gives a fresh record (one error line: first start). A file
+// load() never fails: a missing file gives a fresh record (one info line: a first start). A file
 // that does not decrypt is tried once more with the default salt; when that works the record is
 // saved again under this installation's salt. A file that still cannot be used is moved aside
 // (kept as "usr.bin.bad", ".bad.1", ...; never overwritten) with one error line naming the cause,

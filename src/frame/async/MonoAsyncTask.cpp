@@ -1,5 +1,7 @@
 #include "frame/async/MonoAsyncTask.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -159,3 +161,5 @@ void MonoAsyncTask::OnDestroy() {
     for (auto& a : left)
         AsyncTask::PostToMainThread(std::move(a));
 }
+
+KM_COMPONENT(MonoAsyncTask, "MonoAsyncTask");

@@ -1,5 +1,7 @@
 #include "frame/input/DragProcessor.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/ServiceRegistry.h"
 #include "engine/input/Input.h"
 
@@ -124,3 +126,5 @@ void DragProcessor::Reset() {
 }
 
 }  // namespace Qel::Util
+
+KM_COMPONENT(Qel::Util::DragProcessor, "DragProcessor");

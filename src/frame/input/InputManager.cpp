@@ -1,5 +1,7 @@
 #include "frame/input/InputManager.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <utility>
 
 namespace Qel::Util {
@@ -39,3 +41,7 @@ void InputManager::OnDestroy() {
 }
 
 }  // namespace Qel::Util
+
+KM_COMPONENT(Qel::Util::InputManager, "InputManager",
+             km::Op("ForceDragging", &Qel::Util::InputManager::ForceDragging),
+             km::Op("Clear", &Qel::Util::InputManager::Clear));

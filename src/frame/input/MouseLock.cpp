@@ -1,5 +1,7 @@
 #include "frame/input/MouseLock.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/ServiceRegistry.h"
 
 namespace {
@@ -27,3 +29,5 @@ bool MouseLock::CursorVisible() {
 void MouseLock::Reset() {
     Visible() = true;
 }
+
+KM_COMPONENT(MouseLock, "MouseLock");

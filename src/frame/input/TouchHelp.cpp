@@ -1,5 +1,7 @@
 #include "frame/input/TouchHelp.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -66,3 +68,10 @@ void TouchHelp::Rigid() {
     }
     lastPosition = pos;
 }
+
+KM_COMPONENT(TouchHelp, "TouchHelp", km::Field("maxSpeed", &TouchHelp::maxSpeed),
+             km::Field("tempSpeed", &TouchHelp::tempSpeed),
+             km::Field("autoroatationSpeed", &TouchHelp::autoroatationSpeed),
+             km::Field("touchDiversion", &TouchHelp::touchDiversion),
+             km::Field("lastPosition", &TouchHelp::lastPosition),
+             km::Field("canRotate", &TouchHelp::canRotate), km::Op("Rigid", &TouchHelp::Rigid));

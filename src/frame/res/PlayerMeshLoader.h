@@ -2,7 +2,6 @@
 // PlayerMeshLoader: the player mesh loader component; its per-frame and first-activation hooks do
 // nothing.
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Component.h"
 
 class PlayerMeshLoader : public km::Component {
@@ -10,5 +9,3 @@ public:
     void Start() override {}
     void Update() override {}
 };
-
-KM_COMPONENT(PlayerMeshLoader, "PlayerMeshLoader");

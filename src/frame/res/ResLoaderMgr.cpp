@@ -13,8 +13,6 @@
 #include "engine/scene/SceneManager.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/core/Core.h"
-#include "frame/state/GamePlayFSM.h"
-#include "frame/state/StateParam.h"
 #include "frame/util/OrvexUtils.h"
 
 namespace Qel::Loader {
@@ -23,14 +21,6 @@ namespace {
 std::unique_ptr<ResLoaderMgr>& InstanceSlot() {
     static std::unique_ptr<ResLoaderMgr> slot;
     return slot;
-}
-
-// The scene-change notice to the game state machine (nothing without one or without a target).
-void JumpToScene(Qel::FSM::GamePlayFSM* gameplay, const std::string& cur, const std::string& target) {
-    if (!gameplay || target.empty()) return;
-    Qel::FSM::StateParam<Qel::FSM::GameState> param;
-    param.obj = Qel::FSM::LevelChanged{cur, target};
-    gameplay->handleStateChg(param, Qel::FSM::GameState::LevelChanged);
 }
 
 std::string ActiveSceneName() {
@@ -75,7 +65,7 @@ km::Routine BuiltInSceneRoutine(std::string name, km::LoadMode mode, ResLoaderMg
     } else {
         co_await km::WaitAsync(op);
     }
-    JumpToScene(QelCore::Core::GameFSM, previous, name);
+    OrvexUtils::JumpToScene(QelCore::Core::GameFSM, previous, name);
     ResLoaderMgr::SafeInvoke(jobdone, name);
 }
 

@@ -15,6 +15,8 @@ inline constexpr std::string_view LoadingPanel_EN = "UnPack/LoadingPanel_EN";  /
 inline constexpr std::string_view LoadingRoot = "UnPack/LoadingRoot";          // the loading curtain
 inline constexpr std::string_view QuitRootPaneNew = "UnPack/QuitRootPaneNew";  // the quit dialog
 inline constexpr std::string_view GameRootNew = "UnPack/GameRootNew";          // the menu root
+// The dungeon map the menu scene opens while a dungeon expedition is under way.
+inline constexpr std::string_view DungonCanvas = "Prefabs/UI/DungonCanvas";
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
 
@@ -30,6 +32,7 @@ inline constexpr Path kPaths[] = {
     {QuitRootPaneNew, "template"},
     {GameRootNew, "template"},
     {RoomIsFullRoot, "template"},
+    {DungonCanvas, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

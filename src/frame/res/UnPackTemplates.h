@@ -1,7 +1,7 @@
 #pragma once
-// UnPackTemplates: the start-up road's screens, instantiated from their template documents in the
-// built-in resources (content/resources/UnPack/), loaded through Qel::Loader::ResLoaderMgr with
-// mode No_Cache | Template:
+// UnPackTemplates: the start-up road's and the menu entry's screens, instantiated from their
+// template documents in the built-in resources (content/resources/), loaded through Qel::Loader::ResLoaderMgr
+// with mode No_Cache | Template:
 //   "UnPack/LoadingPanel_EN"  the splash panel (SplashView, start button, label, waiting object,
 //                             MediatorPlug Splash)
 //   "UnPack/LoadingRoot"      the loading curtain (LoadingView, canvas object, clip player with
@@ -9,6 +9,7 @@
 //   "UnPack/QuitRootPaneNew"  the quit dialog (MediatorPlug Quit, hidden panel)
 //   "UnPack/RoomIsFullRoot"   the error panel
 //   "UnPack/GameRootNew"      the menu root
+//   "Prefabs/UI/DungonCanvas" the dungeon map (a bare canvas so far)
 // Instantiate loads the template at once and makes "<name>(Clone)" in the active scene,
 // announced on the `ui` trace; LoadAsync requests it from the resource store and does the same
 // when it arrives (a later frame), then calls back; its routine (on the CoroutineProvider) ends

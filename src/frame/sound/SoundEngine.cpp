@@ -1,5 +1,7 @@
 #include "frame/sound/SoundEngine.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -169,3 +171,5 @@ void SoundEngine::StopAllExcept(int mask) {
 }
 
 }  // namespace Qel::Sound
+
+KM_COMPONENT(Qel::Sound::SoundEngine, "SoundEngine");

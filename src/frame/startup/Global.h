@@ -28,6 +28,10 @@
 
 class Global : public km::Component {
 public:
+    // The Level table's game types (a Level row's gameType).
+    enum class GameType : int { Common = 0, CS = 1, DungeonExpedition = 2 };
+    static constexpr bool IsGameType(int value) { return value >= 0 && value <= 2; }
+
     // ---- static state ----
     static inline int MaxLevel = 99999;
     static inline int returnOfBullet = 3;

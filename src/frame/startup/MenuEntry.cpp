@@ -1,7 +1,8 @@
 #include "frame/startup/MenuEntry.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "data/player/Player.h"
-#include "engine/core/Log.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResourcePaths.h"
@@ -19,8 +20,7 @@ void Game::Awake() {
     DungonManager& dungon = DungonManager::Instance();
     if (corvane::Player::instance().GetLastDungonLevelCellInfoID() > 0 || dungon.IsDungon) {
         dungon.IsDungon = false;
-        // The dungeon map belongs to the side modes and is not built yet.
-        km::Log::Error("Game: the dungeon map \"Prefabs/UI/DungonCanvas\" is not available");
+        UnPackTemplates::Instantiate(std::string(ResourcePaths::DungonCanvas));
         return;
     }
     OpenMenuRoot();
@@ -29,3 +29,7 @@ void Game::Awake() {
 void GameLoaded::Awake() {
     OpenMenuRoot();
 }
+
+KM_COMPONENT(Game, "Game");
+KM_COMPONENT(GameLoaded, "GameLoaded");
+KM_COMPONENT(MainView, "MainView");

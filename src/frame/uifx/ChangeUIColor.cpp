@@ -1,5 +1,7 @@
 #include "frame/uifx/ChangeUIColor.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -19,3 +21,6 @@ void ChangeUIColor::LateUpdate() {
 }
 
 }  // namespace tarvo
+
+KM_COMPONENT(tarvo::ChangeUIColor, "ChangeUIColor", km::Field("color", &tarvo::ChangeUIColor::color),
+             km::Field("mImage", &tarvo::ChangeUIColor::mImage));

@@ -1,5 +1,7 @@
 #include "frame/uifx/DelayDisable.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -61,3 +63,11 @@ void DelayDisable::StopEff() {
 void DelayDisable::OnDestroy() {
     km::Timers::Cancel(stopTimer_);
 }
+
+KM_COMPONENT(DelayDisable, "DelayDisable", km::Field("delay", &DelayDisable::delay),
+             km::Field("z", &DelayDisable::z), km::Field("EnableZ", &DelayDisable::EnableZ),
+             km::Field("shotMark", &DelayDisable::shotMark), km::Field("mPs", &DelayDisable::mPs),
+             km::Field("usePool", &DelayDisable::usePool),
+             km::Field("isZombieFire", &DelayDisable::isZombieFire),
+             km::Field("isPlaying", &DelayDisable::isPlaying),
+             km::Op("PlayEffOnly", &DelayDisable::PlayEffOnly), km::Op("StopEff", &DelayDisable::StopEff));

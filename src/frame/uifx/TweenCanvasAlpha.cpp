@@ -1,5 +1,7 @@
 #include "frame/uifx/TweenCanvasAlpha.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -40,3 +42,14 @@ void TweenCanvasAlpha::Update() {
 }
 
 }  // namespace tarvo
+
+KM_COMPONENT(tarvo::TweenCanvasAlpha, "TweenCanvasAlpha", km::Field("from", &tarvo::TweenCanvasAlpha::from),
+             km::Field("to", &tarvo::TweenCanvasAlpha::to),
+             km::Field("canvasGroup", &tarvo::TweenCanvasAlpha::canvasGroup),
+             km::Field("animationCurve", &tarvo::UiTween::animationCurve),
+             km::Field("during", &tarvo::UiTween::during), km::Field("delay", &tarvo::UiTween::delay),
+             km::Field("playOnAwake", &tarvo::UiTween::playOnAwake),
+             km::Field("mDoUpdate", &tarvo::UiTween::mDoUpdate),
+             km::Field("mReverse", &tarvo::UiTween::mReverse),
+             km::Field("mLastUpdateTime", &tarvo::UiTween::mLastUpdateTime),
+             km::Op("Play", &tarvo::UiTween::Play), km::Op("PlayReverse", &tarvo::UiTween::PlayReverse));

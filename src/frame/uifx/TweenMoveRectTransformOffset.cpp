@@ -1,5 +1,7 @@
 #include "frame/uifx/TweenMoveRectTransformOffset.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/ui/RectTransform.h"
 
 namespace tarvo {
@@ -22,3 +24,20 @@ void TweenMoveRectTransformOffset::Update() {
 }
 
 }  // namespace tarvo
+
+KM_COMPONENT(tarvo::TweenMoveRectTransformOffset, "TweenMoveRectTransformOffset",
+             km::Field("offset", &tarvo::TweenMoveRectTransformOffset::offset),
+             km::Field("from", &tarvo::TweenMoveRectTransformOffset::from),
+             km::Field("to", &tarvo::TweenMoveRectTransformOffset::to),
+             km::Field("forever", &tarvo::TweenMoveRectTransformOffset::forever),
+             km::Field("rectTrans", &tarvo::TweenMoveRectTransformOffset::rectTrans),
+             km::Field("mPos", &tarvo::TweenMoveRectTransformOffset::mPos),
+             km::Op("Stop", &tarvo::TweenMoveRectTransformOffset::Stop),
+             km::Op("SetInitPos", &tarvo::TweenMoveRectTransformOffset::SetInitPos),
+             km::Field("animationCurve", &tarvo::UiTween::animationCurve),
+             km::Field("during", &tarvo::UiTween::during), km::Field("delay", &tarvo::UiTween::delay),
+             km::Field("playOnAwake", &tarvo::UiTween::playOnAwake),
+             km::Field("mDoUpdate", &tarvo::UiTween::mDoUpdate),
+             km::Field("mReverse", &tarvo::UiTween::mReverse),
+             km::Field("mLastUpdateTime", &tarvo::UiTween::mLastUpdateTime),
+             km::Op("Play", &tarvo::UiTween::Play), km::Op("PlayReverse", &tarvo::UiTween::PlayReverse));

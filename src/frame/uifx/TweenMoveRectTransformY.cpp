@@ -1,5 +1,7 @@
 #include "frame/uifx/TweenMoveRectTransformY.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/ui/RectTransform.h"
 
 namespace tarvo {
@@ -18,3 +20,18 @@ void TweenMoveRectTransformY::Update() {
 }
 
 }  // namespace tarvo
+
+KM_COMPONENT(tarvo::TweenMoveRectTransformY, "TweenMoveRectTransformY",
+             km::Field("from", &tarvo::TweenMoveRectTransformY::from),
+             km::Field("to", &tarvo::TweenMoveRectTransformY::to),
+             km::Field("forever", &tarvo::TweenMoveRectTransformY::forever),
+             km::Field("rectTrans", &tarvo::TweenMoveRectTransformY::rectTrans),
+             km::Field("mPos", &tarvo::TweenMoveRectTransformY::mPos),
+             km::Op("Stop", &tarvo::TweenMoveRectTransformY::Stop),
+             km::Field("animationCurve", &tarvo::UiTween::animationCurve),
+             km::Field("during", &tarvo::UiTween::during), km::Field("delay", &tarvo::UiTween::delay),
+             km::Field("playOnAwake", &tarvo::UiTween::playOnAwake),
+             km::Field("mDoUpdate", &tarvo::UiTween::mDoUpdate),
+             km::Field("mReverse", &tarvo::UiTween::mReverse),
+             km::Field("mLastUpdateTime", &tarvo::UiTween::mLastUpdateTime),
+             km::Op("Play", &tarvo::UiTween::Play), km::Op("PlayReverse", &tarvo::UiTween::PlayReverse));

@@ -1,5 +1,7 @@
 #include "frame/util/FrameRate.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/platform/Device.h"
 #include "engine/time/Time.h"
 #include "frame/res/DetectHardware.h"
@@ -34,3 +36,6 @@ std::string FPSCtrl::Label(End_Device tier) const {
 }
 
 }  // namespace tarvo
+
+KM_COMPONENT(FullTurbo, "FullTurbo");
+KM_COMPONENT(tarvo::FPSCtrl, "FPSCtrl", km::Field("targetRate", &tarvo::FPSCtrl::targetRate));

@@ -1,5 +1,7 @@
 #include "frame/util/ObjectPools.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -138,3 +140,6 @@ void ObjectPools::Reset() {
 }
 
 }  // namespace corvane
+
+// The preloaded-template list is left out of documents: nothing fills the pool from it.
+KM_COMPONENT(corvane::ObjectPools, "ObjectPools");

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycast.h"
+#include "frame/state/GamePlayFSM.h"
+#include "frame/state/StateParam.h"
 
 namespace {
 
@@ -143,6 +145,14 @@ void OrvexUtils::DeleteChild(km::Transform* trans, std::string_view name) {
     FindChilds(trans, name, found);
     for (km::Transform* t : found)
         km::GameObject::Destroy(t->GetGameObject());
+}
+
+void OrvexUtils::JumpToScene(Qel::FSM::GamePlayFSM* gameplay, const std::string& cur,
+                             const std::string& target) {
+    if (!gameplay || target.empty()) return;
+    Qel::FSM::StateParam<Qel::FSM::GameState> param;
+    param.obj = Qel::FSM::LevelChanged{cur, target};
+    gameplay->handleStateChg(param, Qel::FSM::GameState::LevelChanged);
 }
 
 void OrvexUtils::SafeDestroy(km::GameObject* go) {

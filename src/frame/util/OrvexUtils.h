@@ -16,6 +16,9 @@ namespace km {
 class Canvas;
 class RectTransform;
 }  // namespace km
+namespace Qel::FSM {
+class GamePlayFSM;
+}
 
 class OrvexUtils {
 public:
@@ -79,6 +82,13 @@ public:
     static void Set_Size(km::Component* c, float w, float h);
     static void Set_Width(km::Component* c, float w);
     static void Set_Height(km::Component* c, float h);
+
+    // ---- scenes ----
+    // Tells the game state machine that the scene changes from `cur` to `target` (the state
+    // LevelChanged with a LevelChanged body); its receivers react (the music). The caller loads
+    // the scene itself. Nothing without a state machine or with an empty target.
+    static void JumpToScene(Qel::FSM::GamePlayFSM* gameplay, const std::string& cur,
+                            const std::string& target);
 
     // ---- pointer over the interface (a UI ray cast at the pointer position) ----
     // Some hit object carries `Tag`; false for an empty tag.

@@ -57,6 +57,7 @@ TEST_F(ContentCheckTest, TheFixtureReportsEachKindOfProblemWithFileAndJsonPath) 
         "resource-paths.json: /paths/1/path: missing template \"Prefabs/Gone\"",
         "resource-paths.json: /paths/2/path: \"Sounds/Beep\" is of kind \"audio\", not \"template\"",
         "resource-paths.json: /tablePaths/0: Arm row ID 3: missing template \"Prefabs/Lost\"",
+        "tables/Level.csv: /ID 3/gameType: game type 5 is none of Common 0, CS 1, DungeonExpedition 2",
     };
     for (const char* line : expected)
         EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
@@ -68,6 +69,9 @@ TEST_F(ContentCheckTest, TheFixtureReportsEachKindOfProblemWithFileAndJsonPath) 
     EXPECT_EQ(r.output.find("/paths/0"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("row ID 1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("row ID 2"), std::string::npos) << r.output;
+    // Level rows of game types 0 and 2 are fine.
+    EXPECT_EQ(r.output.find("/ID 1/"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("/ID 2/"), std::string::npos) << r.output;
 }
 
 // A path list that cannot be followed is reported at the entry that is wrong.

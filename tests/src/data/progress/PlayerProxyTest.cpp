@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,7 @@ protected:
         km::Trace::Enable([this](std::string_view line) {
             std::lock_guard l(traceMutex_);
             if (line.find(" save usr.bin") != std::string_view::npos) ++writes_;
+            if (line.find(" analytics ") != std::string_view::npos) analytics_.emplace_back(line);
         });
     }
 
@@ -65,16 +67,24 @@ protected:
         return writes_;
     }
 
+    std::vector<std::string> Analytics() {
+        std::lock_guard l(traceMutex_);
+        return analytics_;
+    }
+
     std::mutex traceMutex_;
     int writes_ = 0;
+    std::vector<std::string> analytics_;
 };
 
-TEST_F(PlayerProxyTest, FirstStartGivesAFreshRecordAndLogsTheMissingFileOnce) {
+TEST_F(PlayerProxyTest, FirstStartGivesAFreshRecordAndNotesTheMissingFileOnce) {
     PlayerProxy p;
     EXPECT_EQ(p.maxlevel(), 0);
     EXPECT_EQ(p.getMedal(1), ShootPhase::None);
     EXPECT_EQ(p.curHand(), Hand::RightHand);
-    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Error), 1);
+    // A missing record is the normal first start: an info line, not an error.
+    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Info), 1);
+    EXPECT_EQ(CountLog("usr.bin", km::LogLevel::Error), 0);
     EXPECT_FALSE(p.IsDirty());
     // Nothing changed: the completion runs at once, here, and nothing is written.
     std::thread::id ranOn;
@@ -87,13 +97,12 @@ TEST_F(PlayerProxyTest, WinningLevel7WithGoldAfterBest6StoresLevelAndMedal) {
     Seed(6, {{6, 3}});
     PlayerProxy p;
     ASSERT_EQ(p.maxlevel(), 6);
-    std::vector<int> logged;
-    p.SetLevelLogger([&](int level) { logged.push_back(level); });
     Play(p, 7, ShootPhase::Gold);
     EXPECT_EQ(p.maxlevel(), 7);
     EXPECT_EQ(p.getMedal(7), ShootPhase::Gold);
     EXPECT_EQ(p.shootParam().phase, ShootPhase::None);
-    EXPECT_EQ(logged, std::vector<int>{7});
+    // The new best level goes to analytics.
+    EXPECT_EQ(Analytics(), std::vector<std::string>{"f0 analytics LEVEL 7"});
     ASSERT_TRUE(p.WaitSavesForTests());
     Json u = Stored()["user"];
     EXPECT_EQ(u["level"], 7);
@@ -120,6 +129,7 @@ TEST_F(PlayerProxyTest, OnlyARaisedLevelOrABetterMedalSaves) {
     ASSERT_TRUE(p.WaitSavesForTests());
     EXPECT_EQ(Writes(), 1);
     EXPECT_EQ(Stored()["user"]["levelMedal"], Medals({{3, 4}, {8, 0}}));
+    EXPECT_TRUE(Analytics().empty()) << "no raised best level, no level event";
 }
 
 TEST_F(PlayerProxyTest, SavesAskedForWhileTheWorkerIsBusyAreCoalescedNotLost) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "frame/sound/SoundEnum.h"
+
 namespace {
 
 using Qel::Data::CommonDefines;
@@ -30,6 +35,35 @@ TEST(CommonDefinesTest, NamesMapExactlyOrToNone) {
                 H{"Wall", HitObjectType::Wall}, H{"Max", HitObjectType::None},
                 H{"target", HitObjectType::None}, H{"", HitObjectType::None}})
         EXPECT_EQ(CommonDefines::getHitType(c.layer), c.t) << c.layer;
+}
+
+// Each table's entry n is the voice of score n; entry 0 plays nothing.
+TEST(CommonDefinesTest, ScoreVoiceTablesNameTheVoiceOfEachScore) {
+    using Qel::Sound::SoundEnum;
+    using Qel::Sound::SoundEnumName;
+    struct Table {
+        const char* what;
+        std::vector<SoundEnum> entries;
+        std::string (*name)(size_t);
+    };
+    const Table tables[] = {
+        {"SOUND_SCORE_SE",
+         {CommonDefines::SOUND_SCORE_SE.begin(), CommonDefines::SOUND_SCORE_SE.end()},
+         [](size_t n) { return "VO_" + std::to_string(n); }},
+        {"SOUND_POINTSCORE_SE",
+         {CommonDefines::SOUND_POINTSCORE_SE.begin(), CommonDefines::SOUND_POINTSCORE_SE.end()},
+         [](size_t n) { return "VO_" + std::to_string(n) + "POINT"; }},
+        {"SOUND_POINTSCORE_SE_CN",
+         {CommonDefines::SOUND_POINTSCORE_SE_CN.begin(), CommonDefines::SOUND_POINTSCORE_SE_CN.end()},
+         [](size_t n) { return "SE_" + std::to_string(n) + "_CN"; }},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.what);
+        ASSERT_FALSE(t.entries.empty());
+        EXPECT_EQ(t.entries[0], SoundEnum::None);
+        for (size_t n = 1; n < t.entries.size(); ++n)
+            EXPECT_EQ(SoundEnumName(t.entries[n]), t.name(n)) << n;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ protected:
         km::Preferences::Instance().Open(root_);
         km::Trace::Enable([this](std::string_view line) { trace_.emplace_back(line); });
         worker_ = km::GameObject::Create("Global")->AddComponent<Worker>();
-        core_.CreateABVersion();
+        // Made once the persistent folder is set: the data core reads or makes the salt there.
+        core_.emplace(std::vector<Qel::Data::ModelType>{});
+        core_->CreateABVersion();
     }
 
     void Ship(const std::vector<ZipEntry>& entries) {
@@ -69,7 +71,7 @@ protected:
         Outcome o;
         trace_.clear();
         CopyOnInstall().ApplicationOn(
-            worker_, &core_, [&] { ++o.copyStart; },
+            worker_, &*core_, [&] { ++o.copyStart; },
             [&](bool installed) {
                 ++o.finished;
                 o.installed = installed;
@@ -95,7 +97,7 @@ protected:
     fs::path root_, install_;
     std::vector<std::string> trace_;
     Worker* worker_ = nullptr;
-    Qel::Data::DataCore core_{std::vector<Qel::Data::ModelType>{}};
+    std::optional<Qel::Data::DataCore> core_;
 };
 
 TEST_F(InstallTest, InstallsOnFirstStartSkipsOnTheSameVersionAndRunsAgainAfterAnUpdate) {
@@ -267,13 +269,13 @@ TEST_F(InstallTest, VariantFilesReplaceTheDefaultsWhenTheGroupAsksForThem) {
     Ship(archive);
     Outcome plain = Run();
     EXPECT_EQ(plain.installed, true);
-    EXPECT_EQ(core_.abVer()->kindOfVersion(), 0);
+    EXPECT_EQ(core_->abVer()->kindOfVersion(), 0);
     EXPECT_EQ(Read(root_ / "ReadWritePath/Config/a.txt"), "default a");
 
     ContrastTest::SetMetas({1, 2, 3});
     Outcome variant = Run();
     EXPECT_EQ(variant.installed, true);
-    EXPECT_EQ(core_.abVer()->kindOfVersion(), 1);
+    EXPECT_EQ(core_->abVer()->kindOfVersion(), 1);
     EXPECT_EQ(Read(root_ / "ReadWritePath/Config/a.txt"), "variant a");
     EXPECT_EQ(Read(root_ / "ReadWritePath/Config/b.txt"), "default b");
 }
@@ -299,7 +301,7 @@ TEST_F(InstallTest, WithoutAWorkerTheErrorPanelShowsAndTheTableLoadStillRuns) {
     int errors = 0;
     std::optional<bool> installed;
     CopyOnInstall().ApplicationOn(
-        nullptr, &core_, {}, [&](bool ok) { installed = ok; }, {}, [&] { ++errors; }, {});
+        nullptr, &*core_, {}, [&](bool ok) { installed = ok; }, {}, [&] { ++errors; }, {});
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(installed, false);
 }

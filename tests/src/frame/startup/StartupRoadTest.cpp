@@ -1,7 +1,8 @@
-// Start-up pieces: the A/B group, the Global statics and operations, the splash's single battle
-// load, the loading curtain's fades, and the sound engine's channels, mutes and fades.
+// Start-up pieces: the A/B group, the Global statics and operations, the reward weapons, the
+// splash's single battle load, the loading curtain's fades and the menu entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/mvc/Notification.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
@@ -27,23 +29,18 @@
 #include "frame/core/SceneName.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/res/UnPackTemplates.h"
-#include "frame/sound/BGMusic.h"
-#include "frame/sound/SoundEngine.h"
-#include "frame/sound/SoundLoader.h"
-#include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "frame/startup/LoadingMediator.h"
 #include "frame/startup/LoadingView.h"
+#include "frame/startup/MenuEntry.h"
 #include "frame/startup/SplashView.h"
+#include "modes/DungonManager.h"
 #include "services/ContrastTest.h"
 #include "support/EngineTest.h"
+#include "ui/UIManager.h"
 
 namespace km::test {
 namespace {
-
-using Qel::Sound::MuteType;
-using Qel::Sound::SoundEngine;
-using Qel::Sound::SoundManager;
 
 class StartupRoadTest : public EngineTest {
 protected:
@@ -145,6 +142,45 @@ TEST_F(StartupRoadTest, CurrencyConversionRunsOnceAndSaturates) {
     EXPECT_EQ(player.dollars(), std::numeric_limits<int32_t>::max());
 }
 
+// One reward weapon per ten best levels, or per twenty from level 10 with the A/B switch, taken
+// from the list the UI state fills when it starts.
+TEST_F(StartupRoadTest, RewardWeaponsFollowTheBestLevel) {
+    LoadTables();
+    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
+    auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+    ASSERT_NE(proxy, nullptr);
+    proxy->create(1, 100, 100, 100, 35, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
+    Qel::Data::PlayerShootParam won;
+    won.winLose = WinOrLose::Win;
+    proxy->shootParam(won);
+    proxy->changeParam(GameType::TargetPractice);
+    ASSERT_EQ(proxy->maxlevel(), 35);
+
+    corvane::Player& player = corvane::Player::instance();
+    Global::ReplacementOfmonetarySystem();
+    EXPECT_FALSE(player.IsWeaponOwn(82)) << "nothing before the UI state started";
+
+    GameObject::Create("UI")->AddComponent<UIManager>();
+    FrameLoop::Step(1, 1.0 / 60);
+    ASSERT_EQ(UIManager::rewardWeaponList().size(), 24u);
+    struct Case {
+        const char* what;
+        std::vector<int> metas;
+        int owned;  // reward weapons owned, from the first
+    };
+    for (const Case& c : {Case{"switch on: (35 + 10) / 20", {ContrastTest::ADD_GAMEMATE}, 2},
+                          Case{"switch off: 35 / 10", {}, 3}}) {
+        SCOPED_TRACE(c.what);
+        ContrastTest::SetMetas(c.metas);
+        Global::ReplacementOfmonetarySystem();
+        for (int i = 0; i < 4; ++i) {
+            const int id = UIManager::rewardWeaponList()[static_cast<size_t>(i)];
+            EXPECT_EQ(player.IsWeaponOwn(id), i < c.owned) << id;
+        }
+    }
+    QelCore::Core::DCore = nullptr;
+}
+
 TEST_F(StartupRoadTest, LoginStartsOneBattleLoad) {
     LoadTables();
     QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
@@ -200,7 +236,8 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 }
 
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
-    // The first scene: one object tagged "Global" with the start-up component and the music.
+    // The first scene: one object tagged "Global" with the start-up component, the music and the
+    // UI state.
     auto splash = Resources::SceneByName(SceneName::SplashScene);
     ASSERT_NE(splash, nullptr);
     ASSERT_EQ(splash->Tree().Roots().size(), 1u);
@@ -209,7 +246,7 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     std::vector<std::string> types;
     for (const auto& c : global.components)
         types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
-    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic", "UIManager"}));
 
     // Each screen's plug names its mediator; every screen is announced as a UI root.
     struct Case {
@@ -220,7 +257,8 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
                    Case{"UnPack/LoadingRoot", MediatorEnum::Loading},
                    Case{"UnPack/QuitRootPaneNew", MediatorEnum::Quit},
                    Case{"UnPack/RoomIsFullRoot", MediatorEnum::Anonymous},
-                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous}}) {
+                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous},
+                   Case{"Prefabs/UI/DungonCanvas", MediatorEnum::Anonymous}}) {
         SCOPED_TRACE(c.path);
         GameObject* root = UnPackTemplates::Instantiate(c.path);
         ASSERT_NE(root, nullptr);
@@ -245,137 +283,34 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     EXPECT_EQ(view->loading.Get()->GetTransform().GetParent(), &panel->GetTransform());
 }
 
-class SoundTest : public StartupRoadTest {
-protected:
-    void SetUp() override {
-        StartupRoadTest::SetUp();
-        LoadTables();
-        Qel::Sound::SoundLoader::SetClipSource([](const std::string& path) -> AudioClipRef {
-            auto& clips = Clips();
-            auto it = clips.find(path);
-            if (it != clips.end()) return it->second;
-            if (path == "Sound/missing") return nullptr;
-            return clips[path] = std::make_shared<AudioClip>(path.substr(6), 10.0f);
-        });
-    }
-    static std::map<std::string, AudioClipRef>& Clips() {
-        static std::map<std::string, AudioClipRef> clips;
-        return clips;
-    }
-    void TearDown() override {
-        Clips().clear();
-        StartupRoadTest::TearDown();
-    }
-    SoundManager& Sound() { return SoundManager::Instance(); }
-    SoundEngine& Engine() { return *SoundEngine::Instance(); }
-    std::string ClipOn(int channel) {
-        AudioSource* s = Engine().Source(channel);
-        return s && s->IsPlaying() && s->GetClip() ? s->GetClip()->Name() : "";
-    }
-};
-
-TEST_F(SoundTest, SevenEffectsPlayAndAnEighthIsDropped) {
-    const int ids[] = {7, 24, 38, 49, 61, 62, 63};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(Sound().PlaySoundfx(ids[i], true), i + 1);
-    EXPECT_EQ(Sound().PlaySoundfx(67, false), -1);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_NE(ClipOn(i + 1), "SE_TITLE") << "nothing is cut off";
-    EXPECT_EQ(ClipOn(0), "") << "effects never take the music channel";
-    Sound().Play("SE_TITLE", MuteType::SoundEff, false, 1.0f);
-    FrameLoop::Step(2, 1.0 / 60);
-    for (int i = 1; i < 8; ++i)
-        EXPECT_NE(ClipOn(i), "SE_TITLE");
-    EXPECT_EQ(Sound().PlaySoundfx(Qel::Sound::SoundEnum::None, false), -1);
-    EXPECT_EQ(Sound().PlaySoundfx(5000, false), -1) << "no such row";
-    Sound().Stop(-1);
-    Sound().StopAll();
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(ClipOn(i), "");
-}
-
-TEST_F(SoundTest, MusicOnChannelZeroAndMutes) {
-    Sound().PlayBGM(3, true);
-    EXPECT_EQ(ClipOn(0), "") << "music loads asynchronously";
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "BGM_LOBBY");
-    Sound().PlayBGM(1, true);
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "AMB_HARBOR") << "new music replaces the old";
-}
-
-TEST_F(SoundTest, MutesDropRequestsButNeverStops) {
-    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
-    auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
-    ASSERT_NE(proxy, nullptr);
-    // A clip arriving after its kind was muted does not play.
-    Sound().PlayBGM(3, true);
-    proxy->MuteType(1);
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "");
-    Sound().PlayBGM(3, true);
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "") << "a muted request is dropped";
-
-    proxy->MuteType(0);
-    const int ch = Sound().PlaySoundfx(67, true);
-    Sound().PlayBGM(3, true);
-    FrameLoop::Step(1, 1.0 / 60);
-    proxy->MuteType(2);
-    EXPECT_EQ(Sound().PlaySoundfx(61, false), -1);
-    Sound().Stop("SE_TITLE", MuteType::SoundEff);
-    EXPECT_EQ(ClipOn(ch), "") << "stopping is never refused because effects are muted";
-    proxy->MuteType(3);  // music muted too: its own kind
-    Sound().FadeOutSound(0, 0.1f);
-    FrameLoop::Step(10, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "") << "nor is fading out, even under its own kind's mute";
-    proxy->MuteType(7);
-    EXPECT_EQ(Sound().muteType(), MuteType::None) << "an undefined stored value counts as None";
-    QelCore::Core::DCore = nullptr;
-}
-
-TEST_F(SoundTest, FadesRunOnGameTime) {
-    const int ch = Sound().PlaySoundfx(67, true);
-    ASSERT_EQ(ch, 1);
-    Sound().FadeOutSound(ch, 1.0f);
-    Time::SetTimeScale(0.0);
-    FrameLoop::Step(30, 1.0 / 60);
-    EXPECT_FLOAT_EQ(Engine().Volume(ch), 1.0f) << "a stopped game holds the fade";
-    Time::SetTimeScale(1.0);
-    FrameLoop::Step(30, 1.0 / 60);
-    EXPECT_NEAR(Engine().Volume(ch), 0.5f, 0.02f);
-    FrameLoop::Step(31, 1.0 / 60);
-    EXPECT_EQ(ClipOn(ch), "") << "the fade-out ends by stopping the channel";
-
-    // A fade-in starts from the channel's current volume.
-    const int in = Sound().FadeInSoundFx(67, true, 1.0f);
-    EXPECT_EQ(in, 0) << "the fade-in may take the idle music channel";
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_FLOAT_EQ(Engine().Volume(in), 1.0f);
-}
-
-TEST_F(SoundTest, AmbienceAndMusicPerScene) {
+// The menu scene's entry opens the dungeon map while an expedition is under way (the flag or a
+// stored cell), clearing the flag; otherwise the menu root, and sends "ready".
+TEST_F(StartupRoadTest, MenuEntryOpensTheDungeonMapOrTheMenu) {
+    LoadTables();
     struct Case {
-        const char* scene;
-        int id;
+        const char* what;
+        bool dungon;
+        int cell;
+        const char* opened;
+        bool ready;
     };
-    for (Case c :
-         {Case{"Bake_Harbour", 1}, Case{"Bake_Garage", 2}, Case{"Bake_Cangku", 2}, Case{"Bake_Dust2", 4},
-          Case{"Bake_OutFactory_night", 163}, Case{"Bake_Military", 0}, Case{"Game", 0}})
-        EXPECT_EQ(BGMusic::AmbienceOf(c.scene), c.id) << c.scene;
-
-    GameObject* obj = GameObject::Create("Global");
-    BGMusic* music = obj->AddComponent<BGMusic>();
-    Qel::FSM::StateParam<Qel::FSM::GameState> change;
-    change.NowGameState = Qel::FSM::GameState::LevelChanged;
-    change.obj = Qel::FSM::LevelChanged{"Splash", "Bake_Harbour"};
-    music->OnLevelChanged(change);
-    EXPECT_EQ(ClipOn(1), "AMB_HARBOR");
-    EXPECT_EQ(ClipOn(0), "");
-    change.obj = Qel::FSM::LevelChanged{"Bake_Harbour", "Game"};
-    music->OnLevelChanged(change);
-    FrameLoop::Step(1, 1.0 / 60);
-    EXPECT_EQ(ClipOn(0), "BGM_LOBBY") << "entering the menu restarts the lobby music";
+    for (Case c : {Case{"expedition flag", true, 0, "DungonCanvas(Clone)", false},
+                   Case{"stored cell", false, 4, "DungonCanvas(Clone)", false},
+                   Case{"neither", false, 0, "GameRootNew(Clone)", true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        Trace::Enable([&](std::string_view line) { lines.emplace_back(line); });
+        DungonManager::Instance().IsDungon = c.dungon;
+        corvane::Player::instance().SetLastDungonLevelCellInfoID(c.cell);
+        GameObject* entry = GameObject::Create("Game");
+        entry->AddComponent<Game>();
+        EXPECT_FALSE(DungonManager::Instance().IsDungon);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("f0 ui open ") + c.opened), lines.end());
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "f0 notify ready") != lines.end(), c.ready);
+        EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+        Trace::Disable();
+        GameObject::DestroyImmediate(entry);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "frame/state/DeviceFSM.h"
 #include "frame/state/GamePlayFSM.h"
+#include "frame/util/OrvexUtils.h"
 #include "src/frame/FrameFixture.h"
 
 namespace {
@@ -159,6 +160,25 @@ TEST_F(StateMachineTest, ComponentReceiversAreSkippedOnceDestroyed) {
     fsm.handleStateChg(change, GameState::LevelChanged);  // the freed receiver is not called
     EXPECT_EQ(log->calls.size(), 2u);
     EXPECT_EQ(fsm.CurScene(), "Game");
+}
+
+// The scene-change notice the loaders send: a LevelChanged body from `cur` to `target`.
+TEST_F(StateMachineTest, JumpToSceneRaisesLevelChangedUnlessThereIsNoTarget) {
+    GamePlayFSM& fsm = GamePlayFSM::Instance();
+    auto log = std::make_shared<GameLog>();
+    fsm.registerStateReceiver(log);
+    OrvexUtils::JumpToScene(nullptr, "Splash", "Game");
+    OrvexUtils::JumpToScene(&fsm, "Splash", "");
+    EXPECT_TRUE(log->calls.empty());
+
+    OrvexUtils::JumpToScene(&fsm, "Splash", "Bake_Harbour");
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"level"}));
+    const auto* body = std::any_cast<LevelChanged>(&log->lastBody);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->curLevel, "Splash");
+    EXPECT_EQ(body->targetLevel, "Bake_Harbour");
+    EXPECT_EQ(fsm.CurScene(), "Bake_Harbour");
+    EXPECT_EQ(fsm.NowState(), GameState::LevelChanged);
 }
 
 }  // namespace

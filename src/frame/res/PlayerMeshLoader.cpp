@@ -1,0 +1,5 @@
+#include "frame/res/PlayerMeshLoader.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(PlayerMeshLoader, "PlayerMeshLoader");

@@ -1,0 +1,5 @@
+#include "frame/util/OrvexDistance.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(OrvexDistance, "OrvexDistance");
