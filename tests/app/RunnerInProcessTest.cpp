@@ -1,5 +1,5 @@
-// The runner's steady frames, in process: once start-up is done and the game waits on its menu,
-// a frame allocates nothing on any thread.
+// The runner in process: once start-up is done and the game waits on its menu, a frame allocates
+// nothing on any thread; at the end no routine is left waiting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,15 +8,16 @@
 #include "app/Runner.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/time/Routine.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"
 
 namespace km::test {
 namespace {
 
-class RunnerSteadyFrameTest : public EngineTest {};
+class RunnerInProcessTest : public EngineTest {};
 
-TEST_F(RunnerSteadyFrameTest, IdleFramesAfterStartUpAllocateNothing) {
+TEST_F(RunnerInProcessTest, IdleFramesAfterStartUpAllocateNothing) {
     // One persistent folder: the first case installs and saves, the second is a returning start.
     const std::string persist = TempDir().string();
     for (const char* name : {"first start", "returning start"}) {
@@ -46,6 +47,16 @@ TEST_F(RunnerSteadyFrameTest, IdleFramesAfterStartUpAllocateNothing) {
         ServiceRegistry::ResetAll();
         Trace::Reset();
     }
+}
+
+TEST_F(RunnerInProcessTest, FinishDestroysTheRoutinesStillWaiting) {
+    // Early in start-up the splash loop and the loaders still wait; their frames must not outlive
+    // the run (a leak at exit otherwise).
+    app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1);
+    ASSERT_EQ(app::RunFrames(3, 1.0 / 60.0), 3);
+    ASSERT_GT(Routines::RunningCount(), 0u);
+    app::Finish();
+    EXPECT_EQ(Routines::RunningCount(), 0u);
 }
 
 }  // namespace
