@@ -1,10 +1,13 @@
 // The cost of the player record's write-through saves: encoding a large record, and encoding plus
-// the whole-file write (temporary file, backup link, rename) with and without fsync, with the
-// 50th and 99th percentile of one save. Also counts the writes of a typical start-up.
+// the whole-file write (temporary file, check file, backup link, rename) with and without fsync,
+// with the 50th and 99th percentile of one save and its ratio to a raw write of the same bytes
+// (x_raw). Also counts the writes of a typical start-up.
 //
 // Files go to a folder under the working directory (a real disk, not a memory file system);
 // KM_BENCH_DIR overrides it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,14 +70,28 @@ PlayerInfo LargeRecord() {
     return info;
 }
 
+double Percentile(std::vector<double>& micros, double q) {
+    std::sort(micros.begin(), micros.end());
+    return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+}
+
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
-        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
+    state.counters["p50_us"] = Percentile(micros, 0.50);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+}
+
+// The floor of one save: the same bytes written once to a new file (open, write, fsync when
+// asked, close), with nothing else.
+double RawWriteMicros(const fs::path& file, const std::string& bytes, bool sync) {
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (sync) ::fsync(fd);
+        ::close(fd);
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_EncodeLargeRecord(benchmark::State& state) {
@@ -89,13 +106,16 @@ void BM_EncodeLargeRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeLargeRecord);
 
-// One save as an operation makes it: change a value, encode, write the file whole.
+// One save as an operation makes it: change a value, encode, write the file whole (with its
+// check and backup). Each save is followed, untimed, by a raw write of the same bytes, so the
+// ratio to that floor is measured under the same load of the disk.
 void BM_SaveLargeRecord(benchmark::State& state) {
-    const auto policy = state.range(0) ? SaveFile::SyncPolicy::Sync : SaveFile::SyncPolicy::Flush;
-    SaveFile file(BenchDir(state.range(0) ? "sync" : "flush") / "player.bin");
-    file.SetSyncPolicy(policy);
+    const bool sync = state.range(0) != 0;
+    const fs::path dir = BenchDir(sync ? "sync" : "flush");
+    SaveFile file(dir / "player.bin");
+    file.SetSyncPolicy(sync ? SaveFile::SyncPolicy::Sync : SaveFile::SyncPolicy::Flush);
     PlayerInfo info = LargeRecord();
-    std::vector<double> micros;
+    std::vector<double> micros, floor;
     std::string error;
     int32_t dollars = 0;
     for (auto _ : state) {
@@ -107,8 +127,15 @@ void BM_SaveLargeRecord(benchmark::State& state) {
         }
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        floor.push_back(RawWriteMicros(dir / "raw.bin", corvane::PlayerInfoExtension::Encode(info), sync));
+        state.ResumeTiming();
     }
+    if (micros.empty()) return;
     ReportPercentiles(state, micros);
+    const double floorP50 = Percentile(floor, 0.50);
+    state.counters["raw_p50_us"] = floorP50;
+    state.counters["x_raw"] = state.counters["p50_us"] / floorP50;
 }
 BENCHMARK(BM_SaveLargeRecord)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

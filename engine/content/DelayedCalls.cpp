@@ -45,7 +45,7 @@ void Compact() {
 
 void Schedule(Call* call) {
     Component* c = call->component.Get();
-    const double wait = call->due - Time::GameTime();
+    const double wait = call->due - Time::FrameGameTime();
     call->timer = Timers::DelayedCall(
         [call] {
             Component* target = call->component.Get();
@@ -78,7 +78,7 @@ bool Start(Component& component, std::string_view op, double seconds, double rat
     auto call = std::make_unique<Call>();
     call->component = component.GetHandle();
     call->op = std::string(op);
-    call->due = Time::GameTime() + (seconds > 0 ? seconds : 0.0);
+    call->due = Time::FrameGameTime() + (seconds > 0 ? seconds : 0.0);
     call->rate = rate;
     Schedule(call.get());
     S().calls.push_back(std::move(call));

@@ -21,6 +21,36 @@ TraceState& State() {
     return state;
 }
 
+// Appends `text` with backslash and control characters escaped, so a line stays one line.
+void AppendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < 0x20 || u == 0x7f) {
+                    out += "\\x";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 0xf];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+}
+
 }  // namespace
 
 void Trace::Enable(TraceSink sink) {
@@ -37,7 +67,9 @@ void Trace::Disable() {
     s.sink = {};
 }
 
-bool Trace::Enabled() { return State().enabled.load(std::memory_order_relaxed); }
+bool Trace::Enabled() {
+    return State().enabled.load(std::memory_order_relaxed);
+}
 
 void Trace::Emit(std::string_view kind, std::string_view name, std::string_view details) {
     auto& s = State();
@@ -48,12 +80,12 @@ void Trace::Emit(std::string_view kind, std::string_view name, std::string_view 
     s.line += 'f';
     s.line += std::to_string(s.frame.load());
     s.line += ' ';
-    s.line += kind;
+    AppendEscaped(s.line, kind);
     s.line += ' ';
-    s.line += name;
+    AppendEscaped(s.line, name);
     if (!details.empty()) {
         s.line += ' ';
-        s.line += details;
+        AppendEscaped(s.line, details);
     }
     if (s.sink) {
         s.sink(s.line);
@@ -63,8 +95,12 @@ void Trace::Emit(std::string_view kind, std::string_view name, std::string_view 
     }
 }
 
-void Trace::SetFrame(int64_t frame) { State().frame = frame; }
-int64_t Trace::Frame() { return State().frame; }
+void Trace::SetFrame(int64_t frame) {
+    State().frame = frame;
+}
+int64_t Trace::Frame() {
+    return State().frame;
+}
 
 void Trace::Reset() {
     Disable();

@@ -2,6 +2,12 @@
 // The runner's trace: one line per observable event, `f<frame> <kind> <name> [details]`.
 // Kinds in use: scene notify event ui sound install battle analytics save error.
 // Thread-safe; lines from other threads carry the frame number current at the time.
+//
+// Line form: fields are separated by one space. Kinds and names hold no spaces, except in
+// `error` lines, whose name is the logged message and runs to the end of the line. Details are
+// the rest of the line. Every event is exactly one line: a backslash is written `\\`, newline,
+// carriage return and tab `\n` `\r` `\t`, any other control character `\xHH` (lower-case hex);
+// other bytes (UTF-8 included) pass unchanged.
 
 #include <cstdint>
 #include <functional>

@@ -97,8 +97,12 @@ void Facade::NotifyObservers(const Notification& n) {
     auto o = observers_.find(n.GetName());
     if (o == observers_.end()) return;
     const std::vector<std::shared_ptr<Mediator>> copy = o->second;
-    for (auto& mediator : copy)
+    for (auto& mediator : copy) {
+        // Removed (or replaced under its name) by an earlier handler of this delivery: skipped.
+        auto current = mediators_.find(mediator->GetMediatorName());
+        if (current == mediators_.end() || current->second != mediator) continue;
         mediator->HandleNotification(n);
+    }
 }
 
 void Facade::Reset() {

@@ -5,9 +5,10 @@
 // command registered for the name runs (a new instance from its factory), then every mediator
 // interested in the name, in registration order, over a copy of the interest list taken when
 // delivery to mediators starts (a mediator registered during delivery waits for the next send;
-// one removed during it still gets this one). A notification sent from a command or a mediator
-// is delivered, nested, before that send returns. Every send writes a `notify <name>` trace line
-// (details: the body when it is a text or a number, then the type).
+// one removed before its turn, or whose name now belongs to another mediator, is skipped). A
+// notification sent from a command or a mediator is delivered, nested, before that send
+// returns. Every send writes a `notify <name>` trace line (details: the body when it is a text
+// or a number, then the type).
 //
 // Mediators are shared: the facade keeps its own reference until RemoveMediator. A game facade
 // derives from this class and adds its set-up; Reset() empties it. Main thread only.

@@ -17,9 +17,11 @@ namespace {
 
 struct BridgeState {
     bool started = false;
-    std::vector<Collider*> colliders;  // awoken and not destroyed
-    std::vector<Rigidbody*> bodies;    // with a world body, parents before children
-    uint64_t syncedStamp = 0;          // transforms changed after this stamp are not pushed yet
+    // Handles, never pointers: a component freed without its hooks (a reset of the scene) reads
+    // as stale and the next pass drops it.
+    std::vector<Handle<Collider>> colliders;  // awoken and not destroyed
+    std::vector<Handle<Rigidbody>> bodies;    // with a world body, parents before children
+    uint64_t syncedStamp = 0;                 // transforms changed after this stamp are not pushed yet
     uint64_t layerChanges = 0;
     bool structureDirty = false;  // bodies came or went: attach colliders again
     const Collision* current = nullptr;
@@ -29,6 +31,27 @@ struct BridgeState {
 BridgeState& S() {
     static BridgeState state;
     return state;
+}
+
+template <class T>
+Handle<T> HandleOf(const T& c) {
+    return Handle<T>(c.GetHandle().Id());  // also for a component that reads as destroyed
+}
+
+// Calls f(component) for each live entry of `list` and drops the stale ones in the same pass.
+// f may append to the list (those entries wait for the next pass) but not remove from it.
+template <class T, class F>
+void ForLive(std::vector<Handle<T>>& list, F&& f) {
+    const size_t n = list.size();
+    size_t w = 0;
+    for (size_t r = 0; r < n; ++r) {
+        T* c = list[r].Get();
+        if (!c) continue;
+        const Handle<T> h = list[r];
+        f(*c);
+        list[w++] = h;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(w), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 PhysicsPose PoseOf(const Transform& t) {
@@ -99,7 +122,7 @@ struct BridgeOps {
         if (!b.id_) return {};
         b.writtenPosition_ = pose.position;
         b.writtenRotation_ = pose.rotation;
-        s.bodies.push_back(&b);
+        s.bodies.push_back(HandleOf(b));
         s.structureDirty = true;
         return b.id_;
     }
@@ -113,7 +136,7 @@ struct BridgeOps {
         }
         w.DestroyBody(b.id_);
         b.id_ = {};
-        std::erase(S().bodies, &b);
+        std::erase(S().bodies, HandleOf(b));
         S().structureDirty = true;
     }
 
@@ -148,12 +171,14 @@ struct BridgeOps {
     static void ResolveBodies() {
         auto& s = S();
         s.structureDirty = false;
-        for (Collider* c : s.colliders)
-            if (c->id_ && Usable(*c)) Attach(*c);
-        for (Rigidbody* b : s.bodies)
-            b->depth_ = DepthOf(b->GetTransform());
+        ForLive(s.colliders, [](Collider& c) {
+            if (c.id_ && Usable(c)) Attach(c);
+        });
+        ForLive(s.bodies, [](Rigidbody& b) { b.depth_ = DepthOf(b.GetTransform()); });
         std::stable_sort(s.bodies.begin(), s.bodies.end(),
-                         [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+                         [](const Handle<Rigidbody>& a, const Handle<Rigidbody>& b) {
+                             return a.Get()->depth_ < b.Get()->depth_;
+                         });
     }
 
     // The world's sync hook: runs before every query and step.
@@ -163,55 +188,55 @@ struct BridgeOps {
         if (s.structureDirty || Transform::LastParentChangeStamp() > s.syncedStamp) ResolveBodies();
         if (GameObject::LayerChangeCount() != s.layerChanges) {
             s.layerChanges = GameObject::LayerChangeCount();
-            for (Collider* c : s.colliders) {
-                if (!c->id_) continue;
-                int layer = c->GetGameObject()->GetLayer();
-                if (const ColliderDesc* d = w.GetCollider(c->id_); d && d->layer != layer)
-                    w.SetLayer(c->id_, layer);
-            }
+            ForLive(s.colliders, [&](Collider& c) {
+                if (!c.id_) return;
+                int layer = c.GetGameObject()->GetLayer();
+                if (const ColliderDesc* d = w.GetCollider(c.id_); d && d->layer != layer)
+                    w.SetLayer(c.id_, layer);
+            });
         }
         uint64_t stamp = Transform::LastChangeStamp();
         if (stamp == s.syncedStamp) return;
-        for (Rigidbody* b : s.bodies) {
-            const Transform& t = b->GetTransform();
-            if (!t.ChangedSince(s.syncedStamp)) continue;
+        ForLive(s.bodies, [&](Rigidbody& b) {
+            const Transform& t = b.GetTransform();
+            if (!t.ChangedSince(s.syncedStamp)) return;
             PhysicsPose pose = PoseOf(t);
-            if (pose.position == b->writtenPosition_ && pose.rotation == b->writtenRotation_) continue;
-            w.SetBodyPose(b->id_, pose);
-            b->writtenPosition_ = pose.position;
-            b->writtenRotation_ = pose.rotation;
-        }
-        for (Collider* c : s.colliders) {
-            if (!c->id_ || !Usable(*c)) continue;
-            const Transform& t = c->GetTransform();
-            const Rigidbody* rb = c->body_.Get();
+            if (pose.position == b.writtenPosition_ && pose.rotation == b.writtenRotation_) return;
+            w.SetBodyPose(b.id_, pose);
+            b.writtenPosition_ = pose.position;
+            b.writtenRotation_ = pose.rotation;
+        });
+        ForLive(s.colliders, [&](Collider& c) {
+            if (!c.id_ || !Usable(c)) return;
+            const Transform& t = c.GetTransform();
+            const Rigidbody* rb = c.body_.Get();
             bool changed;
             if (rb && rb->id_) {
                 // Moving the body moves the collider with it; only its offset or scale matter.
                 const Transform& bt = rb->GetTransform();
                 changed = ChangedBelow(t, bt, s.syncedStamp) ||
-                          (bt.ChangedSince(s.syncedStamp) && t.GetLossyScale() != c->pushedScale_);
+                          (bt.ChangedSince(s.syncedStamp) && t.GetLossyScale() != c.pushedScale_);
             } else {
                 changed = t.ChangedSince(s.syncedStamp);
             }
-            if (changed) PushPose(*c);
-        }
+            if (changed) PushPose(c);
+        });
         s.syncedStamp = stamp;
     }
 
     static void WriteBack() {
         auto& s = S();
         PhysicsWorld& w = PhysicsWorld::Instance();
-        for (Rigidbody* b : s.bodies) {
-            if (!b->id_ || b->desc_.kinematic || !b->IsAlive() || !b->GetGameObject()->IsAlive()) continue;
-            PhysicsPose pose = w.BodyPose(b->id_);
-            if (pose.position == b->writtenPosition_ && pose.rotation == b->writtenRotation_) continue;
-            Transform& t = b->GetTransform();
+        ForLive(s.bodies, [&](Rigidbody& b) {
+            if (!b.id_ || b.desc_.kinematic || !b.GetGameObject()->IsAlive()) return;
+            PhysicsPose pose = w.BodyPose(b.id_);
+            if (pose.position == b.writtenPosition_ && pose.rotation == b.writtenRotation_) return;
+            Transform& t = b.GetTransform();
             t.SetPosition(pose.position);
             t.SetRotation(pose.rotation);
-            b->writtenPosition_ = pose.position;
-            b->writtenRotation_ = pose.rotation;
-        }
+            b.writtenPosition_ = pose.position;
+            b.writtenRotation_ = pose.rotation;
+        });
         // The world already holds these poses: they need no push.
         s.syncedStamp = Transform::LastChangeStamp();
     }
@@ -318,7 +343,7 @@ void PhysicsBridge::ColliderEnabled(Collider& c) {
     auto& s = S();
     if (!c.registered_) {
         c.registered_ = true;
-        s.colliders.push_back(&c);
+        s.colliders.push_back(HandleOf(c));
     }
     if (!c.id_) {
         BridgeOps::Create(c);
@@ -337,7 +362,7 @@ void PhysicsBridge::ColliderDestroyed(Collider& c) {
     if (c.id_) PhysicsWorld::Instance().DestroyCollider(c.id_);
     c.id_ = {};
     c.body_.Reset();
-    if (c.registered_) std::erase(S().colliders, &c);
+    if (c.registered_) std::erase(S().colliders, HandleOf(c));
     c.registered_ = false;
 }
 

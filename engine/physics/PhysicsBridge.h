@@ -1,7 +1,8 @@
 #pragma once
 // PhysicsBridge (engine internal): ties the collider and rigid-body components to the physics
 // world (PhysicsWorld::Instance()). Components call it from their hooks and setters; it
-//   - keeps the components that have world objects,
+//   - keeps the components that have world objects, by handle: one freed without its hooks
+//     (a reset of the scene) is dropped by the next pass,
 //   - pushes moved transforms from the world's sync hook, cheaply: nothing when no transform
 //     changed since the last push (Transform change stamps), else only the changed ones,
 //   - re-attaches colliders to their nearest ancestor body after re-parenting or when bodies

@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file reads and writes. A file written whole goes to "<path>.tmp" beside it, is flushed
-// to disk and renamed over the old one, so a crash never leaves half a file: the old file stays
-// whole until the rename. Failures write one log line and return false / nothing.
+// Whole-file reads, and the logging form of the atomic write (AtomicWrite.h: temporary file,
+// flush, rename, so a crash never leaves half a file). Failures write one log line and return
+// false / nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +10,21 @@
 #include <string_view>
 #include <vector>
 
-namespace km {
+#include "engine/platform/AtomicWrite.h"
 
-// The temporary file a whole-file write goes through ("<path>.tmp").
-std::filesystem::path TempPathFor(const std::filesystem::path& path);
+namespace km {
 
 // Whole file as bytes / text; nothing (and one log line) when missing or unreadable.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
-// Writes the temporary file and flushes it, without renaming: the first half of WriteFileAtomic.
-bool WriteTempFile(const std::filesystem::path& path, std::string_view data);
-// Temp file + flush + rename over `path`. The folder must exist.
+// Whole file as text without a log line: false with the reason in `error` ("cannot open <path>:
+// <reason>", "cannot read <path>: read error"); `missing` (when given) tells a file that does not
+// exist.
+bool TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error,
+                 bool* missing = nullptr);
+
+// AtomicWrite (synced) with its failure logged as one error line. The folder must exist.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
 }  // namespace km

@@ -9,8 +9,11 @@
 //   the old file whole; each write emits a `save prefs` trace line. The frame loop calls
 //   FlushIfChanged() at the end of every frame; pause and quit call OnPause()/OnQuit(), which
 //   always write.
-// - A missing file reads as empty with one info line; a damaged one reads as empty with one
-//   error line and is kept aside as "prefs.json.damaged" so nothing saved is lost.
+// - A missing file reads as empty with one info line; a damaged one (not a JSON object) reads as
+//   empty with one error line and is kept aside as "prefs.json.damaged" so nothing saved is lost.
+//   A value the store cannot hold (an integer outside int, a number outside float or one that
+//   would read as zero, null, a boolean, an object, an array) drops only its key, with one error
+//   line each; the other keys are kept.
 // File format: one JSON object, keys sorted, integers as JSON integers, floats as JSON numbers
 // with a fraction or exponent, texts as JSON strings.
 // Thread-safe (one lock); the file is written on the calling thread.
@@ -21,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace km {
 
@@ -63,9 +67,15 @@ public:
     // Every entry, sorted by key (for tools).
     Store Entries() const;
 
-    // Reads a store file without side effects: false with `error` set when it is missing or damaged.
-    static bool ReadFile(const std::filesystem::path& file, Store& out, std::string& error);
-    // The file's text for a store.
+    // Reads a store file without side effects: false with `error` set when it is missing or
+    // damaged. A value the store cannot hold drops only its key, with one message in `dropped`.
+    static bool ReadFile(const std::filesystem::path& file, Store& out, std::string& error,
+                         std::vector<std::string>* dropped = nullptr);
+    // The same for a file's text (`error` without the file's name).
+    static bool ParseText(std::string_view text, Store& out, std::string& error,
+                          std::vector<std::string>* dropped = nullptr);
+    // The file's text for a store. A NaN or infinite float is left out (one log line): JSON
+    // cannot hold it.
     static std::string Serialize(const Store& store);
 
     // A fresh, closed, empty store (nothing is written).

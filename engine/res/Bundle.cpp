@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
-#include "engine/platform/FileIO.h"
+#include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
 #include "engine/res/ResourcePath.h"
@@ -34,6 +35,41 @@ State& S() {
     }();
     return s;
 }
+
+// A growing byte buffer that minizip writes an archive into (it seeks back to patch headers).
+struct MemoryArchive {
+    std::string bytes;
+    size_t pos = 0;
+
+    zlib_filefunc64_def Functions() {
+        zlib_filefunc64_def f{};
+        f.opaque = this;
+        f.zopen64_file = [](voidpf opaque, const void*, int) -> voidpf { return opaque; };
+        f.zread_file = [](voidpf, voidpf, void*, uLong) -> uLong { return 0; };
+        f.zwrite_file = [](voidpf opaque, voidpf, const void* buf, uLong size) -> uLong {
+            auto& a = *static_cast<MemoryArchive*>(opaque);
+            if (a.pos + size > a.bytes.size()) a.bytes.resize(a.pos + size);
+            std::memcpy(a.bytes.data() + a.pos, buf, size);
+            a.pos += size;
+            return size;
+        };
+        f.ztell64_file = [](voidpf opaque, voidpf) -> ZPOS64_T {
+            return static_cast<MemoryArchive*>(opaque)->pos;
+        };
+        f.zseek64_file = [](voidpf opaque, voidpf, ZPOS64_T offset, int origin) -> long {
+            auto& a = *static_cast<MemoryArchive*>(opaque);
+            uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? a.pos
+                            : origin == ZLIB_FILEFUNC_SEEK_END ? a.bytes.size()
+                                                               : 0;
+            if (base + offset > a.bytes.size()) return -1;
+            a.pos = static_cast<size_t>(base + offset);
+            return 0;
+        };
+        f.zclose_file = [](voidpf, voidpf) -> int { return 0; };
+        f.zerror_file = [](voidpf, voidpf) -> int { return 0; };
+        return f;
+    }
+};
 
 std::string FileKey(const fs::path& file) {
     std::error_code ec;
@@ -264,10 +300,12 @@ bool Bundles::Write(const fs::path& file, const BundleContents& contents) {
         manifest["scenes"].push_back(s.entry);
     std::error_code dirEc;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), dirEc);
-    const fs::path tmp = TempPathFor(file);
-    zipFile zf = zipOpen64(tmp.string().c_str(), APPEND_STATUS_CREATE);
+    // The archive is made in memory, then written whole by the atomic writer.
+    MemoryArchive archive;
+    zlib_filefunc64_def io = archive.Functions();
+    zipFile zf = zipOpen2_64("bundle", APPEND_STATUS_CREATE, nullptr, &io);
     if (!zf) {
-        Log::Errorf("bundle '{}': cannot write {}", file.string(), tmp.string());
+        Log::Errorf("bundle '{}': cannot start the archive", file.string());
         return false;
     }
     bool ok = true;
@@ -285,11 +323,13 @@ bool Bundles::Write(const fs::path& file, const BundleContents& contents) {
     for (auto& s : contents.scenes)
         add(s.entry, s.text);
     if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
-    std::error_code ec;
-    if (ok) fs::rename(tmp, file, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
-        Log::Errorf("bundle '{}': writing failed", file.string());
+    if (!ok) {
+        Log::Errorf("bundle '{}': writing failed (the archive could not be made)", file.string());
+        return false;
+    }
+    std::string error;
+    if (!AtomicWrite(file, archive.bytes, error)) {
+        Log::Errorf("bundle '{}': writing failed: {}", file.string(), error);
         return false;
     }
     return true;

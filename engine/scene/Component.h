@@ -27,7 +27,8 @@
 //   OnApplicationPause(paused) / OnApplicationQuit   application events (FrameLoop raises them).
 //   OnDestroy   once, at the flush point after Destroy (never for a component that was never
 //               awoken).
-// From Destroy on, no hook but OnDisable/OnDestroy runs, handles read null and finds skip it.
+// From Destroy on, no hook but OnDisable/OnDestroy runs, handles read null and finds skip it;
+// those two run at the flush point, even when the object is deactivated in between.
 
 #include <cstdint>
 #include <type_traits>
@@ -102,8 +103,8 @@ public:
     // False from Destroy (of the component or its object) on.
     bool IsAlive() const { return alive_; }
     bool HasStarted() const { return started_; }
-    // Positive, unique in the process, never reused; 0 once destroyed.
-    int32_t GetInstanceId() const { return alive_ ? instanceId_ : 0; }
+    // Positive, unique in the process, never reused; the same after Destroy (IsAlive tells).
+    int32_t GetInstanceId() const { return instanceId_; }
 
     Handle<Component> GetHandle() const { return Handle<Component>(slot_); }
     template <class T>

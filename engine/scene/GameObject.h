@@ -8,14 +8,16 @@
 // every ancestor are active. Deactivating runs OnDisable on the subtree's enabled components
 // and stops the routines the subtree hosts. The first activation runs the deferred Awake calls.
 // Destruction: `Destroy(obj)` marks the object and its subtree dead at once (handles read null,
-// GetInstanceId reads 0, finds and child lists skip them, no hook runs and their routines stop);
+// finds and child lists skip them, their routines stop and no hook runs, not even OnDisable when
+// an ancestor is deactivated later);
 // at the frame's flush point OnDisable then OnDestroy run, children first, and the memory is
 // freed. `Destroy(obj, seconds)` does that after `seconds` of scaled game time. Destroying twice
 // is harmless. `DestroyImmediate` runs the teardown hooks now; the free still waits for the flush
 // point (the next frame's end), since the caller may be inside a hook of the object.
 //
 // Instance ids are positive, unique for the process and never reused (components draw from the
-// same counter).
+// same counter), so GetInstanceId keeps its value after Destroy, in the teardown hooks too;
+// liveness is IsAlive() or a handle.
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +56,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     Handle<GameObject> GetHandle() const { return Handle<GameObject>(slot_); }
-    int32_t GetInstanceId() const { return alive_ ? instanceId_ : 0; }
+    int32_t GetInstanceId() const { return instanceId_; }
     bool IsAlive() const { return alive_; }
 
     const std::string& GetName() const { return name_; }

@@ -144,7 +144,8 @@ void SceneWorld::UpdateActive(GameObject* o) {
     } else {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->enabledCalled_) {
+            // A destroyed component gets no hook until the flush point (OnDisable, OnDestroy).
+            if (c->alive_ && c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneWorld.h"
@@ -14,19 +15,6 @@ namespace {
 
 bool Live(const Transform* t) {
     return t->GetGameObject()->IsAlive();
-}
-
-// Rotation whose forward (0,0,1) is `forward` and whose up is as close to `up` as possible.
-glm::quat LookRotationOf(const glm::vec3& forward, const glm::vec3& up) {
-    glm::vec3 z = glm::normalize(forward);
-    glm::vec3 x = glm::cross(up, z);
-    if (glm::dot(x, x) < 1e-12f) {
-        // up parallel to forward: pick any perpendicular right vector
-        x = glm::cross(std::abs(z.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
-    }
-    x = glm::normalize(x);
-    glm::vec3 y = glm::cross(z, x);
-    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
 }  // namespace
@@ -83,7 +71,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - GetPosition();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    SetRotation(LookRotationOf(dir, up));
+    SetRotation(math::LookRotation(dir, up));
 }
 
 Transform* Transform::GetRoot() {

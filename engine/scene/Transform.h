@@ -60,7 +60,8 @@ public:
     glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
     void Translate(const glm::vec3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
-    // Turns so forward points at the target (world point); `up` is a hint.
+    // Turns so forward points at the target (world point): the rotation math::LookRotation gives
+    // for that direction and the `up` hint, also when they are parallel. At the target: no turn.
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = glm::vec3(0, 1, 0));
     void LookAt(const Transform& target, const glm::vec3& up = glm::vec3(0, 1, 0)) {
         LookAt(target.GetPosition(), up);

@@ -20,6 +20,15 @@
 //      then systems of FramePhase::Flush (compaction of listener and mediator tables, the
 //      preference store's end-of-frame write).
 //
+// Delayed calls, one rule for all of them (routine waits on seconds, Timers, Destroy(obj, s),
+// DelayedCalls by name, Tweens::DelayedCall): a call made with a delay of d seconds is due at
+// the frame clock's time when it is made plus d, where the frame clock is Time::FrameGameTime()
+// (game time) or Time::RealTime() (real time): the frame's time, set in step 0, also inside a
+// fixed step (never the fixed-step time). It fires in the first later frame whose clock
+// reaches the due time (Time::Reached), in its own phase of step 4, never in the frame it was
+// made (even for d = 0). Made between frames, the next frame is the first that can fire it.
+// So a 2 s call made in frame N at 1/60 s per frame fires in frame N + 120, whichever kind.
+//
 // Within a phase, systems run by (order, registration); equal orders keep registration order.
 // Every list dispatched above follows the PhaseList rules (engine/scene/PhaseList.h): additions
 // during a pass join after it, removals become tombstones.

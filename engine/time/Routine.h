@@ -16,7 +16,8 @@
 //     (evaluated once per frame), an async operation (IsDone read once per frame) or another
 //     routine begun in frame N is first checked in the routine phase of frame N+1, even with a
 //     delay of 0. WaitEndOfFrame resumes at the end of the same frame (begun while end-of-frame
-//     waits are being resumed: at the end of the next frame).
+//     waits are being resumed: at the end of the next frame). Seconds count on the frame clock,
+//     begun inside a fixed step too, as every delayed call does (engine/time/FrameLoop.h).
 //   - Routines resume only in the routine phase (and the end-of-frame phase), in start order.
 //   - Deactivating the host (or an ancestor) or destroying it stops its routines; disabling a
 //     component does not. Starting on an inactive or destroyed object is refused with one log
@@ -24,6 +25,8 @@
 //   - Stopping: by handle, by host and name, or all of a host. Stopping is null-safe and
 //     idempotent; a routine that stops itself runs on to its next co_await and ends there.
 //   - A stopped routine's frame is destroyed (its locals' destructors run).
+//   - A wait condition (a predicate, an operation's IsDone) may destroy or deactivate the host
+//     or stop its own routine: the routine ends once the check has returned, never under it.
 // Waiting routines cost no heap allocation per frame.
 
 #include <coroutine>

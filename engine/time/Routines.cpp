@@ -6,6 +6,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PhaseList.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -53,7 +54,9 @@ void Finish(SlotId id) {
     auto& s = State();
     RoutineRec* r = Rec(id);
     if (!r) return;
-    if (GameObject* host = r->host.Get()) Routines::ChangeHostCount(host, -1);
+    // The host may already read as destroyed (a stop requested by its Destroy): count it anyway.
+    if (GameObject* host = SceneWorld::ResolveEvenIfDestroyed(r->host.Id()))
+        Routines::ChangeHostCount(host, -1);
     Routine::Handle coro = r->coro;
     r->coro = {};
     s.recs.Remove(id);  // the record goes first: destructors in the frame may start routines
@@ -79,7 +82,7 @@ bool Ready(const RoutineRec& r, int64_t frame) {
         case WaitKind::Frames:
             return frame >= r.untilFrame;
         case WaitKind::Seconds:
-            return Time::Reached(Time::GameTime(), r.due);
+            return Time::Reached(Time::FrameGameTime(), r.due);
         case WaitKind::RealSeconds:
             return Time::Reached(Time::RealTime(), r.due);
         case WaitKind::Predicate:
@@ -143,7 +146,7 @@ void Routines::SetWait(SlotId id, const WaitSpec& spec) {
             r->untilFrame = frame + (spec.frames < 1 ? 1 : spec.frames);
             break;
         case WaitKind::Seconds:
-            r->due = Time::GameTime() + spec.seconds;
+            r->due = Time::FrameGameTime() + spec.seconds;
             break;
         case WaitKind::RealSeconds:
             r->due = Time::RealTime() + spec.seconds;
@@ -218,8 +221,20 @@ void Routines::RunFrame() {
     s.order.ForEachRemoving([&](SlotId id) {
         RoutineRec* r = Rec(id);
         if (!r) return true;
-        if (r->running || !Ready(*r, frame)) return false;
-        Resume(id);
+        if (r->running) return false;
+        // A predicate or an operation's IsDone may destroy or deactivate the host, or stop this
+        // routine: marked running, those only request the stop, and it ends here, once, after
+        // the check has returned (its frame holds the predicate).
+        r->running = true;
+        const bool ready = Ready(*r, frame);
+        r = Rec(id);
+        if (!r) return true;
+        r->running = false;
+        if (r->stopRequested) {
+            Finish(id);
+            return true;
+        }
+        if (ready) Resume(id);
         return Rec(id) == nullptr;
     });
 }

@@ -87,6 +87,9 @@ double Time::GameTime() {
     auto& s = State();
     return s.inFixed ? s.fixedTime : s.gameTime;
 }
+double Time::FrameGameTime() {
+    return State().gameTime;
+}
 double Time::RealTime() {
     return State().realTime;
 }

@@ -77,6 +77,9 @@ public:
     static double UnscaledDeltaTime();
     // Game time at the start of this frame (fixed time inside the fixed phase).
     static double GameTime();
+    // Game time of the current frame, inside the fixed phase too: the clock every delayed call
+    // counts on (the rule is in engine/time/FrameLoop.h).
+    static double FrameGameTime();
     static double RealTime();
     static double FixedDeltaTime();
     static void SetFixedDeltaTime(double seconds);  // > 0, else one log line

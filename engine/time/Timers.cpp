@@ -72,7 +72,7 @@ TimerHandle Timers::DelayedCall(std::function<void()> callback, double seconds, 
     }
     auto rec = std::make_unique<TimerRec>();
     rec->callback = std::move(callback);
-    rec->due = Time::GameTime() + seconds;
+    rec->due = Time::FrameGameTime() + seconds;
     return Add(std::move(rec), owner);
 }
 
@@ -134,7 +134,7 @@ void Timers::RunFrame() {
         bool due = false;
         switch (r->kind) {
             case TimerKind::Game:
-                due = Time::Reached(Time::GameTime(), r->due);
+                due = Time::Reached(Time::FrameGameTime(), r->due);
                 break;
             case TimerKind::Real:
                 due = Time::Reached(Time::RealTime(), r->due);

@@ -7,9 +7,11 @@
 //   km::Timers::WaitCallUntil([] { return ready; }, [] { ... });
 //   km::Timers::Cancel(t);   // null-safe and idempotent; after the call fired it does nothing
 //
-// Rules: a timer never fires inside the call that made it; at the earliest in the next frame's
-// timer phase, even with a delay of 0. A game-time timer is due when Time::Reached(GameTime(),
-// start + delay) (time scale 0 holds it); a real-time one uses RealTime(). The predicate of
+// Rules: delays follow the frame loop's delayed-call rule (engine/time/FrameLoop.h): a timer
+// never fires inside the call that made it; at the earliest in the next frame's timer phase,
+// even with a delay of 0. A game-time timer is due when Time::Reached(FrameGameTime(), start +
+// delay), start being the frame's game time when it was made, inside a fixed step too (time
+// scale 0 holds it); a real-time one uses RealTime(). The predicate of
 // WaitCallUntil is evaluated once per frame from the next frame on; the callback runs once, in
 // the first frame it returns true. A timer with an owner is dropped without a call once the
 // owner is destroyed; a timer without one outlives every scene. Timers fire in creation order; a

@@ -55,12 +55,13 @@ struct Record {
     bool paused = false;
     bool started = false;
     int id = kNoTweenId;
-    int loops = 1;        // cycles in all, -1 forever
-    int64_t cycle = 0;    // cycles completed
-    double wait = 0;      // delay left before the start
-    double duration = 0;  // of one cycle
-    double elapsed = 0;   // in the current cycle (a sequence: since its start)
-    double consumed = 0;  // a step: time its sequence has given it so far
+    int loops = 1;             // cycles in all, -1 forever
+    int64_t cycle = 0;         // cycles completed
+    double wait = 0;           // delay left before the start
+    double duration = 0;       // of one cycle
+    double elapsed = 0;        // in the current cycle (a sequence: since its start)
+    double consumed = 0;       // a step: time its sequence has given it so far
+    int64_t madeInFrame = -1;  // a delayed call made during that frame: its tick does not count
     TweenTarget target;
     SlotId object;  // transform kinds: the object's slot
     SlotId parent;  // a step: its sequence
@@ -769,6 +770,8 @@ TweenHandle Tweens::DelayedCall(TweenTarget owner, double seconds, std::function
     SlotId id = Make(Kind::Call, owner, 0.0);
     Record& r = *Get(id);
     r.wait = std::max(0.0, seconds);
+    // The frame clock already holds this frame's time: the wait counts from the next frame.
+    if (FrameLoop::InFrame()) r.madeInFrame = Time::FrameCount();
     r.onComplete = std::move(callback);
     return TweenHandle(id);
 }
@@ -876,6 +879,10 @@ void Tweens::Tick(double scaledDt, double realDt) {
         if (r->paused) {
             if (!r->target.IsAlive()) RemoveTree(id);
             continue;
+        }
+        if (r->madeInFrame >= 0) {
+            if (r->madeInFrame == Time::FrameCount()) continue;
+            r->madeInFrame = -1;
         }
         Advance(id, r->realTime ? realDt : scaledDt);
     }

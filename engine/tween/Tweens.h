@@ -20,7 +20,8 @@
 // - First frame: a tween made before a Tick is advanced by that Tick's whole dt (nothing is
 //   dropped): a 1 s tween made in Update is at t = 1/60 after that frame's tween phase. A tween
 //   made during a Tick (in a callback) waits for the next Tick. A delay is consumed first; what
-//   is left of the frame's dt after the delay runs the tween in the same tick.
+//   is left of the frame's dt after the delay runs the tween in the same tick. Delayed calls
+//   (DelayedCall) are the exception: they follow the frame loop's delayed-call rule (below).
 // - Start values (position, rotation, scale, getter) are read when the tween starts: at its first
 //   tick after the delay, or, inside a sequence, when its step starts.
 // - End: the setter receives exactly the end value (not start + (end - start) * 1), then the
@@ -103,8 +104,11 @@ public:
     static TweenHandle To(TweenTarget target, std::function<float()> get, std::function<void(float)> set,
                           float to, double seconds);
 
-    // ---- delayed calls: `callback` once after `seconds` (at the earliest at the next tick,
-    // even for 0). With an owner the call dies with it and Kill(owner) reaches it. ----
+    // ---- delayed calls: `callback` once after `seconds`, counted on the frame clock like every
+    // delayed call (engine/time/FrameLoop.h): made during a frame, the wait starts with the next
+    // frame's tick (this frame's time is already on the clock); made between frames or by a tool
+    // that ticks by hand, with the next tick. Never inside the call, even for 0. With an owner
+    // the call dies with it and Kill(owner) reaches it. ----
     static TweenHandle DelayedCall(double seconds, std::function<void()> callback);
     static TweenHandle DelayedCall(TweenTarget owner, double seconds, std::function<void()> callback);
 

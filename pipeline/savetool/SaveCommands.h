@@ -1,7 +1,9 @@
 #pragma once
 // savetool's sub-commands: each file of the tool registers one with a static RegisterSaveCommand.
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace km::savetool {
@@ -15,6 +17,10 @@ struct SaveCommand {
 };
 
 std::vector<SaveCommand>& SaveCommands();
+
+// One line on stderr saying whether `bytes`, the content of `file`, passes the check kept beside
+// it ("savetool <command>: usr.bin passes its check"). False when it fails the check.
+bool ReportCheck(const char* command, const std::filesystem::path& file, std::string_view bytes);
 
 struct RegisterSaveCommand {
     explicit RegisterSaveCommand(SaveCommand command) { SaveCommands().push_back(std::move(command)); }

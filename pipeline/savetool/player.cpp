@@ -1,5 +1,6 @@
 // savetool player DIR: prints the save record "player.bin" of a persistent folder in the protobuf
-// text format (fields this schema does not know are shown by number).
+// text format (fields this schema does not know are shown by number), and says on stderr whether
+// the file passes its check ("player.bin.check"; exit code 1 when it fails, after the print).
 #include <google/protobuf/text_format.h>
 
 #include <cstdio>
@@ -42,7 +43,7 @@ int RunPlayer(const std::vector<std::string>& args) {
     google::protobuf::TextFormat::Printer printer;
     printer.PrintToString(info, &text);
     std::fputs(text.c_str(), stdout);
-    return 0;
+    return ReportCheck("player", file, bytes) ? 0 : 1;
 }
 
 const RegisterSaveCommand kRegister({"player", "player DIR     print the player record of DIR", &RunPlayer});

@@ -1,5 +1,6 @@
 // savetool prefs DIR: prints the preference store of a persistent folder, one entry a line:
-// `<key> <type> <value>`, keys sorted, texts as JSON strings.
+// `<key> <type> <value>`, keys sorted, texts as JSON strings. A value the store would drop is
+// named on stderr.
 #include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,11 @@ int RunPrefs(const std::vector<std::string>& args) {
     auto file = std::filesystem::path(args[0]) / Preferences::kFileName;
     Preferences::Store store;
     std::string error;
-    if (!Preferences::ReadFile(file, store, error)) {
+    std::vector<std::string> dropped;
+    const bool read = Preferences::ReadFile(file, store, error, &dropped);
+    for (const auto& line : dropped)
+        std::fprintf(stderr, "savetool: %s\n", line.c_str());
+    if (!read) {
         std::fprintf(stderr, "savetool: %s\n", error.c_str());
         return 1;
     }

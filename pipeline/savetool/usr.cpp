@@ -1,5 +1,7 @@
 // savetool usr DIR [--set level=N]: prints (or edits) the level-progress record "usr.bin" of a
-// persistent folder, decrypted with the folder's "salt.bin" (or the default salt).
+// persistent folder, decrypted with the folder's "salt.bin" (or the default salt). Says on
+// stderr whether the file passes its check ("usr.bin.check"); a file that fails it is printed
+// but not edited (exit code 1), and an edit writes the check in step with the file.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +14,9 @@
 #include "data/crypto/Salt.h"
 #include "data/store/DeviceInfo.h"
 #include "data/store/LocalUserData.h"
+#include "data/store/SaveCheck.h"
 #include "data/store/SharedPrefs.h"
-#include "data/store/WholeFile.h"
+#include "engine/platform/FileIO.h"
 
 namespace {
 
@@ -69,7 +72,9 @@ int RunUsr(const std::vector<std::string>& args) {
     LocalUserData record;
     std::string text, error, json;
     bool missing = false;
-    if (Qel::Data::ReadWholeFile(usr, text, error, &missing)) {
+    bool failsCheck = false;
+    if (km::TryReadFile(usr, text, error, &missing)) {
+        failsCheck = !km::savetool::ReportCheck("usr", usr, text);
         if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         CryptoResult plain = Crypto::DecryptStringAES(text, secret, fileSalt);
         if (!plain) plain = Crypto::DecryptStringAES(text, secret, Crypto::DefaultSalt());
@@ -84,15 +89,16 @@ int RunUsr(const std::vector<std::string>& args) {
         return Fail(error);
     }
 
+    if (set && failsCheck) return Fail(usr.string() + " fails its check; not changed");
     if (set) {
         record.user.level = level;
         json = record.ToJson();
         CryptoResult enc = Crypto::EncryptStringAES(json, secret, fileSalt);
         if (!enc) return Fail("cannot encrypt: " + enc.error);
-        if (!Qel::Data::WriteWholeFile(usr, enc.text, error)) return Fail(error);
+        if (!Qel::Data::WriteChecked(usr, enc.text, error)) return Fail(error);
     }
     std::printf("%s\n", json.c_str());
-    return 0;
+    return failsCheck ? 1 : 0;
 }
 
 km::savetool::RegisterSaveCommand gRegister(

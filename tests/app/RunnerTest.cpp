@@ -61,6 +61,18 @@ int Find(const std::vector<std::string>& lines, const std::string& tail, int fro
     return -1;
 }
 
+// Lines whose text after the frame begins with `head` (a kind and a name: "sound SE_TITLE").
+int CountLines(const std::vector<std::string>& lines, const std::string& head) {
+    int n = 0;
+    for (const std::string& line : lines) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string text = line.substr(space + 1);
+        if (text == head || text.starts_with(head + " ")) ++n;
+    }
+    return n;
+}
+
 int FrameOf(const std::string& line) {
     return std::stoi(line.substr(1, line.find(' ') - 1));
 }
@@ -114,6 +126,7 @@ TEST_F(RunnerTest, FirstStartRunsTheRoadToTheFirstBattle) {
     EXPECT_EQ(FrameOf(lines[static_cast<size_t>(battle)]), credFrame + 60);
     EXPECT_LT(carousel, battle);
     EXPECT_EQ(Find(lines, "battle load 1 0 True", battle + 1), -1) << "one battle load only";
+    EXPECT_EQ(CountLines(lines, "sound SE_TITLE"), 1) << "the start screen opens once";
 
     const std::string prefs = RunSavetool("prefs " + TempDir().string()).out;
     EXPECT_NE(prefs.find("CONTRAST_NEW int 1"), std::string::npos) << prefs;
@@ -136,7 +149,8 @@ TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     EXPECT_GT(Find(lines, "ui open LoadingPanel_EN(Clone)"), -1);
     EXPECT_LT(Find(lines, "ui open LoadingPanel_EN(Clone)"), cred);
     EXPECT_GT(Find(lines, "event UI_OPEN Start", cred + 1), cred) << r.out;
-    EXPECT_EQ(Find(lines, "sound SE_TITLE 2"), -1) << "the start screen opens once";
+    // (The number after a sound's name is its channel, not a count.)
+    EXPECT_EQ(CountLines(lines, "sound SE_TITLE"), 1) << "the start screen opens once";
     // The worker runs in lockstep with the frames: once nothing is left to store (this run
     // dropped "CONTRAST_NEW"), a returning start traces the same every time.
     const std::string again = RunKestrelmark(Persist() + " --frames 240 --trace").out;

@@ -5,8 +5,8 @@
 
 #include "data/crypto/Crypto.h"
 #include "data/store/DeviceInfo.h"
-#include "data/store/WholeFile.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
 
 salt::salt() : saltPath_(DeviceInfo::PersisitFullPath(SALT_NAME)) {}
 
@@ -32,16 +32,14 @@ std::vector<uint8_t> salt::generateSalt() {
         return Fallback("could not be made (no random bytes)");
     std::string error;
     std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!Qel::Data::WriteWholeFile(saltPath_, raw, error))
-        return Fallback("could not be created (" + error + ")");
+    if (!km::AtomicWrite(saltPath_, raw, error)) return Fallback("could not be created (" + error + ")");
     return bytes;
 }
 
 std::vector<uint8_t> salt::readSalt() {
     usedDefault_ = false;
     std::string raw, error;
-    if (!Qel::Data::ReadWholeFile(saltPath_, raw, error))
-        return Fallback("could not be read (" + error + ")");
+    if (!km::TryReadFile(saltPath_, raw, error)) return Fallback("could not be read (" + error + ")");
     std::vector<uint8_t> bytes(SALT_LENGTH, 0);
     size_t n = std::min(raw.size(), bytes.size());
     std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(n), bytes.begin());

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Strings.h"
+#include "engine/platform/AtomicWrite.h"
 
 namespace tarvo {
 namespace {
@@ -154,24 +155,8 @@ bool CSVHelper::WriteString(const std::filesystem::path& path, std::string_view 
         km::Log::Errorf("CSVHelper WriteString {}: {}", path.string(), error);
         return false;
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-        out.flush();
-        if (!out) {
-            km::Log::Errorf("CSVHelper WriteString cannot write: {}", path.string());
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        km::Log::Errorf("CSVHelper WriteString cannot replace {}: {}", path.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+    if (!km::AtomicWrite(path, *bytes, error)) {
+        km::Log::Errorf("CSVHelper WriteString: {}", error);
         return false;
     }
     return true;

@@ -188,7 +188,8 @@ std::string CSVHelper::GetCSVContent(const Table<T>& table) {
         text += property.info->Description;
         text += ',';
     }
-    for (const auto& [key, record] : table) {
+    for (const auto& entry : table) {
+        const auto& record = entry.second;  // not a structured binding: clang before 16 cannot capture one
         text += '\n';
         for (const auto& property : properties) {
             text +=

@@ -105,7 +105,12 @@ void Player::LoadInfo() {
         PlayerInfo probe;
         return PlayerInfoExtension::Decode(bytes, probe);
     });
-    const std::string name = file_.Path().filename().string();
+    if (!loaded.note.empty()) {
+        if (loaded.problem.empty())
+            km::Log::Warning(loaded.note);
+        else
+            loaded.problem += " (" + loaded.note + ")";
+    }
     switch (loaded.state) {
         case SaveFile::LoadState::Missing:
             BuildNewRecord();

@@ -3,9 +3,10 @@
 // that reads or writes "player.bin" in the persistent folder. Main thread only.
 //
 // Write-through: every operation that changes a stored value re-encodes the whole record and
-// replaces the file before it returns (SaveFile: temporary file, flush, rename, previous file kept
-// as "player.bin.bak"). Counted as one write per call of a writing operation; an operation that
-// calls another writing operation writes once for each.
+// replaces the file before it returns (SaveFile: temporary file, flush, the check file
+// "player.bin.check" first, rename, previous file kept as "player.bin.bak"). A file that fails its
+// check at load is moved aside and the backup used, with one error line. Counted as one write per call of a
+// writing operation; an operation that calls another writing operation writes once for each.
 //
 // Not written at once (they reach the file with the next write): OnFirstLogin, the entries that
 // GetWeaponBulletCount and IsFullBullets add, and changes made through the live collections

@@ -24,8 +24,8 @@ public:
     // Merges repeated keys in every map of the record.
     static void NormalizeMaps(data::PlayerInfo& info);
 
-    // Writes the encoded record over `path` (temporary file, flush and rename; the previous file
-    // is kept as "<path>.bak"). False with one error line when it fails.
+    // Writes the encoded record over `path` through SaveFile (its check file, the previous file
+    // kept as "<path>.bak"). False with one error line when it fails.
     static bool Save(const data::PlayerInfo& info, const std::filesystem::path& path);
 };
 

@@ -1,63 +1,30 @@
 #include "data/player/SaveFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicWrite.h"
+#include "engine/platform/FileIO.h"
 
 namespace corvane {
 namespace {
 
-std::string SystemError(const char* what, const std::filesystem::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+// Whole content of a file; none when missing or unreadable (the reason in `error`).
+std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr) {
+    std::string bytes, why;
+    if (km::TryReadFile(path, bytes, why)) return bytes;
+    if (error) *error = why;
+    return std::nullopt;
 }
 
-// Whole content of a file; none when missing (errno ENOENT) or unreadable.
-std::optional<std::string> ReadAll(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        errno = EIO;
-        return std::nullopt;
-    }
-    return out;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& file) {
-    auto dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+std::string Simulated(const char* what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": simulated failure";
 }
 
 }  // namespace
@@ -71,54 +38,64 @@ std::filesystem::path SaveFile::WithSuffix(const char* suffix) const {
 }
 
 bool SaveFile::Write(std::string_view bytes, std::string& error) {
-    const auto tmp = TempPath();
-    if (faultHook_ && !faultHook_(Stage::WriteTemp)) {
-        error = "cannot write " + tmp.string() + ": simulated failure";
-        return false;
+    km::AtomicWriteOptions options;
+    options.sync = policy_ == SyncPolicy::Sync;
+    if (faultHook_) {
+        options.fault = [this](km::AtomicWriteStep step) {
+            if (step == km::AtomicWriteStep::Write) return !Fault(Stage::WriteTemp);
+            if (step == km::AtomicWriteStep::Rename) return !Fault(Stage::Rename);
+            return true;
+        };
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError("cannot write", tmp);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    if (ok && policy_ == SyncPolicy::Sync) ok = ::fsync(fd) == 0;
-    if (!ok) error = SystemError("cannot write", tmp);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError("cannot write", tmp);
-    }
-    if (ok && faultHook_ && !faultHook_(Stage::Replace)) {
-        ok = false;
-        error = "cannot replace " + path_.string() + ": simulated failure";
-    }
-    if (ok) {
-        KeepBackup();
-        if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-            ok = false;
-            error = SystemError("cannot replace", path_);
-        }
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
+    options.beforeRename = [this, bytes](std::string& why) { return Prepare(bytes, why); };
+    km::AtomicFile file(path_, std::move(options));
+    if (!file.Write(bytes) || !file.Commit()) {
+        error = file.Error();
         return false;
     }
     currentIsBad_ = false;
-    if (policy_ == SyncPolicy::Sync) SyncFolder(path_);
     return true;
 }
 
-// The current file becomes the backup. The file itself stays in place until the rename, so there
-// is no moment without a whole record; a failure here costs only the backup.
+// Between the whole temporary file and the rename: the check accepts the new content (and keeps
+// accepting the good files on disk), then the current file becomes the backup when it passed.
+bool SaveFile::Prepare(std::string_view bytes, std::string& error) {
+    const auto check = CheckPath();
+    if (Fault(Stage::Check)) {
+        error = Simulated("cannot write", check);
+        return false;
+    }
+    std::vector<std::filesystem::path> keep{BackupPath()};
+    if (!currentIsBad_) keep.push_back(path_);
+    std::vector<bool> passed;
+    km::AtomicWriteOptions options;
+    options.sync = policy_ == SyncPolicy::Sync;
+    Qel::Data::SaveCheck saveCheck(path_);
+    if (!saveCheck.Admit(bytes, keep, passed, error, options)) return false;
+    if (Fault(Stage::Replace)) {
+        error = Simulated("cannot replace", path_);
+        return false;
+    }
+    if (!currentIsBad_ && passed[1]) KeepBackup();
+    return true;
+}
+
+// The current file becomes the backup through a link to a temporary name renamed over the old
+// backup, so a backup is in place at every moment. The current file itself stays in place until
+// the rename, so there is no moment without a whole record; a failure here costs only the backup.
 void SaveFile::KeepBackup() {
-    std::error_code ec;
-    if (currentIsBad_ || !std::filesystem::is_regular_file(path_, ec)) return;
     const auto bak = BackupPath();
-    std::filesystem::remove(bak, ec);
-    std::filesystem::create_hard_link(path_, bak, ec);
-    if (!ec) return;
-    std::filesystem::copy_file(path_, bak, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) km::Log::Warningf("cannot keep {} as {}: {}", path_.string(), bak.string(), ec.message());
+    auto link = bak;
+    link += ".tmp";
+    ::unlink(link.c_str());
+    if (::link(path_.c_str(), link.c_str()) == 0) {
+        if (std::rename(link.c_str(), bak.c_str()) == 0) return;
+        ::unlink(link.c_str());
+    }
+    // No hard links here: a copy through the atomic writer.
+    std::string bytes, error;
+    if (km::TryReadFile(path_, bytes, error) && km::AtomicWrite(bak, bytes, error)) return;
+    km::Log::Warningf("cannot keep {} as {}: {}", path_.string(), bak.string(), error);
 }
 
 SaveFile::LoadResult SaveFile::Load(const Validator& valid) {
@@ -126,23 +103,43 @@ SaveFile::LoadResult SaveFile::Load(const Validator& valid) {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec) return result;  // Missing
 
-    auto content = ReadAll(path_);
-    if (content && !content->empty() && valid(*content)) {
+    Qel::Data::SaveCheck check(path_);
+    const auto checkState = check.Read();
+    if (checkState == Qel::Data::SaveCheck::State::Damaged)
+        result.note = check.Path().filename().string() + " is damaged; " + path_.filename().string() +
+                      " is judged by decoding alone until the next save";
+    // With a usable check a content passes when it is listed and decodes (an empty content too:
+    // the check tells an empty record from a cut file). Without one, by decoding alone.
+    auto passes = [&](const std::optional<std::string>& c) {
+        if (!c) return false;
+        if (check.Usable()) return check.Lists(*c) && valid(*c);
+        return !c->empty() && valid(*c);
+    };
+
+    std::string readError;
+    auto content = ReadAll(path_, &readError);
+    if (passes(content)) {
         result.state = LoadState::Loaded;
         result.bytes = std::move(*content);
         return result;
     }
     auto backup = ReadAll(BackupPath());
-    const bool backupValid = backup && !backup->empty() && valid(*backup);
-    if (content && content->empty() && !backupValid) {
+    const bool backupValid = passes(backup);
+    if (!check.Usable() && content && content->empty() && !backupValid) {
         // An empty file is a record with every field at its default.
         result.state = LoadState::Loaded;
         return result;
     }
 
-    result.problem = !content           ? SystemError("cannot read", path_)
-                     : content->empty() ? path_.filename().string() + " is empty"
-                                        : path_.filename().string() + " cannot be decoded";
+    const std::string name = path_.filename().string();
+    if (!content)
+        result.problem = readError;
+    else if (content->empty())
+        result.problem = name + " is empty";
+    else if (check.Usable() && valid(*content))
+        result.problem = name + " fails its check (" + check.Path().filename().string() + ")";
+    else
+        result.problem = name + " cannot be decoded";
     const auto corrupt = CorruptPath();
     std::filesystem::remove(corrupt, ec);
     std::filesystem::rename(path_, corrupt, ec);

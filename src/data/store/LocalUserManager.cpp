@@ -43,6 +43,12 @@ LocalUserData LocalUserManager::load(bool* unsaved) {
     SharedPrefs& prefs = ioMgr_->prefs();
 
     SharedPrefs::LoadResult r = prefs.TryLoad(path, fresh, DataObject::AES_ENCRYPT);
+    if (!r.note.empty()) {
+        if (r.obj)
+            km::Log::Warningf("LocalUserManager.load: {}", r.note);
+        else
+            r.error += " (" + r.note + ")";
+    }
     if (r.obj) return std::move(static_cast<LocalUserData&>(*r.obj));
 
     // No record yet is the normal first start, not a fault.

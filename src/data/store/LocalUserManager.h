@@ -3,9 +3,9 @@
 //
 // load() never fails: a missing file gives a fresh record (one info line: a first start). A file
 // that does not decrypt is tried once more with the default salt; when that works the record is
-// saved again under this installation's salt. A file that still cannot be used is moved aside
-// (kept as "usr.bin.bad", ".bad.1", ...; never overwritten) with one error line naming the cause,
-// and the record starts afresh.
+// saved again under this installation's salt. A file that fails its check (SharedPrefs.h) or
+// still cannot be used is moved aside (kept as "usr.bin.bad", ".bad.1", ...; never overwritten)
+// with one error line naming the cause, and the record starts afresh.
 
 #include <memory>
 #include <string>

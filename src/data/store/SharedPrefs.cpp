@@ -4,9 +4,10 @@
 
 #include "data/crypto/Crypto.h"
 #include "data/crypto/Salt.h"
-#include "data/store/WholeFile.h"
+#include "data/store/SaveCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/platform/FileIO.h"
 
 namespace Qel::Data {
 namespace {
@@ -72,7 +73,7 @@ bool SharedPrefs::TrySave(DataObject* obj, bool encrypt, std::string& error) con
         error = "no path for " + obj->localFileName();
         return false;
     }
-    return WriteWholeFile(obj->Path, text, error);
+    return WriteChecked(obj->Path, text, error);
 }
 
 bool SharedPrefs::saveValue(DataObject* obj, bool encrypt) {
@@ -87,8 +88,17 @@ SharedPrefs::LoadResult SharedPrefs::TryLoad(const std::string& path, const Data
     LoadResult r;
     std::string text;
     bool missing = false;
-    if (!ReadWholeFile(path, text, r.error, &missing)) {
+    if (!km::TryReadFile(path, text, r.error, &missing)) {
         r.fault = missing ? Fault::Missing : Fault::Unreadable;
+        return r;
+    }
+    SaveCheck check(path);
+    if (check.Read() == SaveCheck::State::Damaged)
+        r.note = check.Path().filename().string() +
+                 " is damaged; the file is judged without it until the next save";
+    if (check.Usable() && !check.Lists(text)) {
+        r.fault = Fault::FailsCheck;
+        r.error = path + " fails its check (" + check.Path().filename().string() + ")";
         return r;
     }
     // A text file may start with a UTF-8 byte-order mark.
@@ -117,7 +127,10 @@ SharedPrefs::LoadResult SharedPrefs::TryLoad(const std::string& path, const Data
 std::unique_ptr<DataObject> SharedPrefs::loadValue(const std::string& path, const DataObject& type,
                                                    bool decrypt) {
     LoadResult r = TryLoad(path, type, decrypt);
-    if (!r.obj) km::Log::Errorf("SharedPrefs.loadValue: {}", r.error);
+    if (!r.obj)
+        km::Log::Errorf("SharedPrefs.loadValue: {}{}", r.error, r.note.empty() ? "" : " (" + r.note + ")");
+    else if (!r.note.empty())
+        km::Log::Warningf("SharedPrefs.loadValue: {}", r.note);
     return std::move(r.obj);
 }
 

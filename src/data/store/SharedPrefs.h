@@ -6,6 +6,11 @@
 // was written with; it is never logged. Construction reads or makes the per-installation salt
 // and makes it the shared salt of the encryption.
 //
+// Each file keeps a check beside it ("<file>.check", SaveCheck.h): the encryption has no
+// integrity of its own, so damaged bytes can still decrypt and parse; a file that fails its check
+// fails to load (Fault::FailsCheck) like one that does not decrypt. A save replaces the check
+// first, then the file.
+//
 // Failures never throw: a failed save answers false and a failed load null, each after one
 // error line with the reason (the Try* form reports the reason without logging).
 
@@ -35,11 +40,12 @@ public:
     // Reads the file at `path` into a new object of `type`'s class. Null on any failure.
     std::unique_ptr<DataObject> loadValue(const std::string& path, const DataObject& type, bool decrypt);
 
-    enum class Fault { None, Missing, Unreadable, NotDecryptable, BadJson };
+    enum class Fault { None, Missing, Unreadable, FailsCheck, NotDecryptable, BadJson };
     struct LoadResult {
         std::unique_ptr<DataObject> obj;
         Fault fault = Fault::None;
         std::string error;
+        std::string note;  // set when the check file itself is damaged (the file was judged without it)
     };
     // loadValue without the log line; `saltOverride` decrypts with another salt.
     LoadResult TryLoad(const std::string& path, const DataObject& type, bool decrypt,

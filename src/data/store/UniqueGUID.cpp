@@ -8,9 +8,9 @@
 
 #include "data/crypto/Crypto.h"
 #include "data/store/DeviceInfo.h"
-#include "data/store/WholeFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/platform/FileIO.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string UniqueGUID::getUniqueIdetify() {
 
 std::string UniqueGUID::ReadUniqueIdentify() {
     std::string text, error;
-    if (!Qel::Data::ReadWholeFile(UNIQUE_PATH, text, error)) {
+    if (!km::TryReadFile(UNIQUE_PATH, text, error)) {
         km::Log::Errorf("UniqueGUID: {}", error);
         return {};
     }
@@ -100,7 +100,7 @@ std::string UniqueGUID::GenerateUniqueIdentify() {
 
 bool UniqueGUID::saveToFile(const std::string& text) {
     std::string error;
-    if (Qel::Data::WriteWholeFile(UNIQUE_PATH, text, error)) return true;
+    if (km::AtomicWrite(UNIQUE_PATH, text, error)) return true;
     km::Log::Errorf("UniqueGUID: {}", error);
     return false;
 }

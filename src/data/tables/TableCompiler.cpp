@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/Strings.h"
+#include "engine/platform/AtomicWrite.h"
 
 namespace corvane {
 
@@ -246,15 +247,9 @@ bool TableCompiler::WriteFile(const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = Build();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) return Fail(temp.string(), 0, 0, "cannot write the file");
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) return Fail(path.string(), 0, 0, "cannot write the file: " + ec.message());
+    std::string error;
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!km::AtomicWrite(path, view, error)) return Fail(path.string(), 0, 0, error);
     return true;
 }
 

@@ -159,11 +159,29 @@ TEST_F(FacadeTest, RegistrationChangesDuringDeliveryUseTheCopiedInterestList) {
     Add("B", {"ready"});
     gLog.clear();
     facade_.SendNotification("ready");
-    // "Late" waits for the next send; "B" was in the copy and still gets this one.
-    EXPECT_EQ(gLog, (std::vector<std::string>{"A ready", "Late registered", "B removed", "B ready"}));
+    // "Late" waits for the next send; "B", removed before its turn, gets nothing more.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A ready", "Late registered", "B removed"}));
     gLog.clear();
     facade_.SendNotification("ready");
     EXPECT_EQ(gLog, (std::vector<std::string>{"A ready", "Late ready"}));
+}
+
+TEST_F(FacadeTest, AMediatorReplacedUnderItsNameDuringADeliveryOnlyGetsTheNextSend) {
+    bool replaced = false;
+    Add("A", {"ready"}, [&](const Notification&) {
+        if (replaced) return;
+        replaced = true;
+        facade_.RemoveMediator("B");
+        Add("B", {"ready"});  // the same name, a new object
+    });
+    auto oldB = Add("B", {"ready"});
+    gLog.clear();
+    facade_.SendNotification("ready");
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A ready", "B removed", "B registered"}));
+    gLog.clear();
+    facade_.SendNotification("ready");
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A ready", "B ready"}));
+    EXPECT_NE(facade_.RetrieveMediator("B"), oldB);
 }
 
 TEST_F(FacadeTest, SendsWriteNotifyTraceLinesAndResetEmptiesTheFacade) {

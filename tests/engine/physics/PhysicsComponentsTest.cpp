@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
@@ -123,6 +124,24 @@ TEST_F(PhysicsObjects, CollidersFollowTheirTransformsBeforeEveryQuery) {
     PhysicsHit hit;
     ASSERT_TRUE(Physics::Raycast({10, 20, 0}, {0, 0, 1}, hit, Physics::kUnlimited, 0xFFFFFFFFu));
     EXPECT_EQ(hit.GetTransform(), &box->GetTransform());
+}
+
+TEST_F(PhysicsObjects, ComponentsFreedWithoutTheirHooksAreDroppedFromTheBridge) {
+    GameObject* body = BoxObject("body", {0, 0, 5});
+    body->AddComponent<Rigidbody>();
+    BoxObject("wall", {3, 0, 5});
+    Frames(2);
+    // The scene's own reset frees the objects without OnDisable/OnDestroy: the bridge keeps
+    // stale entries, which the next sync and write-back must drop, never follow.
+    SceneWorld::Reset();
+    GameObject* box = BoxObject("box", {0, 0, 8});
+    box->AddComponent<Rigidbody>()->SetKinematic(true);
+    Frames(2);
+    EXPECT_EQ(HitAlongZ({0, 0, 0}), box);
+    box->GetTransform().SetPosition({6, 0, 8});
+    Frames(1);
+    EXPECT_EQ(HitAlongZ({6, 0, 0}), box);
+    EXPECT_EQ(HitAlongZ({3, 0, 0}), nullptr);  // the freed wall's world object answers to nobody
 }
 
 TEST_F(PhysicsObjects, WorldScaleSizesTheShapesAndItsChangesApply) {

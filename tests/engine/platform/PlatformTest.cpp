@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/AsyncFileRead.h"
@@ -16,6 +18,28 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sets an environment variable for its scope, then puts back the old value (or its absence).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 class PlatformTest : public test::EngineTest {
 protected:
@@ -179,12 +203,13 @@ TEST_F(PlatformTest, PathsAreSettingsJoinedToNames) {
 }
 
 TEST_F(PlatformTest, DeviceAndApplicationDefaultsIgnoreTheEnvironment) {
-    ::setenv("LANG", "de_DE.UTF-8", 1);
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    Device::Reset();
-    EXPECT_EQ(Device::Language(), SystemLanguage::English);
-    ::unsetenv("LC_ALL");
-    ::setenv("LANG", "C.UTF-8", 1);
+    {
+        // The rest of the binary sees the environment it started with.
+        ScopedEnv lang("LANG", "de_DE.UTF-8");
+        ScopedEnv all("LC_ALL", "fr_FR.UTF-8");
+        Device::Reset();
+        EXPECT_EQ(Device::Language(), SystemLanguage::English);
+    }
 
     EXPECT_EQ(Device::GraphicsDeviceTypeCode(), GraphicsDeviceType::OpenGLES3);
     EXPECT_EQ(Device::QualityLevelCount(), 3);

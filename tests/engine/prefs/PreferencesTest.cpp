@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
@@ -90,8 +94,7 @@ TEST_F(PreferencesTest, CrashBetweenTempWriteAndRenameLeavesTheOldFileWhole) {
     Preferences::Store next = P().Entries();
     next["APP_VERSION"] = std::string("1.0.4");
     next["Evaluation"] = 2;
-    ASSERT_TRUE(WriteTempFile(File(), Preferences::Serialize(next)));
-    ASSERT_TRUE(fs::exists(TempPathFor(File())));
+    std::ofstream(TempPathFor(File()), std::ios::binary) << Preferences::Serialize(next);
 
     Restart();
     EXPECT_EQ(*ReadFileText(File()), before);
@@ -118,9 +121,9 @@ TEST_F(PreferencesTest, DamagedFileReadsEmptyWithOneErrorAndIsKeptAside) {
     const char* damaged[] = {
         "{\"APP_VERSION\": \"1.0",  // truncated
         "[1, 2, 3]",                // not an object
-        "{\"a\": true}",            // a type the store never writes
-        "{\"a\": 99999999999}",     // int out of range
-        "{\"a\": {\"b\": 1}}",      // nested
+        "1e400",                    // not an object, and out of range
+        "",                         // empty
+        "{\"a\": \"\xff\"}",        // not UTF-8
         "\x89PNG\r\n",              // binary junk
     };
     for (const char* text : damaged) {
@@ -140,6 +143,132 @@ TEST_F(PreferencesTest, DamagedFileReadsEmptyWithOneErrorAndIsKeptAside) {
         EXPECT_EQ(P().GetInt("k"), 1);
         fs::remove(File());
     }
+}
+
+TEST_F(PreferencesTest, AValueThatDoesNotFitDropsOnlyItsKeyWithOneLine) {
+    struct Case {
+        std::string value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1e39", "1e39 does not fit a float"},
+        {"-3.5e38", "-3.5e38 does not fit a float"},
+        {"1e-50", "1e-50 does not fit a float"},
+        {"1e400", "1e400 is out of range"},
+        {"-1E+400", "-1E+400 is out of range"},
+        {"99999999999", "99999999999 does not fit an int"},
+        {"-2147483649", "-2147483649 does not fit an int"},
+        {"18446744073709551616", "18446744073709551616 does not fit an int"},
+        {"null", "null is not an int"},
+        {"true", "a boolean is not an int"},
+        {"{\"b\": 1e400}", "an object is not an int"},
+        {std::string(100000, '[') + std::string(100000, ']'), "an array is not an int"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove(File());
+        ClearLog();
+        WriteRaw("{\"APP_VERSION\": \"1.0.4\", \"Volume\": " + c.value + ", \"Zoom\": 3.4028235e38}");
+        P().Open(dir_);
+        EXPECT_EQ(P().GetString("APP_VERSION"), "1.0.4");
+        EXPECT_EQ(P().GetFloat("Zoom"), std::numeric_limits<float>::max());
+        EXPECT_FALSE(P().HasKey("Volume"));
+        EXPECT_EQ(CountLog("", LogLevel::Warning), 1);
+        EXPECT_EQ(CountLog(std::string("\"Volume\": ") + c.line, LogLevel::Error), 1);
+        // Two more starts with a write between them keep every other key, with no more lines.
+        P().SetInt("Starts", 1);
+        ASSERT_TRUE(P().Save());
+        ClearLog();
+        Restart();
+        Restart();
+        EXPECT_EQ(P().GetString("APP_VERSION"), "1.0.4");
+        EXPECT_EQ(P().GetInt("Starts"), 1);
+        EXPECT_EQ(LogLines().size(), 0u);
+        EXPECT_FALSE(fs::exists(File().string() + ".damaged"));
+    }
+}
+
+// Random flat files of every kind of value, valid or not: whatever the store accepts is written
+// and read back as the same store.
+TEST_F(PreferencesTest, AnyFileTheStoreAcceptsSurvivesAWriteAndARead) {
+    std::mt19937_64 random(19);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    const char* keys[] = {"APP_VERSION", "a", "", "k\\u00e9y", "tab\\t", "\\ud83d\\ude00", "dup", "dup"};
+    auto number = [&]() -> std::string {
+        char buf[64];
+        switch (pick(6)) {
+            case 0:
+                return std::to_string(static_cast<int64_t>(random()) >> pick(64));
+            case 1: {  // any finite float, shortest text
+                uint32_t bits = static_cast<uint32_t>(random());
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                if (!std::isfinite(f)) f = 1.5f;
+                return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr) + (pick(2) ? "" : "e0");
+            }
+            case 2: {  // any finite double, in a printf form
+                uint64_t bits = random();
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                if (!std::isfinite(d)) d = -2.25;
+                std::snprintf(buf, sizeof buf, pick(2) ? "%.9e" : "%.17g", d);
+                return std::string(buf).find_first_of(".e") == std::string::npos ? std::string(buf) + ".0"
+                                                                                 : buf;
+            }
+            case 3:
+                return std::to_string(pick(10)) + "e" + std::to_string(static_cast<int>(pick(90)) - 50);
+            case 4:
+                return pick(2) ? "-0.0" : "-0";
+            default:
+                return std::string("1") + std::string(pick(40), '0');
+        }
+    };
+    auto value = [&]() -> std::string {
+        switch (pick(8)) {
+            case 0:
+            case 1:
+            case 2:
+                return number();
+            case 3:
+                return "\"v\\n\\\"q\\\" \\u00e9\\ud83d\\ude00\"";
+            case 4:
+                return "\"\"";
+            case 5:
+                return pick(2) ? "null" : "true";
+            case 6:
+                return "[" + number() + "]";
+            default:
+                return "{\"x\": " + number() + "}";
+        }
+    };
+    int accepted = 0, onDisk = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string text = "{";
+        for (size_t n = pick(6); n > 0; --n)
+            text += std::string("\"") + keys[pick(std::size(keys))] + "\": " + value() + (n > 1 ? ", " : "");
+        text += "}";
+        SCOPED_TRACE(text);
+        Preferences::Store store, again;
+        std::string error;
+        std::vector<std::string> dropped;
+        if (!Preferences::ParseText(text, store, error, &dropped)) continue;
+        ++accepted;
+        const std::string written = Preferences::Serialize(store);
+        ASSERT_TRUE(Preferences::ParseText(written, again, error, &dropped)) << written;
+        EXPECT_TRUE(dropped.empty()) << written;
+        EXPECT_EQ(again, store) << written;
+        EXPECT_EQ(Preferences::Serialize(again), written);
+        if (onDisk < 20) {  // and through the file
+            ++onDisk;
+            WriteRaw(text);
+            Restart();
+            EXPECT_EQ(P().Entries(), store);
+            ASSERT_TRUE(P().Save());
+            Restart();
+            EXPECT_EQ(P().Entries(), store);
+        }
+    }
+    EXPECT_GT(accepted, 300);
 }
 
 TEST_F(PreferencesTest, KeyReadAsAnotherTypeGivesTheDefaultWithOneLine) {

@@ -1,7 +1,14 @@
-// One seed gives one trace: a scene whose objects draw random numbers and start timers.
+// One seed gives one trace: a scene whose objects draw random numbers and start timers. The
+// trace of seed 7 is also compared with the digest kept in fixtures/determinism.sha256, so a
+// change of behaviour shows even when both runs of one process agree. When a change alters that
+// trace on purpose, put the digest the failure prints into the file and say so in the commit.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "SceneTestSupport.h"
 #include "engine/core/Random.h"
@@ -51,6 +58,19 @@ std::vector<std::string> RunOnce(uint64_t seed) {
     return lines;
 }
 
+std::string Sha256Hex(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), md, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i)
+        hex += fmt::format("{:02x}", md[i]);
+    return hex;
+}
+
 TEST_F(SceneTest, OneSeedGivesOneTrace) {
     auto a = RunOnce(7);
     auto b = RunOnce(7);
@@ -58,6 +78,18 @@ TEST_F(SceneTest, OneSeedGivesOneTrace) {
     ASSERT_GT(a.size(), 20u);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+TEST_F(SceneTest, TheTraceOfAFixedSeedMatchesTheDigestInTheRepository) {
+    const std::filesystem::path file =
+        std::filesystem::path(KM_SOURCE_DIR) / "tests/engine/scene/fixtures/determinism.sha256";
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    ASSERT_FALSE(stored.empty()) << "cannot read " << file;
+    const std::string now = Sha256Hex(RunOnce(7));
+    EXPECT_EQ(now, stored) << "the trace of seed 7 changed; if that is on purpose, write " << now << " into "
+                           << file << " and say so in the commit message";
 }
 
 }  // namespace

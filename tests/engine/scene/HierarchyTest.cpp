@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "SceneTestSupport.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Layers.h"
 
 namespace km::test {
@@ -73,6 +74,33 @@ TEST_F(SceneTest, TransformPointsDirectionsAndLookAt) {
     ExpectNear(t.Up(), {0, 1, 0});
     t.LookAt(glm::vec3(1, 12, 3));  // straight up, up hint parallel: still a valid rotation
     ExpectNear(t.Forward(), {0, 1, 0});
+}
+
+TEST_F(SceneTest, LookAtTurnsAsLookRotationDoesEvenStraightUpOrDown) {
+    struct Case {
+        const char* name;
+        glm::vec3 target;  // seen from (1, 2, 3)
+        glm::vec3 up;      // worked out by hand
+    };
+    const Case cases[] = {
+        {"ahead and to the side", {4, 2, 7}, {0, 1, 0}},
+        {"above and behind", {1, 5, -1}, {0, 0.8f, 0.6f}},
+        // The up hint is parallel: the shortest turn from (0,0,1), a quarter turn about x.
+        {"straight up", {1, 12, 3}, {0, 0, -1}},
+        {"straight down", {1, -8, 3}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = GameObject::Create("o");
+        Transform& t = o->GetTransform();
+        t.SetLocalPosition({1, 2, 3});
+        t.SetLocalRotation(Yaw90());  // where it looked before does not matter
+        t.LookAt(c.target);
+        const glm::vec3 dir = glm::normalize(c.target - glm::vec3(1, 2, 3));
+        ExpectNear(t.Forward(), dir);
+        ExpectNear(t.Up(), c.up);
+        ExpectNear(t.Up(), math::LookRotation(dir) * glm::vec3(0, 1, 0));
+    }
 }
 
 TEST_F(SceneTest, ChildrenByIndexNamePathAndSiblingIndex) {

@@ -30,7 +30,7 @@ TEST_F(SceneTest, HandlesReadNullFromDestroyOnAndStayNullAfterSlotReuse) {
     EXPECT_EQ(ha.Get(), nullptr);
     EXPECT_EQ(hc.Get(), nullptr);
     EXPECT_EQ(hbase.Get(), nullptr);
-    EXPECT_EQ(a->GetInstanceId(), 0);  // still in memory until the flush point
+    EXPECT_EQ(a->GetInstanceId(), id);  // ids are never reused: they keep reading the same
     EXPECT_EQ(GameObject::Find("a"), nullptr);
     GameObject::Destroy(a);  // twice: harmless
     EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
@@ -48,6 +48,37 @@ TEST_F(SceneTest, HandlesReadNullFromDestroyOnAndStayNullAfterSlotReuse) {
     EXPECT_EQ(rb->GetHandleAs<Recorder>().Get(), rb);
     EXPECT_GT(b->GetInstanceId(), id);
     EXPECT_EQ(HandleCast<UpdateOnly>(rb->GetHandle()).Get(), nullptr);  // wrong type reads null
+}
+
+TEST_F(SceneTest, InstanceIdsKeepTheirValueInsideTheTeardownHooks) {
+    struct Case {
+        const char* name;
+        void (*destroy)(GameObject* o, Recorder* c);
+    };
+    // Registries keyed by id look the object up from its own OnDisable/OnDestroy.
+    const Case cases[] = {
+        {"Destroy", [](GameObject* o, Recorder*) { GameObject::Destroy(o); }},
+        {"DestroyImmediate", [](GameObject* o, Recorder*) { GameObject::DestroyImmediate(o); }},
+        {"Destroy the component", [](GameObject*, Recorder* c) { GameObject::Destroy(c); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = GameObject::Create("o");
+        auto* rec = o->AddComponent<Recorder>();
+        const int32_t objectId = o->GetInstanceId();
+        const int32_t componentId = rec->GetInstanceId();
+        std::vector<int32_t> seen;
+        auto look = [&](Recorder& self) {
+            seen.push_back(self.GetGameObject()->GetInstanceId());
+            seen.push_back(self.GetInstanceId());
+        };
+        rec->onDisable = look;
+        rec->onDestroy = look;
+        c.destroy(o, rec);
+        FrameLoop::Step(1);
+        EXPECT_EQ(seen, (std::vector<int32_t>{objectId, componentId, objectId, componentId}));
+        SceneWorld::Reset();
+    }
 }
 
 TEST_F(SceneTest, TeardownRunsChildrenFirstAtTheFlushPoint) {
@@ -135,12 +166,33 @@ TEST_F(SceneTest, DisabledComponentGetsNoFrameHooksAndStartsWhenEnabled) {
     EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
+Routine RoutineAndEndOfFrame() {
+    for (;;) {
+        co_await NextFrame{};
+        Journal().push_back("routine");
+        co_await WaitEndOfFrame{};
+        Journal().push_back("end of frame");
+    }
+}
+
+void TimerEveryFrame() {
+    Timers::DelayedCall(
+        [] {
+            Journal().push_back("timer");
+            TimerEveryFrame();
+        },
+        0.0);
+}
+
 TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
-    // dt 0.02 = one fixed step per frame.
+    // The whole frame of FrameLoop.h, each phase seen once. dt 0.02 = one fixed step per frame.
     Time::SetFixedDeltaTime(0.02);
     GameObject* a = GameObject::Create("a");
-    a->AddComponent<Recorder>();
-    std::vector<std::string> systems;
+    auto* rec = a->AddComponent<Recorder>();
+    rec->onUpdate = [](Recorder&) {
+        if (Time::FrameCount() != 1) return;
+        GameObject::Destroy(GameObject::Create("doomed")->AddComponent<Recorder>()->GetGameObject());
+    };
     FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
     FrameLoop::AddSystem(
         FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
@@ -149,11 +201,26 @@ TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
     FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
     FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
     FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    Routines::Start(a, RoutineAndEndOfFrame());
+    TimerEveryFrame();
+    // A scene load asked for before frame 1 completes at its flush point; what its building
+    // destroys is flushed again before the flush systems.
+    SceneManager::Register("Extra", [](Scene&) {
+        Journal().push_back("scene built");
+        GameObject::Destroy(GameObject::Create("built")->AddComponent<Recorder>()->GetGameObject());
+    });
+    SceneManager::LoadSceneAsync("Extra", LoadMode::Additive);
     Take();
     FrameLoop::Step(2, 0.02);
-    EXPECT_EQ(Take(), (V{"input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "tweens",
-                         "anim", "a.LateUpdate", "flush", "input", "a.FixedUpdate", "physics", "contacts",
-                         "a.Update", "tweens", "anim", "a.LateUpdate", "flush"}));
+    EXPECT_EQ(Take(),
+              (V{// frame 1
+                 "input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update", "doomed.Awake",
+                 "doomed.OnEnable", "routine", "timer", "tweens", "anim", "a.LateUpdate", "end of frame",
+                 "doomed.OnDisable", "doomed.OnDestroy", "scene built", "built.Awake", "built.OnEnable",
+                 "built.OnDisable", "built.OnDestroy", "flush",
+                 // frame 2
+                 "input", "a.FixedUpdate", "physics", "contacts", "a.Update", "routine", "timer", "tweens",
+                 "anim", "a.LateUpdate", "end of frame", "flush"}));
 }
 
 TEST_F(SceneTest, ComponentsMadeInsideAFramePassStartInTheNextFrame) {
@@ -178,26 +245,44 @@ TEST_F(SceneTest, DestroyAndAddFromInsideHooks) {
         const char* name;
         std::string victim;
         void (*act)(Recorder& self, GameObject* other);
+        bool secondUnderFirst = false;  // "second" is a child of "first"
+        bool hooksNow = false;          // DestroyImmediate: the teardown hooks run inside the call
     };
-    // Destroying from a hook: the victim gets no frame hook after it, and its teardown hooks run
-    // exactly once.
+    // Destroying from a hook: the victim gets no hook from the Destroy call to the flush point,
+    // where OnDisable then OnDestroy run exactly once; no frame hook after it.
     const Case cases[] = {
         {"destroy other in Update", "second", [](Recorder&, GameObject* o) { GameObject::Destroy(o); }},
         {"destroy self in Update", "first",
          [](Recorder& s, GameObject*) { GameObject::Destroy(s.GetGameObject()); }},
-        {"destroy other now", "second", [](Recorder&, GameObject* o) { GameObject::DestroyImmediate(o); }},
+        {"destroy other now", "second", [](Recorder&, GameObject* o) { GameObject::DestroyImmediate(o); },
+         false, true},
         {"destroy own component", "first", [](Recorder& s, GameObject*) { GameObject::Destroy(&s); }},
+        {"destroy a child, then deactivate its parent", "second",
+         [](Recorder& s, GameObject* o) {
+             GameObject::Destroy(o);
+             s.GetGameObject()->SetActive(false);
+         },
+         true},
+        {"destroy own component, then deactivate its object", "first",
+         [](Recorder& s, GameObject*) {
+             GameObject::Destroy(&s);
+             s.GetGameObject()->SetActive(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* first = GameObject::Create("first");
         GameObject* second = GameObject::Create("second");
+        if (c.secondUnderFirst) second->GetTransform().SetParent(&first->GetTransform());
         auto* r1 = first->AddComponent<Recorder>();
         second->AddComponent<Recorder>();
         FrameLoop::Step(1, 0.01);
         Take();
         Handle<GameObject> secondHandle = second->GetHandle();
-        r1->onUpdate = [secondHandle, act = c.act](Recorder& self) { act(self, secondHandle.Get()); };
+        r1->onUpdate = [secondHandle, act = c.act](Recorder& self) {
+            act(self, secondHandle.Get());
+            Journal().push_back("acted");
+        };
         FrameLoop::Step(1, 0.01);
         auto j = Take();
         ASSERT_FALSE(j.empty());
@@ -206,6 +291,13 @@ TEST_F(SceneTest, DestroyAndAddFromInsideHooks) {
         EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".LateUpdate"), 0);
         EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".OnDisable"), 1);
         EXPECT_EQ(std::count(j.begin(), j.end(), c.victim + ".OnDestroy"), 1);
+        const auto acted = std::find(j.begin(), j.end(), "acted");
+        const auto disabled = std::find(j.begin(), j.end(), c.victim + ".OnDisable");
+        EXPECT_EQ(disabled < acted, c.hooksNow) << "OnDisable ran inside the acting hook";
+        if (!c.hooksNow && disabled != j.end()) {
+            ASSERT_NE(disabled + 1, j.end());
+            EXPECT_EQ(*(disabled + 1), c.victim + ".OnDestroy");
+        }
         FrameLoop::Step(1, 0.01);
         auto later = Take();
         EXPECT_EQ(std::count(later.begin(), later.end(), c.victim + ".Update"), 0);

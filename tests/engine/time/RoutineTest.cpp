@@ -157,6 +157,86 @@ TEST_F(RoutineTest, PredicateAsyncAndRoutineWaitsAreCheckedFromTheNextFrame) {
     EXPECT_EQ(marks, (std::vector<int64_t>{3, 4, 4}));
 }
 
+// What a wait condition sees when it ends its own routine from inside the check.
+struct Probe {
+    int frameLocalsDestroyed = 0;
+    bool endedWhileChecking = false;
+    void (*act)(GameObject* host, RoutineHandle self) = nullptr;
+    GameObject* host = nullptr;
+    RoutineHandle self;
+};
+
+struct CountsDestruction {
+    int* count;
+    ~CountsDestruction() { ++*count; }
+};
+
+struct EndsItself : AsyncOperation {
+    Probe* probe = nullptr;
+    float Progress() const override { return 0; }
+    bool IsDone() const override {
+        Probe* p = probe;
+        p->act(p->host, p->self);
+        p->endedWhileChecking = p->frameLocalsDestroyed > 0;
+        return false;
+    }
+};
+
+Routine EndedByItsPredicate(Probe* probe) {
+    CountsDestruction local{&probe->frameLocalsDestroyed};
+    co_await WaitUntil([probe] {
+        Probe* p = probe;  // the lambda lives in the frame: read it before acting
+        p->act(p->host, p->self);
+        p->endedWhileChecking = p->frameLocalsDestroyed > 0;
+        return true;
+    });
+    ++probe->frameLocalsDestroyed;  // never reached: the routine has ended
+}
+
+Routine EndedByItsOperation(Probe* probe, const EndsItself* op) {
+    CountsDestruction local{&probe->frameLocalsDestroyed};
+    co_await WaitAsync{*op};
+    ++probe->frameLocalsDestroyed;
+}
+
+TEST_F(RoutineTest, AWaitConditionThatEndsItsOwnRoutineEndsItOnceAfterTheCheck) {
+    struct Case {
+        const char* name;
+        void (*act)(GameObject* host, RoutineHandle self);
+        bool async;
+    };
+    const Case cases[] = {
+        {"predicate destroys the host", [](GameObject* h, RoutineHandle) { GameObject::Destroy(h); }, false},
+        {"predicate deactivates the host", [](GameObject* h, RoutineHandle) { h->SetActive(false); }, false},
+        {"predicate stops its routine", [](GameObject*, RoutineHandle r) { Routines::Stop(r); }, false},
+        {"operation destroys the host", [](GameObject* h, RoutineHandle) { GameObject::Destroy(h); }, true},
+        {"operation stops its routine", [](GameObject*, RoutineHandle r) { Routines::Stop(r); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceRegistry::ResetAll();
+        Probe probe;
+        probe.act = c.act;
+        probe.host = GameObject::Create("host");
+        Handle<GameObject> hostHandle = probe.host->GetHandle();
+        EndsItself op;
+        op.probe = &probe;
+        probe.self = Routines::Start(
+            probe.host, c.async ? EndedByItsOperation(&probe, &op) : EndedByItsPredicate(&probe));
+        ASSERT_TRUE(Routines::IsRunning(probe.self));
+        FrameLoop::Step(1);
+        EXPECT_FALSE(probe.endedWhileChecking) << "the frame was destroyed under the running check";
+        EXPECT_EQ(probe.frameLocalsDestroyed, 1);
+        EXPECT_FALSE(Routines::IsRunning(probe.self));
+        EXPECT_EQ(Routines::RunningCount(), 0u);
+        if (GameObject* h = hostHandle.Get()) {
+            EXPECT_EQ(h->HostedRoutineCount(), 0);
+        }
+        FrameLoop::Step(2);
+        EXPECT_EQ(probe.frameLocalsDestroyed, 1);
+    }
+}
+
 Routine Forever(int* ticks) {
     for (;;) {
         ++*ticks;

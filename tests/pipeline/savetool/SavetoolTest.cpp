@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "PlayerInfo.pb.h"
+#include "data/player/SaveFile.h"
 #include "engine/prefs/Preferences.h"
 #include "support/EngineTest.h"
 
@@ -75,6 +79,46 @@ TEST_F(Savetool, BadFilesAndArgumentsGiveOneLineAndTheirCode) {
     std::ifstream in(TempDir() / "usr.bin");
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "not a record");
+}
+
+TEST_F(Savetool, SaysWhetherEachRecordPassesItsCheckAndEditsOnlyOneThatDoes) {
+    ASSERT_EQ(RunSavetool("usr " + Dir() + " --set level=3").code, 0);
+    corvane::data::PlayerInfo info;
+    info.set_hp(5);
+    std::string error;
+    ASSERT_TRUE(corvane::SaveFile(TempDir() / "player.bin").Write(info.SerializeAsString(), error)) << error;
+    auto damage = [&](const char* name) {
+        const fs::path p = TempDir() / name;
+        std::ifstream in(p, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        bytes[bytes.size() / 2] ^= 1;  // base64 text stays base64; a value byte stays a value
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    };
+    struct Case {
+        std::string args;
+        int code;
+        const char* line;
+    };
+    auto check = [&](const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            RunResult r = RunSavetool(c.args);
+            EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+            EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << "\n" << r.out;
+        }
+    };
+    check({{"usr " + Dir(), 0, "usr.bin passes its check"},
+           {"player " + Dir(), 0, "player.bin passes its check"}});
+
+    damage("player.bin");
+    const std::string usr = damage("usr.bin");
+    check({{"player " + Dir(), 1, "player.bin fails its check"},
+           {"usr " + Dir() + " --set level=4", 1, "usr.bin fails its check"}});
+    std::ifstream in(TempDir() / "usr.bin", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), usr);  // not edited
+
+    fs::remove(TempDir() / "player.bin.check");
+    check({{"player " + Dir(), 0, "player.bin has no check file"}});
 }
 
 TEST_F(Savetool, PrefsPrintsEveryTypedEntry) {

@@ -15,6 +15,7 @@
 #include "PlayerInfo.pb.h"
 #include "data/TableData.h"
 #include "data/player/Player.h"
+#include "data/store/SaveCheck.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataReader.h"
 #include "engine/platform/Paths.h"
@@ -62,6 +63,11 @@ protected:
 
     std::filesystem::path File() const { return TempDir() / "player.bin"; }
     std::string FileBytes() const { return ReadBytes(File()); }
+    // Writes "player.bin" with a check that accepts it, as the game (or a later version) would.
+    void WriteRecordFile(const std::string& bytes) const {
+        WriteBytes(File(), bytes);
+        WriteBytes(Qel::Data::SaveCheck::PathFor(File()), Qel::Data::SaveCheck::Text({bytes}));
+    }
     data::PlayerInfo FileRecord() const {
         data::PlayerInfo info;
         EXPECT_TRUE(info.ParseFromString(FileBytes()));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,7 +253,7 @@ TEST_F(PlayerTest, MapsWalkInInsertionOrder) {
 TEST_F(PlayerTest, UnknownFieldSurvivesALoadAndAChange) {
     CommonTables();
     Start();
-    WriteBytes(File(), FileBytes() + std::string("\xE0\x03\x07", 3));  // field 60 of a later version
+    WriteRecordFile(FileBytes() + std::string("\xE0\x03\x07", 3));  // field 60 of a later version
     auto player = Start();
     player->SetHp(4);
     const std::string bytes = FileBytes();
@@ -633,6 +634,60 @@ TEST_F(PlayerTest, BadFileIsMovedAsideAndTheBackupUsed) {
         EXPECT_EQ(FileBytes(), backup);  // put back in place at once
         EXPECT_EQ(Start()->dollars(), 10);
     }
+}
+
+TEST_F(PlayerTest, ADamagedFileThatStillDecodesIsRefusedAndTheBackupNeverLost) {
+    CommonTables();
+    {
+        auto player = Start();
+        player->SetDollars(10);
+        player->SetDollars(20);  // the backup holds 10
+    }
+    const fs::path bak = TempDir() / "player.bin.bak";
+    const fs::path check = TempDir() / "player.bin.check";
+    const fs::path corrupt = TempDir() / "player.bin.corrupt";
+    const std::string good = FileBytes(), backup = ReadBytes(bak), checkText = ReadBytes(check);
+    ASSERT_LT(good.size(), 64u);  // a small record
+
+    // Every cut (the field boundaries among them) and seeded flips of one to three bits.
+    std::vector<std::pair<std::string, std::string>> mutations;
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        mutations.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+    std::mt19937 random(22);
+    for (int i = 0; i < 40; ++i) {
+        std::string bytes = good;
+        const int flips = 1 + static_cast<int>(random() % 3);
+        for (int f = 0; f < flips; ++f)
+            bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+        if (bytes != good) mutations.emplace_back("flips " + Hex(bytes), bytes);
+    }
+    int decodable = 0;
+    for (const auto& [name, bytes] : mutations) {
+        SCOPED_TRACE(name);
+        PlayerInfo probe;
+        decodable += PlayerInfoExtension::Decode(bytes, probe);
+        for (const auto& p : {File(), bak, check, corrupt})
+            fs::remove(p);
+        WriteBytes(File(), bytes);
+        WriteBytes(bak, backup);
+        WriteBytes(check, checkText);
+
+        ClearLog();
+        auto player = Start();
+        EXPECT_EQ(CountLog("", km::LogLevel::Warning), 1);
+        EXPECT_EQ(CountLog("using player.bin.bak", km::LogLevel::Error), 1);
+        EXPECT_EQ(player->dollars(), 10);
+        EXPECT_EQ(ReadBytes(corrupt), bytes);
+        EXPECT_EQ(ReadBytes(bak), backup);
+        // Play goes on: the backup stays a good file, and the next start finds no fault.
+        player->SetDollars(30);
+        player->SetDollars(40);
+        EXPECT_EQ(PlayerInfoExtension::Decode(ReadBytes(bak), probe) ? probe.dollars() : -1, 30);
+        ClearLog();
+        EXPECT_EQ(Start()->dollars(), 40);
+        EXPECT_EQ(CountLog("", km::LogLevel::Warning), 0);
+    }
+    EXPECT_GT(decodable, 10);  // the check, not the decoding, caught these
 }
 
 TEST_F(PlayerTest, BadFileWithoutBackupStartsANewRecord) {

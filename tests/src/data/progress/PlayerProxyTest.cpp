@@ -13,6 +13,7 @@
 
 #include "data/crypto/Salt.h"
 #include "data/store/LocalIOManager.h"
+#include "data/store/SaveCheck.h"
 #include "engine/core/Trace.h"
 #include "frame/async/AsyncTask.h"
 #include "src/data/DataTestSupport.h"
@@ -218,15 +219,28 @@ TEST_F(PlayerProxyTest, AFailedWriteKeepsTheRecordDirtyAndTheNextSaveWritesIt) {
 TEST_F(PlayerProxyTest, AnUnusableFileIsMovedAsideWithOneErrorLine) {
     Seed(5);
     std::string good = ReadFile(File("usr.bin"));
+    // One flipped bit in the IV: the bytes still decrypt (the encryption has no integrity of its
+    // own) and parse, with the first key of the record renamed.
+    Crypto::Bytes raw;
+    ASSERT_TRUE(Crypto::Base64Decode(good, raw));
+    raw[4 + 13] ^= 1;
+    const std::string flipped = Crypto::Base64Encode(raw.data(), raw.size());
+    ASSERT_NE(Crypto::DecryptStringAES(flipped, "QUARTZMINK", salt().getSalt()).text.find("\"mutd\""),
+              std::string::npos);
     struct Case {
         std::string content;
+        bool checkAccepts;  // a check that lists the content is written beside it
         const char* cause;
         const char* asideName;
     };
-    for (const Case& c : {Case{good.substr(0, good.size() / 2), "does not decrypt", "usr.bin.bad"},
-                          Case{Crypto::EncryptStringAES("{\"user\":", "QUARTZMINK").text, "expected JSON",
-                               "usr.bin.bad.1"}}) {
+    for (const Case& c : {Case{flipped, false, "fails its check", "usr.bin.bad"},
+                          Case{good.substr(0, good.size() / 2), false, "fails its check", "usr.bin.bad.1"},
+                          Case{good.substr(0, good.size() / 2), true, "does not decrypt", "usr.bin.bad.2"},
+                          Case{Crypto::EncryptStringAES("{\"user\":", "QUARTZMINK").text, true,
+                               "expected JSON", "usr.bin.bad.3"}}) {
+        SCOPED_TRACE(c.asideName);
         WriteFile(File("usr.bin"), c.content);
+        if (c.checkAccepts) WriteFile(File("usr.bin.check"), Qel::Data::SaveCheck::Text({c.content}));
         ClearLog();
         PlayerProxy p;
         EXPECT_EQ(p.maxlevel(), 0);
@@ -235,11 +249,16 @@ TEST_F(PlayerProxyTest, AnUnusableFileIsMovedAsideWithOneErrorLine) {
         EXPECT_EQ(CountLog(std::string("moved aside to ") + c.asideName, km::LogLevel::Error), 1);
         EXPECT_EQ(ReadFile(File(c.asideName)), c.content);
         EXPECT_FALSE(std::filesystem::exists(File("usr.bin")));
-        // The next save writes a new file and leaves the moved one alone.
+        // The next save writes a new file, which passes, and leaves the moved one alone.
         Play(p, 1, ShootPhase::Copper);
         ASSERT_TRUE(p.WaitSavesForTests());
         EXPECT_EQ(Stored()["user"]["level"], 1);
         EXPECT_EQ(ReadFile(File(c.asideName)), c.content);
+        ClearLog();
+        EXPECT_EQ(PlayerProxy().maxlevel(), 1);
+        EXPECT_EQ(CountLog("", km::LogLevel::Warning), 0);
+        // Back to the damaged state of the next case.
+        Seed(5);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/store/LocalUserData.h"
+#include "data/store/SaveCheck.h"
 #include "src/data/DataTestSupport.h"
 
 namespace {
@@ -85,6 +86,44 @@ TEST_F(SharedPrefsTest, UnusableFilesLogOneLineAndLoadNull) {
     WriteFile(File("usr.bin"), Crypto::EncryptStringAES("[1,2", SharedPrefs::SharedSecret()).text);
     EXPECT_EQ(prefs.TryLoad(File("usr.bin").string(), LocalUserData(), true).fault,
               SharedPrefs::Fault::BadJson);
+}
+
+TEST_F(SharedPrefsTest, TheCheckBesideTheFileKeepsStepWithItAtEveryStopOfASave) {
+    SharedPrefs prefs;
+    const std::string path = File("usr.bin").string();
+    auto level = [&] {
+        auto r = prefs.TryLoad(path, LocalUserData(), true);
+        return r.obj ? static_cast<LocalUserData&>(*r.obj).user.level : -1;
+    };
+    // A file written before checks were kept loads, and its next save adds the check.
+    LocalUserData d = Record(3);
+    ASSERT_TRUE(prefs.saveValue(&d, true));
+    std::filesystem::remove(File("usr.bin.check"));
+    EXPECT_EQ(level(), 3);
+
+    // Stopped after the check is replaced, before the file is: the old file still passes.
+    Qel::Data::SaveCheck check(path);
+    std::vector<bool> passed;
+    std::string error;
+    ASSERT_TRUE(check.Admit("the next content", {path}, passed, error)) << error;
+    EXPECT_EQ(passed, std::vector<bool>{true});
+    EXPECT_EQ(level(), 3);
+    d = Record(4);
+    ASSERT_TRUE(prefs.saveValue(&d, true));
+    EXPECT_EQ(level(), 4);
+
+    // A damaged check file: the file is judged by decryption alone, with one warning.
+    std::string text = ReadFile(File("usr.bin.check"));
+    text[text.size() - 2] ^= 1;
+    WriteFile(File("usr.bin.check"), text);
+    ClearLog();
+    EXPECT_NE(prefs.loadValue(path, LocalUserData(), true), nullptr);
+    EXPECT_EQ(CountLog("usr.bin.check is damaged", km::LogLevel::Warning), 1);
+    EXPECT_EQ(LogLines().size(), 1u);
+    d = Record(5);
+    ASSERT_TRUE(prefs.saveValue(&d, true));
+    EXPECT_EQ(prefs.TryLoad(path, LocalUserData(), true).note, "");
+    EXPECT_EQ(level(), 5);
 }
 
 TEST_F(SharedPrefsTest, PassPhraseIsASettingAndNeverLogged) {
