@@ -11,7 +11,9 @@ elseif(NOT KM_SANITIZE STREQUAL "")
   message(FATAL_ERROR "KM_SANITIZE must be empty, address or thread (not '${KM_SANITIZE}')")
 endif()
 if(_km_san)
-  add_compile_options(${_km_san} -fno-omit-frame-pointer)
+  # -O1 and line tables only (after the build type's -O2 -g, so they win): about half the compile
+  # time, and reports still name every function, file and line.
+  add_compile_options(${_km_san} -fno-omit-frame-pointer -O1 -g1)
   # GCC's may-be-uninitialised analysis misfires on instrumented code (inside std::function and
   # std::regex); the plain build keeps the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
