@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
+#include "engine/core/XorShift.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/Application.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/async/AsyncTask.h"
+#include "frame/res/CopyOnInstall.h"
 #include "frame/startup/GameEntry.h"
 
 namespace km::app {
@@ -48,6 +51,12 @@ std::string DefaultInstallDir(const std::string& executablePath) {
 }
 
 namespace {
+
+// Start-up shows the error panel when the install or the table load failed, and stops there.
+bool StoppedOnError() {
+    const std::string_view panel = CopyOnInstall::kErrorPanel;
+    return GameObject::Find(std::string(panel.substr(panel.rfind('/') + 1)) + "(Clone)") != nullptr;
+}
 
 void PrintSummary(const RunSummary& summary, int64_t frames, const std::string& persist) {
     Scene* scene = SceneManager::GetActiveScene();
@@ -104,9 +113,10 @@ int Run(const RunnerOptions& options) {
     if (input) input->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
+    const bool stopped = StoppedOnError();
     Finish();
     if (!options.quiet) PrintSummary(summary, ran, persist);
-    const int code = ran < 0 ? input->ExitCode() : 0;
+    const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
     Log::Reset();
@@ -117,6 +127,7 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
     Random::Global().Seed(seed);
+    XorShift::Global().Seed(seed);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
     const auto layers = std::filesystem::path(install) / "layers.json";

@@ -35,7 +35,8 @@ std::string DefaultInstallDir(const std::string& executablePath);
 // The scene the run starts with.
 inline constexpr const char* kStartScene = "Splash";
 
-// Runs the game; returns the process exit code (0 after a normal run, 2 for bad input).
+// Runs the game; returns the process exit code: 0 after a normal run, 2 for bad input, 3 when
+// the game stopped on an error (start-up showed its error panel; the frames still run).
 // The run: services started (folders, seed, fixed wall clock, layers, preference store and its
 // end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line), then `frames`
 // frames of `dt` stepped as fast as the machine goes (ending early when the application asks to

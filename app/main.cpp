@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                 return km::SystemLanguageFromName(name) ? std::string() : "unknown language '" + name + "'";
             },
             "LANGUAGE"));
-    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--seed", options.seed, "Seed of the random sources");
     cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");

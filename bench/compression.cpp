@@ -1,13 +1,16 @@
 // The text-compression and digest helpers against direct library calls on the same 10 MB text.
 // Each helper also pays for its framing (UTF-8 check, Base64). Counters: `ratio` = compressed
 // size / input size (for the helpers, of the compressed bytes under the Base64). At the end the
-// helper / direct time ratio of each pair is printed.
+// helper / direct time ratio of each pair is printed, from the separate runs and from runs of the
+// two taken in turn within each iteration (steadier on a busy machine).
 
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -181,30 +184,118 @@ BENCHMARK(BM_BZip2Compress_Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BZip2Decompress_Helper)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BZip2Decompress_Direct)->Unit(benchmark::kMillisecond);
 
-// The console output, then "helper / direct" time ratios for each pair.
+// Each pair again, helper and direct call one after the other in every iteration, so a busy
+// machine slows both sides of a pair alike. Counters: the ratio of the fastest runs and the
+// median of the per-iteration ratios.
+double Millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+template <class Helper, class Direct>
+void Pair(benchmark::State& state, Helper helper, Direct direct) {
+    std::vector<double> h, d, ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        helper();
+        const auto t1 = std::chrono::steady_clock::now();
+        direct();
+        const auto t2 = std::chrono::steady_clock::now();
+        h.push_back(Millis(t1 - t0));
+        d.push_back(Millis(t2 - t1));
+        ratios.push_back(h.back() / d.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["helper_ms"] = *std::min_element(h.begin(), h.end());
+    state.counters["direct_ms"] = *std::min_element(d.begin(), d.end());
+    state.counters["ratio_min"] = state.counters["helper_ms"] / state.counters["direct_ms"];
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+}
+
+void BM_Pair_Md5(benchmark::State& state) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    Pair(
+        state, [] { benchmark::DoNotOptimize(MessageDigest_Algorithm::getMd5Hash(Input())); },
+        [&] {
+            EVP_Digest(Input().data(), Input().size(), digest, &n, EVP_md5(), nullptr);
+            benchmark::DoNotOptimize(digest);
+        });
+}
+
+void BM_Pair_DeflateCompress(benchmark::State& state) {
+    Pair(
+        state, [] { benchmark::DoNotOptimize(DeflateEx::Compress(Input())); },
+        [] { benchmark::DoNotOptimize(RawDeflate(Input())); });
+}
+
+void BM_Pair_DeflateDecompress(benchmark::State& state) {
+    const std::string packed = DeflateEx::Compress(Input());
+    const auto raw = RawDeflate(Input());
+    Pair(
+        state, [&] { benchmark::DoNotOptimize(DeflateEx::Decompress(packed)); },
+        [&] { benchmark::DoNotOptimize(RawInflate(raw, Input().size())); });
+}
+
+void BM_Pair_BZip2Compress(benchmark::State& state) {
+    Pair(
+        state, [] { benchmark::DoNotOptimize(BZip2::Compress(Input())); },
+        [] { benchmark::DoNotOptimize(BzCompress(Input())); });
+}
+
+void BM_Pair_BZip2Decompress(benchmark::State& state) {
+    const std::string packed = BZip2::Compress(Input());
+    auto raw = BzCompress(Input());
+    std::string out(Input().size(), '\0');
+    Pair(
+        state, [&] { benchmark::DoNotOptimize(BZip2::Decompress(packed)); },
+        [&] {
+            auto len = static_cast<unsigned int>(out.size());
+            BZ2_bzBuffToBuffDecompress(out.data(), &len, raw.data(), static_cast<unsigned>(raw.size()), 0, 0);
+            benchmark::DoNotOptimize(out.data());
+        });
+}
+
+BENCHMARK(BM_Pair_Md5)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Pair_DeflateCompress)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_Pair_DeflateDecompress)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Pair_BZip2Compress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Pair_BZip2Decompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The console output, then the helper / direct ratios: of the separate runs' mean times, and of
+// the interleaved pairs (fastest, median).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const std::string name = r.benchmark_name();
+            times_[name] = r.GetAdjustedRealTime();
+            if (name.rfind("BM_Pair_", 0) == 0) {
+                const std::string base = name.substr(8, name.find('/') - 8);
+                pairs_[base] = {r.counters.at("ratio_min").value, r.counters.at("ratio_median").value};
+            }
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nhelper / direct time ratio:\n");
+        std::printf("\nhelper / direct time ratio     separate   paired min  median\n");
         for (const auto& [name, t] : times_) {
             const auto cut = name.rfind("_Helper");
             if (cut == std::string::npos) continue;
             const std::string base = name.substr(0, cut);
             auto direct = times_.find(base + "_Direct");
             if (direct == times_.end() || direct->second <= 0) continue;
-            std::printf("  %-24s %.2f\n", base.substr(3).c_str(), t / direct->second);
+            auto pair = pairs_.find(base.substr(3));
+            std::printf("  %-24s %11.2f", base.substr(3).c_str(), t / direct->second);
+            if (pair != pairs_.end()) std::printf(" %12.2f %7.2f", pair->second.first, pair->second.second);
+            std::printf("\n");
         }
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, std::pair<double, double>> pairs_;
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ void EnsureSystem() {
 void AnimationSystem::Advance(double dt) {
     auto& s = State();
     s.players.ForEach([dt](ClipPlayer& p) { p.Advance(dt); });
-    s.animators.ForEach([dt](Animator& a) { a.Update(static_cast<float>(dt)); });
+    s.animators.ForEach([dt](Animator& a) { a.Advance(static_cast<float>(dt)); });
 }
 
 size_t AnimationSystem::PlayerCount() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonText.h"
 
 namespace km {
 
@@ -268,12 +269,19 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(std::string
                                                                      std::string_view defaultName,
                                                                      const ClipResolver& clips,
                                                                      std::string_view source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Errorf("animator controller {}: not valid JSON", source.empty() ? defaultName : source);
+    const std::string_view label = source.empty() ? defaultName : source;
+    std::string why;
+    auto j = json::ParseText<nlohmann::json>(text, why);
+    if (!j) {
+        Log::Errorf("animator controller {}: not valid JSON ({})", label, why);
         return nullptr;
     }
-    return FromJson(j, defaultName, clips, source);
+    try {
+        return FromJson(*j, defaultName, clips, source);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Errorf("animator controller {}: {}", label, json::Describe(e));
+        return nullptr;
+    }
 }
 
 }  // namespace km

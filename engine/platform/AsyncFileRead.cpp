@@ -48,9 +48,12 @@ bool AsyncFileRead::Poll(size_t maxBytes) {
         }
         auto size = std::filesystem::file_size(path_, ec);
         size_ = ec ? 0 : size;
-        bytes_.reserve(static_cast<size_t>(size_));
+        bytes_.reserve(static_cast<size_t>(size_) + 1);
     }
+    // Up to the size found at the open, plus one byte so that the read that reaches the end
+    // also sees it; no buffer beyond that is made (a small file costs no tick-sized buffer).
     size_t want = std::max<size_t>(maxBytes, 1);
+    if (size_ >= bytes_.size()) want = std::min<uint64_t>(want, size_ - bytes_.size() + 1);
     size_t old = bytes_.size();
     bytes_.resize(old + want);
     size_t got = std::fread(bytes_.data() + old, 1, want, file_);

@@ -33,10 +33,15 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
 
 AtomicFile::AtomicFile(std::filesystem::path path, AtomicWriteOptions options)
     : path_(std::move(path)), temp_(TempPathFor(path_)), options_(std::move(options)) {
-    // A stale temporary file, or a link put in its place, is removed first: O_EXCL | O_NOFOLLOW
-    // then guarantees the file written is a new one of ours.
-    ::unlink(temp_.c_str());
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // O_EXCL | O_NOFOLLOW guarantees the file written is a new one of ours. A stale temporary
+    // file, or a link put in its place, is removed and the open tried once more (only then, so
+    // the usual case makes no failing unlink).
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    fd_ = ::open(temp_.c_str(), kFlags, 0644);
+    if (fd_ < 0 && errno == EEXIST) {
+        ::unlink(temp_.c_str());
+        fd_ = ::open(temp_.c_str(), kFlags, 0644);
+    }
     if (fd_ < 0) {
         Fail("cannot write", temp_, std::strerror(errno));
         return;

@@ -6,6 +6,7 @@
 
 #include "engine/content/FieldTraits.h"
 #include "engine/content/Template.h"
+#include "engine/json/JsonText.h"
 #include "engine/res/AnimAssets.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/MaterialAsset.h"
@@ -36,9 +37,8 @@ bool ReadVec(const Json& doc, const char* key, int n, float* out, std::string_vi
     if (!it->is_array() || it->size() != static_cast<size_t>(n))
         return Fail(file, std::string("/") + key, fmt::format("expected {} numbers", n)), false;
     for (int i = 0; i < n; ++i) {
-        if (!(*it)[i].is_number())
+        if (!detail::NumberIn((*it)[i], out[i]))
             return Fail(file, std::string("/") + key, fmt::format("expected {} numbers", n)), false;
-        out[i] = (*it)[i].get<float>();
     }
     return true;
 }
@@ -72,9 +72,10 @@ std::map<std::string, AssetLoader, std::less<>>& Loaders() {
         m["audio"] = [](const Json& doc, const std::string& name, std::string_view file,
                         const AssetResolver&) -> AssetRef {
             auto it = doc.find("length");
-            if (it == doc.end() || !it->is_number() || it->get<double>() < 0)
+            float length = -1;
+            if (it == doc.end() || !detail::NumberIn(*it, length) || length < 0)
                 return Fail(file, "/length", "an audio clip needs a length in seconds (>= 0)");
-            return std::make_shared<const AudioClipAsset>(NameOf(doc, name), it->get<float>());
+            return std::make_shared<const AudioClipAsset>(NameOf(doc, name), length);
         };
         m["material"] = [](const Json& doc, const std::string& name, std::string_view file,
                            const AssetResolver&) -> AssetRef {
@@ -113,10 +114,11 @@ std::map<std::string, AssetLoader, std::less<>>& Loaders() {
                 if (!it->is_array()) return Fail(file, "/vertices", "expected a list of [x, y, z]");
                 for (size_t i = 0; i < it->size(); ++i) {
                     const Json& v = (*it)[i];
-                    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-                        !v[2].is_number())
+                    glm::vec3 p{};
+                    if (!v.is_array() || v.size() != 3 || !detail::NumberIn(v[0], p.x) ||
+                        !detail::NumberIn(v[1], p.y) || !detail::NumberIn(v[2], p.z))
                         return Fail(file, "/vertices/" + std::to_string(i), "expected [x, y, z]");
-                    mesh->vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                    mesh->vertices.push_back(p);
                 }
             }
             if (auto it = doc.find("triangles"); it != doc.end()) {
@@ -124,11 +126,12 @@ std::map<std::string, AssetLoader, std::less<>>& Loaders() {
                     return Fail(file, "/triangles", "expected a list of vertex indices, three per triangle");
                 for (size_t i = 0; i < it->size(); ++i) {
                     const Json& v = (*it)[i];
-                    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0))
+                    uint32_t index = 0;
+                    if (!v.is_number_integer() || !detail::WholeNumberIn(v, index))
                         return Fail(file, "/triangles/" + std::to_string(i), "expected a vertex index");
-                    if (v.get<uint64_t>() >= mesh->vertices.size())
+                    if (index >= mesh->vertices.size())
                         return Fail(file, "/triangles/" + std::to_string(i), "vertex index out of range");
-                    mesh->triangles.push_back(v.get<uint32_t>());
+                    mesh->triangles.push_back(index);
                 }
             }
             return mesh;
@@ -140,16 +143,17 @@ std::map<std::string, AssetLoader, std::less<>>& Loaders() {
             for (int i = 0; i < 2; ++i) {
                 auto it = doc.find(keys[i]);
                 if (it == doc.end()) continue;
-                if (!it->is_number_integer() || it->get<int>() < 0)
+                if (!it->is_number_integer() || !detail::WholeNumberIn(*it, size[i]) || size[i] < 0)
                     return Fail(file, std::string("/") + keys[i], "expected a size in pixels");
-                size[i] = it->get<int>();
             }
             return std::make_shared<const TextureAsset>(NameOf(doc, name), size[0], size[1]);
         };
         m["sprite"] = [](const Json& doc, const std::string& name, std::string_view file,
                          const AssetResolver&) -> AssetRef {
-            std::string texture = doc.value("texture", std::string());
-            return ReadSprite(doc, NameOf(doc, name), texture, file, "");
+            auto t = doc.find("texture");
+            if (t != doc.end() && !t->is_string())
+                return Fail(file, "/texture", "the texture must be a path");
+            return ReadSprite(doc, NameOf(doc, name), t != doc.end() ? t->get<std::string>() : "", file, "");
         };
         m["atlas"] = [](const Json& doc, const std::string& name, std::string_view file,
                         const AssetResolver&) -> AssetRef {
@@ -227,18 +231,20 @@ AssetRef AssetKinds::Load(const Json& doc, const std::string& name, std::string_
     auto it = Loaders().find(t->get<std::string>());
     if (it == Loaders().end())
         return Fail(file, "/type", fmt::format("unknown document type \"{}\"", t->get<std::string>()));
-    return it->second(doc, name, file, assets);
+    try {
+        return it->second(doc, name, file, assets);
+    } catch (const Json::exception& e) {
+        // A loader met a value of a kind it did not check for.
+        return Fail(file, "", fmt::format("malformed document ({})", json::Describe(e)));
+    }
 }
 
 AssetRef AssetKinds::LoadText(std::string_view text, const std::string& name, std::string_view file,
                               const AssetResolver& assets) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Fail(file, "", fmt::format("invalid JSON ({})", e.what()));
-    }
-    return Load(doc, name, file, assets);
+    std::string why;
+    auto doc = json::ParseText<Json>(text, why);
+    if (!doc) return Fail(file, "", fmt::format("invalid JSON ({})", why));
+    return Load(*doc, name, file, assets);
 }
 
 }  // namespace km

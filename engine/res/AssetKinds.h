@@ -6,7 +6,8 @@
 //
 // A loader gets the document, the default name (the file's base name), the file name for
 // issue reports and the resolver for assets the document refers to by path. It returns null
-// after one fatal issue (ContentIssues) when the document is malformed.
+// after one fatal issue (ContentIssues) when the document is malformed; an exception of the JSON
+// library it lets out (a value of an unchecked kind) is caught by Load and becomes that issue.
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,7 @@ public:
     // Reads "type" and runs its loader; null after one fatal issue.
     static AssetRef Load(const nlohmann::json& doc, const std::string& name, std::string_view file,
                          const AssetResolver& assets);
-    // Parses document text first ("invalid JSON" is one fatal issue).
+    // Parses document text first (json::ParseText; "invalid JSON" is one fatal issue).
     static AssetRef LoadText(std::string_view text, const std::string& name, std::string_view file,
                              const AssetResolver& assets);
 };

@@ -1,5 +1,6 @@
 #include "engine/res/Bundle.h"
 
+#include <fmt/format.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/json/JsonText.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
@@ -23,6 +25,9 @@ namespace fs = std::filesystem;
 using ManifestJson = nlohmann::ordered_json;  // the manifest keeps its order
 
 constexpr const char* kManifest = "manifest.json";
+// Bundles hold small documents: an archive whose entries add up to more is refused before its
+// memory is taken (a damaged size field would otherwise ask for gigabytes).
+constexpr uint64_t kMaxBundleBytes = uint64_t{256} << 20;
 
 struct State {
     std::vector<std::shared_ptr<Bundle>> open;
@@ -90,6 +95,7 @@ bool ReadArchive(const fs::path& file, std::map<std::string, std::string>& out, 
         return false;
     }
     bool ok = true;
+    uint64_t total = 0;
     int rc = unzGoToFirstFile(zf);
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
@@ -101,6 +107,12 @@ bool ReadArchive(const fs::path& file, std::map<std::string, std::string>& out, 
         }
         std::string entry(name);
         if (!entry.empty() && entry.back() != '/') {
+            total += info.uncompressed_size;
+            if (info.uncompressed_size > kMaxBundleBytes || total > kMaxBundleBytes) {
+                error = fmt::format("entries larger than {} MiB in all", kMaxBundleBytes >> 20);
+                ok = false;
+                break;
+            }
             if (unzOpenCurrentFile(zf) != UNZ_OK) {
                 error = "cannot read entry " + entry;
                 ok = false;
@@ -250,11 +262,17 @@ std::shared_ptr<Bundle> Bundles::OpenFile(const fs::path& file) {
     if (!ReadArchive(file, entries, error)) return fail(error);
     auto m = entries.find(kManifest);
     if (m == entries.end()) return fail("no manifest.json");
-    ManifestJson manifest = ManifestJson::parse(m->second, nullptr, false);
+    auto parsed = json::ParseText<ManifestJson>(m->second, error);
+    if (!parsed) return fail("manifest.json is not JSON (" + error + ")");
+    const ManifestJson& manifest = *parsed;
     if (!manifest.is_object()) return fail("manifest.json is not a JSON object");
     auto b = std::make_shared<Bundle>();
     b->file_ = file;
-    b->name_ = manifest.value("name", ResourceBaseName(file.filename().string()));
+    b->name_ = ResourceBaseName(file.filename().string());
+    if (auto n = manifest.find("name"); n != manifest.end()) {
+        if (!n->is_string()) return fail("manifest \"name\" must be a text");
+        b->name_ = n->get<std::string>();
+    }
     if (auto a = manifest.find("assets"); a != manifest.end()) {
         if (!a->is_object()) return fail("manifest \"assets\" must map names to entries");
         for (auto it = a->begin(); it != a->end(); ++it) {

@@ -14,9 +14,9 @@
 //   b->Unload();                                           // loaded assets stay alive
 //
 // Opening reads the whole archive (entries are small documents) and checks it: a file that is
-// missing, not a zip, damaged, or whose manifest is malformed or names a missing entry gives one
-// error line and null. Opening a bundle that is open returns the same bundle. Assets load on
-// demand, once per open bundle (the same object each time). Scene documents of open bundles
+// missing, not a zip, damaged, larger than 256 MiB unpacked, or whose manifest is malformed or
+// names a missing entry gives one error line and null. Opening a bundle that is open returns the same bundle.
+// Assets load on demand, once per open bundle (the same object each time). Scene documents of open bundles
 // load by scene name through the scene manager (SceneDocuments.h). Main thread only.
 
 #include <filesystem>

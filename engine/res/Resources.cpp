@@ -68,7 +68,9 @@ void BuildIndex() {
     }
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        std::string rel = fs::relative(f, root, ec).generic_string();
+        // Every file found is `root` joined with its path below it, so that path is read off the
+        // name alone, without asking the file system (resolving each name costs many calls).
+        std::string rel = f.lexically_relative(root).generic_string();
         std::string path = rel.substr(0, rel.size() - f.extension().string().size());
         std::string key = ResourceKey(path);
         auto [it, inserted] = s.index.emplace(key, Entry{path, f, rel});

@@ -8,9 +8,11 @@
 #include "app/Runner.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "frame/core/Core.h"
 #include "support/EngineTest.h"
+#include "targets/manager/RandomGenerator.h"
 
 namespace km::test {
 namespace {
@@ -42,6 +44,22 @@ TEST_F(RunnerSetUpTest, ARaisedBestLevelReachesAnalytics) {
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_NE(analytics[0].find(" analytics LEVEL " + std::to_string(level)), std::string::npos)
         << analytics[0];
+}
+
+// --seed seeds the targets' random source too: one seed draws the same values twice, another
+// seed draws others.
+TEST_F(RunnerSetUpTest, TheSeedAlsoSeedsTheTargetsRandomSource) {
+    auto draw = [this](uint64_t seed, const char* folder) {
+        app::StartServices((TempDir() / folder).string(), KM_INSTALLDATA_DIR, seed);
+        RandomGenerator values;
+        values.Init(5);
+        app::Finish();
+        ServiceRegistry::ResetAll();
+        return values.m_listValues;
+    };
+    const auto first = draw(7, "a");
+    EXPECT_EQ(draw(7, "b"), first);
+    EXPECT_NE(draw(8, "c"), first);
 }
 
 }  // namespace

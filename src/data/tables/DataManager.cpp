@@ -1,9 +1,7 @@
 #include "data/tables/DataManager.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
+#include "data/tables/SpareThread.h"
+#include "data/tables/TableDigest.h"
 #include "engine/core/Log.h"
 
 std::filesystem::path DataManager::DefaultPath() const {
@@ -19,8 +17,8 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
     TableFileResult result;
     tabfile::ByteStream stream(bytes);
     tabfile::DataReader reader(stream);
-    auto tables = std::make_unique<corvane::TableData>();
-    result.state = reader.ReadHeader(corvane::TableData::GetBuildID());
+    std::string stored;
+    result.state = reader.ReadHeaderFields(corvane::TableData::GetBuildID(), stored);
     if (reader.Failed()) {
         result.state = tabfile::FileState::OK;
         result.error = reader.Error();
@@ -30,7 +28,28 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
         result.error = kHeaderFailed;
         return result;
     }
-    if (!corvane::TableData::Deserialize(*tables, reader)) {
+    // The digest of the body is worked out beside the rows (on a spare thread, but for a body too
+    // small to gain from one); the rows are kept only when it matches, and a mismatch fails the
+    // load as the header check would, whatever the rows held.
+    auto tables = std::make_unique<corvane::TableData>();
+    bool read = false;
+    std::string actual;
+    const std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(reader.Position()));
+    const auto hash = [&] { actual = tabfile::Md5Hex(body); };
+    if (body.size() < kSpareThreadFrom) {
+        hash();
+        read = corvane::TableData::Deserialize(*tables, reader);
+    } else {
+        tabfile::SpareThread digest(hash);
+        read = corvane::TableData::Deserialize(*tables, reader);
+        digest.Finish();
+    }
+    if (actual != stored) {
+        result.state = tabfile::FileState::InvalidData;
+        result.error = kHeaderFailed;
+        return result;
+    }
+    if (!read) {
         result.error = reader.Error();
         return result;
     }
@@ -45,8 +64,7 @@ TableFileResult DataManager::LoadDataByFile(const std::string& fileName) const {
         result.error = request->Error();
         return result;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
-    return Stream2Config(bytes);
+    return Stream2Config(request->TakeBytes());
 }
 
 bool DataManager::InitData() {
@@ -55,8 +73,7 @@ bool DataManager::InitData() {
         km::Log::Errorf("Datamanager InitData:{}", request->Error());
         return false;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
-    TableFileResult result = Stream2Config(bytes);
+    TableFileResult result = Stream2Config(request->TakeBytes());
     if (result.tables) {
         csvData = std::move(result.tables);
         return true;

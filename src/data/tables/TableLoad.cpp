@@ -1,8 +1,5 @@
 #include "data/tables/TableLoad.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
 
@@ -10,24 +7,15 @@ namespace {
 
 class ReadNowRequest : public TableFileRequest {
 public:
-    explicit ReadNowRequest(const std::filesystem::path& path) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            error_ = "cannot read " + path.string() + ": no such file";
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (in) bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) error_ = "cannot read " + path.string();
-    }
+    explicit ReadNowRequest(const std::filesystem::path& path) : bytes_(TableBytes::ReadFile(path, error_)) {}
     bool IsDone() const override { return true; }
     float Progress() const override { return 1.0f; }
     std::string Error() const override { return error_; }
-    std::vector<uint8_t> TakeBytes() override { return std::move(bytes_); }
+    TableBytes TakeBytes() override { return std::move(bytes_); }
 
 private:
-    std::vector<uint8_t> bytes_;
-    std::string error_;
+    std::string error_;  // before bytes_: ReadFile writes it
+    TableBytes bytes_;
 };
 
 }  // namespace
@@ -61,9 +49,8 @@ bool TableLoad::Step() {
         Finish();
         return true;
     }
-    const std::vector<uint8_t> bytes = request_->TakeBytes();
+    TableFileResult result = DataManager::Stream2Config(request_->TakeBytes());
     request_.reset();
-    TableFileResult result = DataManager::Stream2Config(bytes);
     if (result.tables) {
         manager.csvData = std::move(result.tables);
         manager.downloadProgress = 1.0f;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/TableBytes.h"
+
 // A fetch of one file's bytes, polled from the main thread.
 class TableFileRequest {
 public:
@@ -21,12 +23,12 @@ public:
     // Empty when the file was read; else why not (a missing or unreadable file).
     virtual std::string Error() const = 0;
     // The whole file, once done without error.
-    virtual std::vector<uint8_t> TakeBytes() = 0;
+    virtual TableBytes TakeBytes() = 0;
 };
 
 using TableFileOpener = std::function<std::unique_ptr<TableFileRequest>(const std::filesystem::path&)>;
 
-// Reads the whole file at once; the request is done when it returns.
+// Reads the whole file at once (TableBytes::ReadFile); the request is done when it returns.
 std::unique_ptr<TableFileRequest> ReadTableFileNow(const std::filesystem::path& path);
 
 class TableLoad {

@@ -14,12 +14,9 @@ std::optional<std::string> Deflate::Decompress(std::string_view b64pressed) {
         return std::nullopt;
     }
     std::string error;
-    auto plain = ZlibStream::Decompress(*bytes, ZlibStream::kRawDeflate, error);
-    if (!plain) {
-        km::Log::Errorf("Deflate.Decompress: corrupt deflate stream ({})", error);
-        return std::nullopt;
-    }
-    return TextCodec::DecodeUtf8(*plain);
+    auto text = ZlibStream::DecompressText(*bytes, ZlibStream::kRawDeflate, error);
+    if (!text) km::Log::Errorf("Deflate.Decompress: corrupt deflate stream ({})", error);
+    return text;
 }
 
 std::string DeflateEx::Compress(std::string_view sBuffer) {

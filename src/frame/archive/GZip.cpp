@@ -23,12 +23,9 @@ std::optional<std::string> GZip::Decompress(std::string_view compbytes) {
         return std::nullopt;
     }
     std::string error;
-    auto plain = ZlibStream::Decompress(*bytes, ZlibStream::kGzip, error);
-    if (!plain) {
-        km::Log::Errorf("GZip.Decompress: corrupt gzip stream ({})", error);
-        return std::nullopt;
-    }
-    return TextCodec::DecodeUtf8(*plain);
+    auto text = ZlibStream::DecompressText(*bytes, ZlibStream::kGzip, error);
+    if (!text) km::Log::Errorf("GZip.Decompress: corrupt gzip stream ({})", error);
+    return text;
 }
 
 }  // namespace Qel::Util

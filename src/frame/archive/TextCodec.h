@@ -21,6 +21,9 @@ public:
     // Decodes bytes as UTF-8: valid sequences are kept, each maximal invalid subpart becomes
     // U+FFFD (the standard replacement), so the result is always valid UTF-8.
     static std::string DecodeUtf8(std::span<const uint8_t> bytes);
+    // The length of the longest start of `bytes` made of whole valid UTF-8 sequences: all of
+    // them for valid text; short of it at the first invalid byte or at a sequence cut by the end.
+    static size_t Utf8ValidPrefix(std::span<const uint8_t> bytes);
 
     static std::span<const uint8_t> Bytes(std::string_view text) {
         return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

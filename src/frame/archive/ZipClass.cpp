@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicWrite.h"
 #include "frame/util/UtilitySources.h"
 
 namespace Qel::Util {
@@ -24,21 +26,16 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-// The archive under construction: a temporary file renamed over the target by Commit().
+// The archive under construction, built in memory through minizip's file callbacks (it seeks
+// back to finish each entry's header) and written whole by the atomic writer in Commit().
 class PendingArchive {
 public:
     explicit PendingArchive(const fs::path& target) : target_(target) {
-        temp_ = target;
-        temp_ += ".tmp";
-        zip_.reset(zipOpen64(temp_.c_str(), APPEND_STATUS_CREATE));
+        zlib_filefunc64_def io{Open, Read, Write, Tell, Seek, Close, Error, this};
+        zip_.reset(zipOpen2_64(target.c_str(), APPEND_STATUS_CREATE, nullptr, &io));
     }
-    ~PendingArchive() {
-        if (zip_) zip_.reset();
-        if (!committed_) {
-            std::error_code ec;
-            fs::remove(temp_, ec);
-        }
-    }
+    PendingArchive(const PendingArchive&) = delete;
+    PendingArchive& operator=(const PendingArchive&) = delete;
     zipFile Get() const { return zip_.get(); }
     bool Commit(std::string& error) {
         void* z = zip_.release();
@@ -46,21 +43,37 @@ public:
             error = "cannot finish the archive";
             return false;
         }
-        std::error_code ec;
-        fs::rename(temp_, target_, ec);
-        if (ec) {
-            error = "cannot replace " + target_.string() + ": " + ec.message();
-            return false;
-        }
-        committed_ = true;
-        return true;
+        return km::AtomicWrite(target_, bytes_, error);
     }
 
 private:
+    static PendingArchive& Self(voidpf opaque) { return *static_cast<PendingArchive*>(opaque); }
+    static voidpf ZCALLBACK Open(voidpf opaque, const void*, int) { return opaque; }
+    static uLong ZCALLBACK Read(voidpf, voidpf, void*, uLong) { return 0; }
+    static uLong ZCALLBACK Write(voidpf opaque, voidpf, const void* buf, uLong size) {
+        PendingArchive& a = Self(opaque);
+        if (a.pos_ + size > a.bytes_.size()) a.bytes_.resize(a.pos_ + size);
+        std::memcpy(a.bytes_.data() + a.pos_, buf, size);
+        a.pos_ += size;
+        return size;
+    }
+    static ZPOS64_T ZCALLBACK Tell(voidpf opaque, voidpf) { return Self(opaque).pos_; }
+    static long ZCALLBACK Seek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
+        PendingArchive& a = Self(opaque);
+        const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? a.pos_
+                              : origin == ZLIB_FILEFUNC_SEEK_END ? a.bytes_.size()
+                                                                 : 0;
+        if (base + offset > a.bytes_.size()) return -1;
+        a.pos_ = static_cast<size_t>(base + offset);
+        return 0;
+    }
+    static int ZCALLBACK Close(voidpf, voidpf) { return 0; }
+    static int ZCALLBACK Error(voidpf, voidpf) { return 0; }
+
     fs::path target_;
-    fs::path temp_;
+    std::string bytes_;
+    size_t pos_ = 0;
     ZipHandle zip_;
-    bool committed_ = false;
 };
 
 zip_fileinfo InfoNow() {

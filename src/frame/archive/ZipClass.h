@@ -1,6 +1,7 @@
 #pragma once
-// Zip archive writers. Each archive is written to a temporary file beside the target and
-// renamed over it once complete, so a failure never leaves half an archive.
+// Zip archive writers. Each archive is built in memory and written whole by the atomic writer
+// (engine/platform/AtomicWrite.h: temporary file, flush, rename), so a failure never leaves half
+// an archive and the old one stays as it was.
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AsyncFileRead.h"
-#include "engine/platform/FileIO.h"
+#include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
@@ -35,7 +35,13 @@ km::Routine CopyRoutine(std::string name, CopyOnInstall::Action copyError, std::
     }
     const std::vector<uint8_t> bytes = read.TakeBytes();
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!km::WriteFileAtomic(km::Paths::PersistentFile(name), data)) {  // logs its own line
+    // Not flushed to disk: a crash before the install finished leaves no stored version, so the
+    // next start copies again.
+    km::AtomicWriteOptions options;
+    options.sync = false;
+    std::string error;
+    if (!km::AtomicWrite(km::Paths::PersistentFile(name), data, error, options)) {
+        km::Log::Errorf("install: cannot copy the archive: {}", error);
         Utils::SafeInvoke(copyError);
         co_return;
     }

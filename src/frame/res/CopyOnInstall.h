@@ -16,7 +16,8 @@
 // - Stored version equal to the app's: `install skip <version>`, NoCopy at once.
 // - Otherwise the install routine runs on the worker's object: "APP_VERSION" is deleted (the old
 //   install is being replaced), CopyStart, then the copy routine: the archive is read over
-//   several frames and written whole (temp file + rename), `install copy ReadWritePath.zip`.
+//   several frames and written whole (temp file + rename, not flushed to disk: until the stored
+//   version is back, any crash means a new install), `install copy ReadWritePath.zip`.
 //   A shipped archive that cannot be read or a copy that cannot be written: one error line,
 //   CopyError, the unzip is skipped. After a copy: the unzip into the root
 //   (`install unzip ReadWritePath.zip <files> files` plus ` <n> failed` when entries failed);

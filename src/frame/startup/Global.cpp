@@ -69,7 +69,7 @@ public:
     }
     float Progress() const override { return read_->Progress(); }
     std::string Error() const override { return read_->Error(); }
-    std::vector<uint8_t> TakeBytes() override { return read_->TakeBytes(); }
+    TableBytes TakeBytes() override { return read_->TakeBytes(); }
 
 private:
     std::unique_ptr<km::AsyncFileRead> read_;

@@ -31,6 +31,23 @@ public:
     // The Level table's game types (a Level row's gameType).
     enum class GameType : int { Common = 0, CS = 1, DungeonExpedition = 2 };
     static constexpr bool IsGameType(int value) { return value >= 0 && value <= 2; }
+    // The kinds of monster a target can be (a target's monsterType).
+    enum class MonsterType : int {
+        Enemy = 0,
+        Lock = 1,
+        Boss = 2,
+        Box = 3,
+        Blast = 4,
+        DeathPlayAni = 5,
+        WeaponBox = 6,
+        ItemBox = 7,
+        Hornet = 8,
+        AttackFly = 9,
+        Normal = 10,
+        N2 = 11,
+        Zombie = 12,
+        ZombieBoss = 13,
+    };
 
     // ---- static state ----
     static inline int MaxLevel = 99999;

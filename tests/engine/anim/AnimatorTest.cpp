@@ -139,17 +139,17 @@ TEST_F(AnimatorTest, AnyStateTriggerPlayRequestsAndUpdateByZero) {
 
     animator->Play("Aim", 0, 0.5f);
     EXPECT_EQ(State(), "Idle");  // requests apply at the next update
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_EQ(State(), "Aim");
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.5f);
     animator->Play("Aim");  // already current, no time: continues
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.75f);
 
     animator->CrossFadeInFixedTime("Idle", 0.5f);
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_TRUE(animator->IsInTransition());
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_EQ(State(), "Idle");
 
     animator->Play("Nowhere");

@@ -227,6 +227,7 @@ TEST_F(InputTest, BadLinesAreOneErrorNamingTheLine) {
         {"1 down 100 1 1\n", "finger number"},
         {"1 tapbutton \"Canvas/Ok\n", "unclosed quote"},
         {"1 pause now\n", "wrong number of arguments"},
+        {"1 tap 540 1e39\n", "expected a point"},  // past the float range
     };
     for (const Bad& b : cases) {
         ClearLog();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
 #include "engine/res/AudioClipAsset.h"
@@ -24,6 +29,25 @@ TEST_F(ResTest, PathsAreFoundWithoutExtensionAndIgnoringCaseAndLoadOnce) {
         EXPECT_EQ(b->GetInstanceId(), a->GetInstanceId()) << p;
     }
     EXPECT_EQ(CountLog(""), 0);
+}
+
+TEST_F(ResTest, NamesAreThePathsBelowTheRootWhateverFormTheRootIsGivenIn) {
+    const std::vector<std::string> expected = Resources::AllPaths();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "UnPack/FailPanel"), expected.end());
+    std::filesystem::create_directory_symlink(FixtureResources(), TempDir() / "linked");
+    const std::filesystem::path roots[] = {
+        FixtureResources() / "",                                                 // a trailing separator
+        FixtureResources() / "UnPack" / "..",                                    // a step back up
+        TempDir() / "linked",                                                    // a link to the folder
+        FixtureResources().lexically_relative(std::filesystem::current_path()),  // relative
+    };
+    for (const auto& root : roots) {
+        SCOPED_TRACE(root.string());
+        Resources::SetRoot(root);
+        EXPECT_EQ(Resources::AllPaths(), expected);
+        EXPECT_TRUE(Resources::Load<Template>("unpack/failpanel"));
+    }
 }
 
 TEST_F(ResTest, AMissingPathIsNullWithoutALogLine) {

@@ -81,12 +81,15 @@ TEST_F(RoutineTest, BodyRunsInsideStartUpToItsFirstWait) {
     EXPECT_EQ(n, 1);
 }
 
-Routine WaitAndMark(RoutineTest* t, double seconds, bool real) {
-    if (real) {
-        co_await WaitRealSeconds{seconds};
-    } else {
-        co_await WaitSeconds{seconds};
-    }
+// One routine per wait kind: clang 14 crashes splitting a coroutine that awaits in both
+// branches of an if.
+Routine WaitGameSecondsAndMark(RoutineTest* t, double seconds) {
+    co_await WaitSeconds{seconds};
+    t->Mark();
+}
+
+Routine WaitRealSecondsAndMark(RoutineTest* t, double seconds) {
+    co_await WaitRealSeconds{seconds};
     t->Mark();
 }
 
@@ -112,7 +115,8 @@ TEST_F(RoutineTest, SecondWaitsResumeInTheRightFrame) {
         host = GameObject::Create("host");
         marks.clear();
         Time::SetTimeScale(c.timeScale);
-        Routines::Start(host, WaitAndMark(this, c.seconds, c.real));
+        Routines::Start(
+            host, c.real ? WaitRealSecondsAndMark(this, c.seconds) : WaitGameSecondsAndMark(this, c.seconds));
         EXPECT_TRUE(marks.empty());  // never inside the call
         FrameLoop::Step(300, 1.0 / 60);
         if (c.frame < 0) {

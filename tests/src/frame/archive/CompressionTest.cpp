@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "frame/archive/DeflateEx.h"
 #include "frame/archive/GZip.h"
 #include "frame/archive/TextCodec.h"
+#include "frame/archive/ZlibStream.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -137,6 +139,99 @@ TEST_F(CompressionTest, BadInputFailsWithOneLine) {
             EXPECT_EQ(c.decompress(in), std::nullopt);
             EXPECT_EQ(CountLog("", km::LogLevel::Error), 1);
         }
+    }
+}
+
+// Texts whose multi-byte characters and invalid bytes sit where the inflate steps meet: each
+// comes back as the UTF-8 decoding of its bytes, through raw deflate and gzip alike (one gzip
+// of two members, whose stated size is only the last one's).
+TEST_F(CompressionTest, LongTextsSurviveTheStepsTheyAreInflatedIn) {
+    const size_t step = Qel::Util::ZlibStream::kStep;
+    std::string base(3 * step, 'x');
+    for (size_t i = 0; i < base.size(); i += 97)
+        base[i] = static_cast<char>('a' + i % 23);
+    struct Case {
+        const char* what;
+        size_t at;
+        std::string bytes;  // put at `at` in place of as many bytes of the base
+        std::string text;   // what they read as
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"a character across a step", step - 1, "\xE4\xB8\x96", "\xE4\xB8\x96"},
+        {"a four-byte character across a step", 2 * step - 2, "\xF0\x9F\x8E\xAF", "\xF0\x9F\x8E\xAF"},
+        {"a cut character before a step", step - 2, "\xE4\xB8", replacement},
+        {"a stray byte right after a step", step, "\xFF", replacement},
+        {"a cut character at the very end", 3 * step - 1, "\xE4", replacement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = std::string(base).replace(c.at, c.bytes.size(), c.bytes);
+        const std::string text = std::string(base).replace(c.at, c.bytes.size(), c.text);
+        EXPECT_TRUE(DeflateEx::Decompress(DeflateEx::Compress(bytes)) == text);  // not printed: 768 KB
+        EXPECT_TRUE(GZip::Decompress(GZip::Compress(bytes)) == text);
+    }
+    const std::string first = std::string(base).replace(step - 1, 3, cases[0].bytes);
+    auto a = *TextCodec::FromBase64(GZip::Compress(first));
+    const auto b = *TextCodec::FromBase64(GZip::Compress("tail"));
+    a.insert(a.end(), b.begin(), b.end());
+    EXPECT_TRUE(GZip::Decompress(TextCodec::ToBase64(a)) == first + "tail");
+    EXPECT_EQ(CountLog(""), 0);
+}
+
+// The fast UTF-8 check (thirty-two bytes at a time where the processor can) against a plain
+// reading of the well-formed sequences, on seeded random texts with errors anywhere.
+TEST(TextCodecTest, TheValidPrefixIsTheLongestRunOfWellFormedSequences) {
+    auto reference = [](const std::string& s) {
+        size_t i = 0;
+        while (i < s.size()) {
+            const auto c = static_cast<uint8_t>(s[i]);
+            size_t n = c < 0x80                 ? 1
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4
+                                                : 0;
+            if (n == 0 || i + n > s.size()) break;
+            uint8_t lo = 0x80, hi = 0xBF;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+            bool ok =
+                n == 1 || (static_cast<uint8_t>(s[i + 1]) >= lo && static_cast<uint8_t>(s[i + 1]) <= hi);
+            for (size_t k = 2; k < n; ++k)
+                ok = ok && (static_cast<uint8_t>(s[i + k]) & 0xC0) == 0x80;
+            if (!ok) break;
+            i += n;
+        }
+        return i;
+    };
+    const char* pieces[] = {"a",
+                            "bc d",
+                            "\xC3\xA9",
+                            "\xE4\xB8\x96",
+                            "\xF0\x9F\x8E\xAF",
+                            "\xED\x9F\xBF",
+                            "\xEE\x80\x80",
+                            "\xF4\x8F\xBF\xBF"};
+    const char* bad[] = {"\x80",
+                         "\xC0\xAF",
+                         "\xC3",
+                         "\xE0\x80\x80",
+                         "\xED\xA0\x80",
+                         "\xF4\x90\x80\x80",
+                         "\xF5\x80\x80\x80",
+                         "\xFF",
+                         "\xE4\xB8",
+                         "\xF0\x9F\x8E"};
+    std::mt19937 rng(19);
+    for (int round = 0; round < 3000; ++round) {
+        std::string s;
+        const size_t length = rng() % 300;
+        while (s.size() < length)
+            s += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+        if (round % 4 != 0) s.insert(rng() % (s.size() + 1), bad[rng() % (sizeof bad / sizeof *bad)]);
+        ASSERT_EQ(TextCodec::Utf8ValidPrefix(TextCodec::Bytes(s)), reference(s)) << "round " << round;
     }
 }
 

@@ -79,6 +79,14 @@ TEST_F(ZipClassTest, FailureKeepsTheOldArchive) {
     std::ifstream in(zip, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old archive");
     EXPECT_EQ(std::distance(fs::directory_iterator(TempDir()), fs::directory_iterator()), 2);  // no temp left
+
+    // The finished archive cannot replace what is there: a folder in the way stays as it was.
+    const auto folder = TempDir() / "folder.zip";
+    Write(folder / "keep.txt", "kept");
+    EXPECT_FALSE(ZipClass::ZipFile((TempDir() / "in.txt").string(), folder.string(), 6, 4096));
+    EXPECT_EQ(CountLog("cannot replace", km::LogLevel::Error), 1);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(TempDir() / "folder.zip.tmp"));
 }
 
 TEST_F(ZipClassTest, ZipDirectorySkipsMetaStoreAndExcludedFiles) {

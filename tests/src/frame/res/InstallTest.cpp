@@ -2,6 +2,8 @@
 // version rule.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -236,6 +238,49 @@ TEST_F(InstallTest, DamagedEntryDataKeepsTheOldFileAndExtractsTheRest) {
     EXPECT_FALSE(fs::exists(root_ / "ReadWritePath/Config/a.txt.tmp"));
     EXPECT_EQ(Read(root_ / "ReadWritePath/Config/b.txt"), "b");
     EXPECT_EQ(CountLog("CRC", km::LogLevel::Error), 1);
+}
+
+// One flipped bit in the shipped archive that ends the table entry's deflate stream early
+// without a decoding error: the entry inflates short, so only its size tells it is damaged.
+TEST_F(InstallTest, ADamagedShippedTableEntryFailsTheInstallAndKeepsTheTablesOfTheLastOne) {
+    const fs::path built = fs::path(KM_INSTALLDATA_DIR) / "ReadWritePath.zip";
+    const std::string name = "ReadWritePath/Config/TableData.bin";
+    std::string archive = Read(built);
+    const auto span = km::test::EntryData(built, name);
+    ASSERT_TRUE(span);
+    ASSERT_TRUE(UnZipClass::UnZip(built.string(), root_.string(), ""));  // the last install
+    const std::string good = Read(root_ / name);
+    auto inflatesShort = [&](const std::string& bytes) {
+        std::string out(good.size() + 1, '\0');
+        z_stream z{};
+        inflateInit2(&z, -MAX_WBITS);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + span->start));
+        z.avail_in = static_cast<uInt>(span->size);
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        return rc == Z_STREAM_END && z.total_out < good.size();
+    };
+    size_t bit = 0;
+    for (; bit < span->size * 8; ++bit) {
+        archive[span->start + bit / 8] ^= static_cast<char>(1 << (bit % 8));
+        if (inflatesShort(archive)) break;
+        archive[span->start + bit / 8] ^= static_cast<char>(1 << (bit % 8));
+    }
+    ASSERT_LT(bit, span->size * 8);
+    Write(install_ / "ReadWritePath.zip", archive);
+
+    Outcome o = Run();
+    EXPECT_EQ(o.installed, false);
+    EXPECT_EQ(o.copyError, 1);  // the error panel
+    EXPECT_EQ(o.finished, 1);
+    EXPECT_EQ(InstallLines().back(), "install unzip ReadWritePath.zip 2 files 1 failed");
+    EXPECT_EQ(CountLog("\"" + name + "\"", km::LogLevel::Error), 1);
+    EXPECT_TRUE(Read(root_ / name) == good);  // not printed: 30 KB
+    EXPECT_FALSE(fs::exists(root_ / (name + ".tmp")));
+    CopyOnInstall::RecordVersion(*o.installed, true);
+    EXPECT_EQ(StoredVersion(), "<none>");
 }
 
 TEST_F(InstallTest, UnreadableShippedArchiveIsOneErrorAndThePanelAndSkipsTheUnzip) {

@@ -159,8 +159,8 @@ TEST_F(ObjectUtilsTest, AHitEffectFacesTheFinalHitNormalAndGoesBackToThePool) {
     auto* effect = obj->GetComponent<DelayDisable>();
 
     ShootData shot;
-    shot.listResults.push_back(ShootResult{glm::vec3(0, 0, 1)});
-    shot.listResults.push_back(ShootResult{glm::vec3(1, 0, 0)});
+    shot.listResults.push_back(ShootResult{.hitNormal = glm::vec3(0, 0, 1)});
+    shot.listResults.push_back(ShootResult{.hitNormal = glm::vec3(1, 0, 0)});
     effect->PlayEff({1, 2, 3}, &shot, false);
     EXPECT_EQ(obj->GetTransform().GetPosition(), glm::vec3(1, 2, 9));
     const glm::vec3 forward = obj->GetTransform().Forward();

@@ -1,0 +1,8 @@
+#pragma once
+// PhysicPlayGavelockCtrl: a physics-play target behaviour. So far it keeps the base answers of
+// AnimationPlayer (nothing handled, every reaction 0 s), so a template can carry it and a type test can find
+// it.
+
+#include "targets/behaviours/AnimationPlayer.h"
+
+class PhysicPlayGavelockCtrl : public AnimationPlayer {};

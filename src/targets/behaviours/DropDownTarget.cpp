@@ -1,0 +1,5 @@
+#include "targets/behaviours/DropDownTarget.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(DropDownTarget, "DropDownTarget");

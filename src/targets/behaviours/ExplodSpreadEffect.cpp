@@ -1,0 +1,5 @@
+#include "targets/behaviours/ExplodSpreadEffect.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(ExplodSpreadEffect, "ExplodSpreadEffect");

@@ -1,0 +1,5 @@
+#include "targets/behaviours/ExplodingFruit.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(ExplodingFruit, "ExplodingFruit");

@@ -1,0 +1,5 @@
+#include "targets/behaviours/ExplodingKeyPig.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(ExplodingKeyPig, "ExplodingKeyPig");

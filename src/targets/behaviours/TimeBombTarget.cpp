@@ -1,0 +1,5 @@
+#include "targets/behaviours/TimeBombTarget.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(TimeBombTarget, "TimeBombTarget");

@@ -1,0 +1,7 @@
+#pragma once
+// TimeBombTarget: the behaviour of the time bomb. So far it keeps the base answers of AnimationPlayer
+// (nothing handled, every reaction 0 s), so a template can carry it and a type test can find it.
+
+#include "targets/behaviours/AnimationPlayer.h"
+
+class TimeBombTarget : public AnimationPlayer {};

@@ -1,0 +1,5 @@
+#include "targets/behaviours/destruction.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(destruction, "destruction");

@@ -1,0 +1,5 @@
+#include "targets/looks/TargetStateManager.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(TargetStateManager, "TargetStateManager");

@@ -1,0 +1,234 @@
+#pragma once
+// TargetObject: everything that is shot at in a match. A plain record (not a component) tying one
+// TargetData row to the object spawned from that row's template, keeping what the match needs of
+// it: life and death, the row's flags, its behaviour, controller and clip players, its place in a
+// target tree and a set of monster statistics (which nothing changes, so monsters see 0, empty or
+// none).
+//
+// Ownership: the match's target registry owns its records; records point at each other (father,
+// successor, predecessor) and at their registry by plain pointer for as long as the registry
+// lives, and events pass a record by pointer. The record holds its object and components by handle
+// and never destroys them: it only shows and hides its object. The behaviour and the renderer
+// gather of its object point back at it; a record that goes away clears those pointers.
+//
+// A record is bound to an object that exists with InitInfo (the row, the object's components, the
+// level's rigid-body entries), then InitData (its score zones: a controller's listed colliders,
+// or, without a controller, every collider named by an integer N as zone N - 1). The row may be
+// one built in code rather than read from the table; the record keeps its own copy.
+//
+// `ID` is the spawned object's instance id, 0 while there is none and from the moment it is
+// destroyed; a hit names its target by it. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "data/TableDefines.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/TweenHandle.h"
+#include "frame/startup/Global.h"
+#include "shooting/EnvMaterials.h"
+#include "shooting/ShootData.h"
+#include "targets/model/TargetController.h"
+
+class AnimationPlayer;
+class BeAttackController;
+class BlastingPromptCtrl;
+class BuffManager;
+class EnemyController;
+class FeituDropArmController;
+class HpManager;
+class MonsterAnimController;
+class RoleHaemalStrandCtrl;
+class ShootMediator;
+class SkillBulletController;
+class SkillController;
+class TargetData;
+class TargetManager;
+class TargetRendererGather;
+class destruction;
+
+class TargetObject {
+public:
+    TargetObject() = default;
+    ~TargetObject();
+    TargetObject(const TargetObject&) = delete;
+    TargetObject& operator=(const TargetObject&) = delete;
+
+    // ---- fields, in the record's order ----
+    // Round of the shot that killed the target; 0 until it dies by a hit.
+    int32_t mShootRound = 0;
+    // The level's distance-mark text last handed to a spawn; shared by every target.
+    static std::string& mMarkable();
+    TargetManager* mTargetMgr = nullptr;
+    km::Handle<AnimationPlayer> aniPlayer;
+    corvane::TargetDataDefine m_targetData;
+    km::Handle<TargetData> m_shape;
+    // The spawned object (its transform is the target's).
+    km::Handle<km::GameObject> m_objShape;
+    // The parent the object had before its death detached it.
+    km::Handle<km::GameObject> m_objShapeParent;
+    // The child named "root": stuck arrows, the HUD marker and floating texts follow it.
+    km::Handle<km::GameObject> m_transArrowRoot;
+    bool hit = false;
+    glm::vec3 hitOriginal{0.0f};
+    int32_t MaxLife = 0;
+    int32_t m_life = 0;
+    Global::MonsterType mMonsterType = Global::MonsterType::Enemy;
+    int32_t monsterPathType = 0;
+    float passDoorTime = 0.0f;
+    float MoveSpeed = 0.0f;
+    std::string ShowSound;
+    float BaseDamage = 0.0f;
+    float BoomRadius = 0.0f;
+    int32_t DropTargetID = 0;
+    std::string DropUnTarget;
+    std::string MoveEffect;
+    std::string MoveSound;
+    std::string MoveEffectAttach;
+    std::vector<int32_t> Skills;
+    std::string mDeadAction;
+    // The row's Attrib is 0 (ExistAlways): hittable with no life left.
+    bool m_isImmortal = false;
+    // Base and current dodge chance in percent.
+    float mDodge = 0.0f;
+    float CurDodge = 0.0f;
+    bool IsWait = true;
+    // The row's hit clip ends with "_wait".
+    bool bWaitWhenHited = false;
+    bool IsDead = false;
+    km::Handle<HpManager> hpManger;
+    km::Handle<SkillController> SkillCtrl;
+    km::Handle<BuffManager> BuffMgr;
+    km::Handle<MonsterAnimController> AnimCtrl;
+    km::Handle<EnemyController> EnemyCtrl;
+    // The parent target in a target tree; none for a root.
+    TargetObject* FatherObj = nullptr;
+    bool animFirstPlay = false;
+    bool animPlayed = false;
+    float m_aniStartDelay = 0.0f;
+    float animSpeedRatio = 1.0f;
+    float originalDestroyTime = 0.0f;
+    // Plays the row's control clip.
+    km::Handle<km::ClipPlayer> m_aniEventCtrl;
+    // The delayed start of the control clip, while it is pending.
+    km::TweenHandle m_ctrlDelayCall;
+    // Holds the row's hit and death clips as "hit" and "death".
+    km::Handle<km::ClipPlayer> m_aniHitDeath;
+    // Score zones of a target without a controller: collider -> score index.
+    std::unordered_map<km::Handle<km::Collider>, int32_t> m_dicScoreColliders;
+    km::Handle<km::GameObject> transCenter;
+    // The child named "modelCenter", origin of chain explosions.
+    km::Handle<km::GameObject> ModelCenter;
+    km::Handle<BlastingPromptCtrl> blastTipCtrl;
+    float height = 0.0f;
+    // The successor that replaces this target when it dies, and the target this one replaces.
+    TargetObject* nextTarObj = nullptr;
+    TargetObject* prevTarObj = nullptr;
+    std::string ArrowAttchCfg;
+    bool isRealTarget = false;
+    bool IsBlockExplod = false;
+    bool isDistanceMark = false;
+    km::Handle<km::Animator> animator;
+    km::Handle<corvane::TargetController> targetCtrl;
+    km::Handle<RoleHaemalStrandCtrl> roleHaemalStrandCtrl;
+    // Length in seconds of every clip loaded for targets, by clip name; shared by every target.
+    static std::unordered_map<std::string, float>& _animDurations();
+    bool isDelayInactiving = false;
+
+    // ---- accessors ----
+    int32_t Life() const { return m_life; }
+    void Life(int32_t life) { m_life = life; }
+    Global::MonsterType monsterType() const { return mMonsterType; }
+    ShootMediator* mediator() const;
+    int32_t ID() const;
+    TargetRendererGather* customerRenderer() const;
+    // Not dead, and life above 0 or immortal.
+    bool IsActivated() const { return !IsDead && (m_life > 0 || m_isImmortal); }
+    // The object's tag; empty without an object.
+    std::string Tag() const;
+    float radius() const { return 1.8f; }
+    // The row's Material when it names an EnvMaterials value, else None.
+    EnvMaterials material() const;
+    int32_t viewAttribute() const { return m_targetData.Attrib; }
+    bool hasNextObjCreateImmediately() const {
+        return (m_targetData.DieRule == 1 || m_targetData.DieRule == 2) && m_targetData.ReID > 0;
+    }
+    bool hasNextObj() const { return m_targetData.DieRule != 0 && m_targetData.ReID > 0; }
+    // The distance-limit class of the row's flags: 3 with both bits 16 and 32, else 2 with bit 32,
+    // else 1 with bit 16, else 0.
+    TrackDis_Status distanceLimist() const;
+    bool hasDistanceLimit() const { return distanceLimist() != TrackDis_Status::None; }
+
+    // ---- binding to an object ----
+    // Keeps the row and the object; takes the object's TargetData (whose targetDataID becomes the
+    // row's ID), TargetController and RoleHaemalStrandCtrl (each may be absent); life and MaxLife
+    // from the row, immortal when its Attrib is 0, a distance mark when its resource name holds
+    // "cmsdistancesign" in any case; alive, not started. The level's rigid-body entries that the
+    // row's ID releases become TargetData's openRigiBody / moveRigiBody. A TargetRendererGather on
+    // the object points back at this record. `round` is not used.
+    void InitInfo(const corvane::TargetDataDefine& targetCfg, km::GameObject* go, TargetManager* targetMgr,
+                  int32_t round, const std::vector<std::string>& openRigiBodys,
+                  const std::vector<std::string>& moveRigiBodys);
+    // Score zones of a target without a controller: unless it is a distance mark, every collider on
+    // the object and its active descendants whose object name is an integer N is switched off and
+    // becomes zone N - 1. A real target when a descendant is named "score"; blocks spreading
+    // explosions when one is named "blockExplod". `mediator` is not used.
+    void InitData(ShootMediator* mediator);
+    // Score zones of a target with a controller: a monster or monster bullet is real; otherwise,
+    // unless it is a distance mark, every listed collider is switched off and a list with an entry
+    // makes a real target. The controller's OnAutoDestory becomes the match's handler (nothing
+    // without a match, and nothing once the match is gone).
+    void InitData();
+
+    // ---- operations ----
+    TargetManager* GetTargetMgr() const { return mTargetMgr; }
+    void IncreaseDodge() { CurDodge = 40.0f; }
+    void ResetDodge() { CurDodge = mDodge; }
+    void AddDodge(float val) { CurDodge += val; }
+    // Clamped to [0, 70].
+    void ReduceDodge(float val);
+    void AddBaseDamage(float val) { BaseDamage += val; }
+    void ReduceBaseDamage(float val) { BaseDamage -= val; }
+    // Then the path walker takes the new speed.
+    void AddMoveSpeed(float val);
+    void ReduceMoveSpeed(float val);
+    // Clamped to [0, MaxLife].
+    void AddLife(int32_t val);
+
+    // The behaviour as that class, or none.
+    FeituDropArmController* GetFeituDrop() const;
+    bool IsWoman() const;
+    destruction* GetHiddenDestruction() const;
+    BeAttackController* GetBeAttackCtrl() const;
+    SkillBulletController* GetSkillBulletController() const;
+
+    // False for an empty text; else whether `markable` contains the row's resource name with
+    // "cmsdistancesign@" removed: a plain substring test, so a text listing 130 also matches the
+    // sign for 30.
+    bool theSpecDistance(std::string_view markable) const;
+
+    // World position when `world`, else local. Nothing without an object.
+    void SetPos(float x, float y, float z, bool world);
+    void SetPos(const glm::vec3& pos, bool world);
+    // Local Euler angles in degrees.
+    void SetRotation(const glm::vec3& rotate);
+    void SetScale(const glm::vec3& scale);
+    glm::vec3 getWorldPos() const;
+    // The first object of the target's tree with that exact name (depth first, the object itself
+    // first); the centre when the name is empty, "none" or not found.
+    km::Transform* FindNode(std::string_view child_name) const;
+    // m_transArrowRoot = the node of that name; none when the name is empty, "none" or not found.
+    void FindArrowRoot(std::string_view root_name);
+    // The zone index of a collider without a controller; -1 when none or not listed.
+    int32_t getScoreIndex(const km::Collider* collider) const;
+    void PlayFlashAni() {}
+};

@@ -1,0 +1,5 @@
+#include "targets/monsters/SkillBulletController.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(SkillBulletController, "SkillBulletController");

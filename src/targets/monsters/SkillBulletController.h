@@ -1,0 +1,8 @@
+#pragma once
+// SkillBulletController: the behaviour of a monster's skill bullet. So far it keeps the base answers of
+// AnimationPlayer (nothing handled, every reaction 0 s), so a template can carry it and a type test can find
+// it.
+
+#include "targets/behaviours/AnimationPlayer.h"
+
+class SkillBulletController : public AnimationPlayer {};

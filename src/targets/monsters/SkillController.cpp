@@ -1,0 +1,5 @@
+#include "targets/monsters/SkillController.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(SkillController, "SkillController");

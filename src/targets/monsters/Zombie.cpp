@@ -1,0 +1,5 @@
+#include "targets/monsters/Zombie.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(Zombie, "Zombie");

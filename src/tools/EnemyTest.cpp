@@ -1,0 +1,5 @@
+#include "tools/EnemyTest.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(EnemyTest, "EnemyTest");
