@@ -26,6 +26,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
@@ -174,6 +175,8 @@ void Finish() {
         if (!worker->IsQuitting()) worker->Quit();
         if (!worker->Join()) Log::Error("kestrelmark: the worker did not end");
     }
+    // Routines still waiting (the splash loop, loaders) are destroyed, their locals with them.
+    Routines::Reset();
 }
 
 }  // namespace km::app

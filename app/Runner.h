@@ -40,8 +40,9 @@ inline constexpr const char* kStartScene = "Splash";
 // The run: services started (folders, seed, fixed wall clock, layers, preference store and its
 // end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line), then `frames`
 // frames of `dt` stepped as fast as the machine goes (ending early when the application asks to
-// quit), then the application's quit raised (preferences written) and destruction flushed; then,
-// unless quiet, the run's summary on standard error (app/RunSummary.h).
+// quit), then the application's quit raised (preferences written), destruction flushed, the
+// worker joined and the routines still waiting destroyed; then, unless quiet, the run's summary on
+// standard error (app/RunSummary.h).
 int Run(const RunnerOptions& options);
 
 // The parts of Run, for tests.

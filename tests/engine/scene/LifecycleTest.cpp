@@ -1,6 +1,10 @@
 // Handles, destruction and the component hooks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneWorld.h"
 #include "engine/schedule/Routine.h"
@@ -332,14 +336,34 @@ Routine LongWait() {
     co_await WaitSeconds{1e6};
 }
 
+// The benchmark's object: moves itself every frame and has a late hook.
+class Mover : public Component {
+public:
+    void Update() override { GetTransform().SetLocalPosition(GetTransform().GetLocalPosition() + step); }
+    void LateUpdate() override { ++late; }
+    glm::vec3 step{0.001f, 0.0f, 0.0f};
+    int late = 0;
+};
+
+TEST(AllocCounterTest, CountsMallocOnEveryThread) {
+    // A counter that misses allocations would let every zero-allocation test pass.
+    AllocScope scope;
+    std::thread([] { std::free(std::malloc(24)); }).join();
+    const size_t afterThread = scope.Count();
+    EXPECT_GE(afterThread, 2u);  // the thread's own start-up and the malloc
+    auto p = std::make_unique<int>(1);
+    EXPECT_GT(scope.Count(), afterThread) << "operator new reaches malloc";
+}
+
 TEST_F(SceneTest, SteadyFramesAllocateNothing) {
-    // Objects with frame hooks, looping routines, pending waits and timers, and a system.
+    // The benchmark's scene: 1,000 objects with frame and late hooks that write their transforms,
+    // 100 looping routines, 200 pending waits (100 routines, 100 timers), and a system.
     Time::SetFixedDeltaTime(0.02);
     int ticks = 0;
-    // The benchmark's scene: 1,000 objects with frame hooks, 100 routines, 200 pending waits.
+    std::vector<Mover*> movers;
     for (int i = 0; i < 1000; ++i) {
         GameObject* o = GameObject::Create("o");
-        o->AddComponent<UpdateOnly>();
+        movers.push_back(o->AddComponent<Mover>());
         o->AddComponent<Plain>();
         if (i < 100) Routines::Start(o, Looping(&ticks));
         if (i < 100) Routines::Start(o, LongWait());
@@ -348,11 +372,14 @@ TEST_F(SceneTest, SteadyFramesAllocateNothing) {
     int systemCalls = 0;
     FrameSystems::Add(FramePhase::Physics, "count", [&] { ++systemCalls; });
     FrameLoop::Step(5);
+    const glm::vec3 before = movers.back()->GetTransform().GetLocalPosition();
     AllocScope scope;
     FrameLoop::Step(100);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GT(ticks, 100 * 100);
     EXPECT_GT(systemCalls, 50);
+    EXPECT_EQ(movers.back()->late, 105);
+    EXPECT_NEAR(movers.back()->GetTransform().GetLocalPosition().x - before.x, 0.1f, 1e-4f);
 }
 
 }  // namespace
