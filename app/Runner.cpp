@@ -16,19 +16,22 @@
 #include "engine/core/XorShift.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/async/AsyncTask.h"
+#include "frame/res/CopyOnInstall.h"
 #include "frame/startup/GameEntry.h"
 
 namespace km::app {
@@ -48,6 +51,12 @@ std::string DefaultInstallDir(const std::string& executablePath) {
 }
 
 namespace {
+
+// Start-up shows the error panel when the install or the table load failed, and stops there.
+bool StoppedOnError() {
+    const std::string_view panel = CopyOnInstall::kErrorPanel;
+    return GameObject::Find(std::string(panel.substr(panel.rfind('/') + 1)) + "(Clone)") != nullptr;
+}
 
 void PrintSummary(const RunSummary& summary, int64_t frames, const std::string& persist) {
     Scene* scene = SceneManager::GetActiveScene();
@@ -104,12 +113,16 @@ int Run(const RunnerOptions& options) {
         Log::Reset();
         return 2;
     }
-    if (input) input->AttachToFrameLoop();
+    if (input) {
+        input->SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
+        input->AttachToFrameLoop();
+    }
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
+    const bool stopped = StoppedOnError();
     Finish();
     if (!options.quiet) PrintSummary(summary, ran, persist);
-    const int code = ran < 0 ? input->ExitCode() : 0;
+    const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
     Log::Reset();
@@ -135,7 +148,7 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     Preferences::Instance().Open(persist);
     // The preference store writes at the end of every frame in which it changed, and on pause
     // and quit.
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
     FrameLoop::ApplicationPause().Add([](bool paused) {
         if (!paused) return;
@@ -172,6 +185,8 @@ void Finish() {
         if (!worker->IsQuitting()) worker->Quit();
         if (!worker->Join()) Log::Error("kestrelmark: the worker did not end");
     }
+    // Routines still waiting (the splash loop, loaders) are destroyed, their locals with them.
+    Routines::Reset();
 }
 
 }  // namespace km::app

@@ -36,13 +36,15 @@ std::string DefaultInstallDir(const std::string& executablePath);
 // The scene the run starts with.
 inline constexpr const char* kStartScene = "Splash";
 
-// Runs the game; returns the process exit code (0 after a normal run, 2 for bad input).
+// Runs the game; returns the process exit code: 0 after a normal run, 2 for bad input, 3 when
+// the game stopped on an error (start-up showed its error panel; the frames still run).
 // The run: services started (folders, seed, fixed wall clock, layers, preference store and its
 // end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line; `--scene NAME`
 // loads NAME instead, and an unknown NAME is one line and exit code 2), then `frames`
 // frames of `dt` stepped as fast as the machine goes (ending early when the application asks to
-// quit), then the application's quit raised (preferences written) and destruction flushed; then,
-// unless quiet, the run's summary on standard error (app/RunSummary.h).
+// quit), then the application's quit raised (preferences written), destruction flushed, the
+// worker joined and the routines still waiting destroyed; then, unless quiet, the run's summary on
+// standard error (app/RunSummary.h).
 int Run(const RunnerOptions& options);
 
 // The parts of Run, for tests. StartServices loads `scene` last; false (one line on standard

@@ -1,6 +1,6 @@
 // Loading a synthetic table file of about 5 MB (20,000 rows of four tables): the body digest,
 // the parse, the index build, and the whole load. The whole load is also given as a ratio to the
-// digest of the same bytes (the digest reads every byte, so it is the floor; the aim is under 2x).
+// digest of the same bytes (the digest reads every byte, so it is the floor; the aim is 1.2x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

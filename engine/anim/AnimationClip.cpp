@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonText.h"
 
 namespace km {
 
@@ -196,12 +197,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 std::shared_ptr<AnimationClip> AnimationClip::FromJsonText(std::string_view text,
                                                            std::string_view defaultName,
                                                            std::string_view source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Errorf("animation clip {}: not valid JSON", source.empty() ? defaultName : source);
+    const std::string_view label = source.empty() ? defaultName : source;
+    std::string why;
+    auto j = json::ParseText<nlohmann::json>(text, why);
+    if (!j) {
+        Log::Errorf("animation clip {}: not valid JSON ({})", label, why);
         return nullptr;
     }
-    return FromJson(j, defaultName, source);
+    try {
+        return FromJson(*j, defaultName, source);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Errorf("animation clip {}: {}", label, json::Describe(e));
+        return nullptr;
+    }
 }
 
 }  // namespace km

@@ -414,7 +414,7 @@ void Animator::SampleState(int s, double time, float weight) {
     b.Sample(clip, static_cast<float>(local), weight);
 }
 
-void Animator::Update(float dt) {
+void Animator::Advance(float dt) {
     if (!ctrl_ || !GetGameObject() || cur_ < 0) return;
     const ControllerRef keep = ctrl_;
     const OverrideRef keepOverride = override_;

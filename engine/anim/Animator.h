@@ -2,7 +2,7 @@
 // Animator: the state-machine animation component. It runs an AnimatorController (or an
 // override controller) on one layer: parameters, a current state with a playback time, and at
 // most one running transition. It advances in the frame's animation phase (AnimationSystem) by
-// the frame's scaled time; Update(dt) may also be called directly (Update(0) applies pending
+// the frame's scaled time; Advance(dt) may also be called directly (Advance(0) applies pending
 // Play / CrossFade requests and re-samples the pose without moving time).
 //
 // One update, in order:
@@ -43,7 +43,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/anim/BoundClip.h"
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 
 namespace km {
@@ -106,7 +106,7 @@ public:
     bool GetApplyRootMotion() const { return applyRootMotion_; }
     void SetApplyRootMotion(bool on) { applyRootMotion_ = on; }
 
-    void Update(float dt);
+    void Advance(float dt);
     // Resolves clip paths again and returns to the default state with default parameters.
     void Rebind();
 

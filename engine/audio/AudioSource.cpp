@@ -18,7 +18,7 @@ void AudioSource::SetClip(AudioClipRef clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::Start(double leftover) {
+void AudioSource::BeginPlayback(double leftover) {
     delay_ = 0.0;
     time_ = 0.0;
     if (Trace::Enabled())
@@ -37,7 +37,7 @@ void AudioSource::Play() {
     if (!CanPlay()) return;
     playing_ = true;
     paused_ = false;
-    Start(0.0);
+    BeginPlayback(0.0);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
@@ -77,7 +77,7 @@ void AudioSource::Advance(double dt) {
     if (delay_ > 0) {
         delay_ -= dt;
         if (delay_ > Time::kDueTolerance) return;
-        Start(-delay_);
+        BeginPlayback(-delay_);
         return;
     }
     const double len = clip_->Length();

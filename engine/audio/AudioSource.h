@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
 
 private:
-    void Start(double leftover);
+    void BeginPlayback(double leftover);
     bool CanPlay() const;
 
     AudioClipRef clip_;

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -87,6 +88,45 @@ template <class T>
 bool IsComponentOf(const Component* c) {
     return dynamic_cast<const T*>(c) != nullptr;
 }
+
+// A JSON number that is a whole number within T's range (2.0 counts, 2.5 and 1e300 do not).
+template <class T>
+bool WholeNumberIn(const Json& j, T& out) {
+    using L = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(L::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if constexpr (L::is_signed) {
+            if (v < static_cast<int64_t>(L::min()) || v > static_cast<int64_t>(L::max())) return false;
+        } else {
+            if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(L::max())) return false;
+        }
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    // max() + 1.0 is a power of two, exact as a double, so the test is exact for every width.
+    if (std::floor(d) != d || d < static_cast<double>(L::min()) || d >= static_cast<double>(L::max()) + 1.0)
+        return false;
+    out = static_cast<T>(d);
+    return true;
+}
+
+// A JSON number within the range of the floating type T (1e39 does not fit a float).
+template <class T>
+bool NumberIn(const Json& j, T& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
 }  // namespace detail
 
 // Plain values whose parsed form is the value itself.
@@ -114,15 +154,11 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainTraits<T> {
     static constexpr const char* kKind = "int";
     static bool Parse(const Json& j, const FieldParse& p, T& out) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
-            return true;
-        }
-        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            out = static_cast<T>(j.get<double>());
-            return true;
-        }
-        p.Issue("expected an integer, found " + detail::JsonTypeName(j));
+        if (detail::WholeNumberIn(j, out)) return true;
+        if (j.is_number() && (j.is_number_integer() || std::floor(j.get<double>()) == j.get<double>()))
+            p.Issue("integer out of range");
+        else
+            p.Issue("expected an integer, found " + detail::JsonTypeName(j));
         return false;
     }
     static bool SetFloat(T& dst, int sub, float v) {
@@ -137,7 +173,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainTrai
     static constexpr const char* kKind = "float";
     static bool Parse(const Json& j, const FieldParse& p, T& out) {
         if (!j.is_number()) return p.Issue("expected a number, found " + detail::JsonTypeName(j)), false;
-        out = j.get<T>();
+        if (!detail::NumberIn(j, out)) return p.Issue("number out of range"), false;
         return true;
     }
     static bool SetFloat(T& dst, int sub, float v) {
@@ -161,7 +197,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainTraits<E> {
     static bool Parse(const Json& j, const FieldParse& p, E& out) {
         using U = std::underlying_type_t<E>;
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<U>());
+            U u{};
+            if (!detail::WholeNumberIn(j, u)) return p.Issue("enum number out of range"), false;
+            out = static_cast<E>(u);
             return true;
         }
         if constexpr (requires(E * e) { KmEnumNames(e); }) {
@@ -200,11 +238,12 @@ struct VecTraits : PlainTraits<glm::vec<N, float>> {
         }
         if (!j.is_array() || j.size() != static_cast<size_t>(N))
             return p.Issue("expected a list of " + std::to_string(N) + " numbers"), false;
+        V v = out;
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number())
-                return p.Issue("expected a list of " + std::to_string(N) + " numbers"), false;
-            out[i] = j[i].template get<float>();
+            if (!detail::NumberIn(j[i], v[i]))
+                return p.Issue("expected a list of " + std::to_string(N) + " numbers in range"), false;
         }
+        out = v;
         return true;
     }
     static bool SetFloat(V& dst, int sub, float v) {

@@ -69,8 +69,10 @@ public:
                     n.tag = v.get<std::string>();
                 }
             } else if (key == "layer") {
-                if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
-                    n.layer = v.get<int>();
+                int layer = -1;
+                if (v.is_number_integer() && detail::WholeNumberIn(v, layer) && layer >= 0 &&
+                    layer < Layers::kCount) {
+                    n.layer = layer;  // 4294967297 is refused, not wrapped to layer 1
                 } else if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0) {
                     n.layer = Layers::NameToLayer(v.get<std::string>());
                 } else {

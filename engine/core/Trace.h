@@ -31,6 +31,7 @@ public:
     static void SetFrame(int64_t frame);
     static int64_t Frame();
 
+    // Off, frame 0; the service registry's reset ("km.core.trace") does this too.
     static void Reset();
 };
 

@@ -92,7 +92,7 @@ void AppendArgText(std::string& out, const T& v) {
 template <class... A>
 void DescribeArgs(const void* args, std::string& out) {
     auto& tuple = *static_cast<const std::tuple<const A&...>*>(args);
-    std::apply([&out](const A&... a) { ((out += (out.empty() ? "" : " "), AppendArgText(out, a)), ...); },
+    std::apply([&](const A&... a) { ((out += (out.empty() ? "" : " "), AppendArgText(out, a)), ...); },
                tuple);
 }
 

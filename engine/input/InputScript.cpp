@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -65,7 +66,9 @@ public:
     }
     bool Point(size_t i) {
         double x, y;
-        if (i + 1 >= w_.size() || !ToFloat(w_[i], x) || !ToFloat(w_[i + 1], y)) {
+        // Points are kept as floats: a coordinate past the float range would become infinite.
+        auto fits = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+        if (i + 1 >= w_.size() || !ToFloat(w_[i], x) || !ToFloat(w_[i + 1], y) || !fits(x) || !fits(y)) {
             error = "expected a point X Y";
             return false;
         }

@@ -1,15 +1,14 @@
 #include "engine/json/JsonRecord.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonText.h"
 
 namespace km::json {
 
 std::optional<Json> Parse(std::string_view text) {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) {
-        Log::Error("json: the text is not valid JSON");
-        return std::nullopt;
-    }
+    std::string why;
+    auto value = ParseText<Json>(text, why);
+    if (!value) Log::Errorf("json: the text is not valid JSON ({})", why);
     return value;
 }
 

@@ -12,13 +12,14 @@
 //   std::optional<MedalData> m = km::json::Read<MedalData>(text);
 //
 // Reading: a missing key (or null) leaves the field at its default, an unknown key is ignored,
-// a missing list reads as empty; a value of the wrong kind leaves the default with one log line
-// naming the field. 64-bit integers are exact both ways. Field kinds: bool, integers, float,
-// double, enums (as integers), std::string, std::optional (null when empty), std::vector,
-// std::map with text keys, nested records and raw json values.
-// Floats are written as their shortest text (0.1f as 0.1).
+// a missing list reads as empty; a value of the wrong kind, or a number out of its field's range
+// (1e39 for a float), leaves the default with one log line naming the field. 64-bit integers are exact both
+// ways. Field kinds: bool, integers, float, double, enums (as integers), std::string, std::optional (null
+// when empty), std::vector, std::map with text keys, nested records and raw json values. Floats are written
+// as their shortest text (0.1f as 0.1).
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -33,7 +34,8 @@ namespace km::json {
 
 using Json = nlohmann::ordered_json;
 
-// Parses a JSON text; nothing (one log line) when it is not valid JSON.
+// Parses a JSON text; nothing (one log line) when it is not valid JSON (JsonText.h: a number
+// out of double range or a too deep nesting are refused too).
 std::optional<Json> Parse(std::string_view text);
 // Compact text (no spaces), keys in the order held.
 std::string Dump(const Json& value);
@@ -164,10 +166,13 @@ void FromValue(const Json& j, T& out, std::string_view field) {
         else
             LogMismatch(field, "an integer", j);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number())
-            out = static_cast<T>(j.get<double>());
-        else
+        const double d = j.is_number() ? j.get<double>() : 0.0;
+        if (!j.is_number())
             LogMismatch(field, "a number", j);
+        else if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            LogMismatch(field, "a number in range", j);
+        else
+            out = static_cast<T>(d);
     } else if constexpr (std::is_integral_v<T>) {
         T v{};
         if (ReadInteger(j, v))

@@ -1,5 +1,6 @@
 #include "engine/res/Bundle.h"
 
+#include <fmt/format.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <nlohmann/json.hpp>
@@ -7,12 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
+#include "engine/json/JsonText.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/res/ResourcePath.h"
 #include "engine/res/Resources.h"
 
@@ -23,17 +25,18 @@ namespace fs = std::filesystem;
 using ManifestJson = nlohmann::ordered_json;  // the manifest keeps its order
 
 constexpr const char* kManifest = "manifest.json";
+// Bundles hold small documents: an archive whose entries add up to more is refused before its
+// memory is taken (a damaged size field would otherwise ask for gigabytes).
+constexpr uint64_t kMaxBundleBytes = uint64_t{256} << 20;
 
 struct State {
     std::vector<std::shared_ptr<Bundle>> open;
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.bundles", km::ResetLayer::Systems, [] { Bundles::Reset(); });
-        return State{};
-    }();
-    return s;
+    // Bundles still held elsewhere read as unloaded after a reset.
+    static Resettable<State> s("km.res.bundles", ResetLayer::Systems, [](State&) { Bundles::Reset(); });
+    return *s;
 }
 
 // A growing byte buffer that minizip writes an archive into (it seeks back to patch headers).
@@ -90,6 +93,7 @@ bool ReadArchive(const fs::path& file, std::map<std::string, std::string>& out, 
         return false;
     }
     bool ok = true;
+    uint64_t total = 0;
     int rc = unzGoToFirstFile(zf);
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
@@ -101,6 +105,12 @@ bool ReadArchive(const fs::path& file, std::map<std::string, std::string>& out, 
         }
         std::string entry(name);
         if (!entry.empty() && entry.back() != '/') {
+            total += info.uncompressed_size;
+            if (info.uncompressed_size > kMaxBundleBytes || total > kMaxBundleBytes) {
+                error = fmt::format("entries larger than {} MiB in all", kMaxBundleBytes >> 20);
+                ok = false;
+                break;
+            }
             if (unzOpenCurrentFile(zf) != UNZ_OK) {
                 error = "cannot read entry " + entry;
                 ok = false;
@@ -202,12 +212,12 @@ std::shared_ptr<ResourceRequest> Bundle::LoadAllAssetsAsync() {
     return ResourceRequest::Start(name_, [self](ResourceRequest& r) { r.SetAssets(self->LoadAllAssets()); });
 }
 
-std::shared_ptr<const SceneAsset> Bundle::LoadScene(std::string_view sceneName) {
+AssetRef Bundle::LoadScene(std::string_view sceneName) {
     if (!loaded_) return nullptr;
     const std::string key = ToLowerAscii(sceneName);
     for (const std::string& entry : scenes_) {
         if (ToLowerAscii(ResourceBaseName(entry)) == key || ResourceKey(entry) == ResourceKey(sceneName))
-            return std::dynamic_pointer_cast<const SceneAsset>(LoadEntry(entry, ResourceBaseName(entry)));
+            return LoadEntry(entry, ResourceBaseName(entry));
     }
     return nullptr;
 }
@@ -250,11 +260,17 @@ std::shared_ptr<Bundle> Bundles::OpenFile(const fs::path& file) {
     if (!ReadArchive(file, entries, error)) return fail(error);
     auto m = entries.find(kManifest);
     if (m == entries.end()) return fail("no manifest.json");
-    ManifestJson manifest = ManifestJson::parse(m->second, nullptr, false);
+    auto parsed = json::ParseText<ManifestJson>(m->second, error);
+    if (!parsed) return fail("manifest.json is not JSON (" + error + ")");
+    const ManifestJson& manifest = *parsed;
     if (!manifest.is_object()) return fail("manifest.json is not a JSON object");
     auto b = std::make_shared<Bundle>();
     b->file_ = file;
-    b->name_ = manifest.value("name", ResourceBaseName(file.filename().string()));
+    b->name_ = ResourceBaseName(file.filename().string());
+    if (auto n = manifest.find("name"); n != manifest.end()) {
+        if (!n->is_string()) return fail("manifest \"name\" must be a text");
+        b->name_ = n->get<std::string>();
+    }
     if (auto a = manifest.find("assets"); a != manifest.end()) {
         if (!a->is_object()) return fail("manifest \"assets\" must map names to entries");
         for (auto it = a->begin(); it != a->end(); ++it) {

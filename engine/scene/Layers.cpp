@@ -1,12 +1,14 @@
 #include "engine/scene/Layers.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
+#include "engine/json/JsonText.h"
 
 namespace km {
 namespace {
@@ -31,11 +33,8 @@ LayerTable MakeDefault() {
 }
 
 LayerTable& Table() {
-    static LayerTable table = [] {
-        ServiceRegistry::RegisterReset("km.layers", km::ResetLayer::Scene, [] { Layers::Reset(); });
-        return MakeDefault();
-    }();
-    return table;
+    static Resettable<LayerTable> table("km.scene.layers", ResetLayer::Scene, MakeDefault);
+    return *table;
 }
 
 const std::string kEmpty;
@@ -50,53 +49,81 @@ bool Layers::Load(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return LoadFromText(ss.str());
+    return LoadFromText(ss.str(), file.string());
 }
 
-bool Layers::LoadFromText(std::string_view text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() ||
-        doc["layers"].size() > kCount) {
-        Log::Error("Layers: not a layers document (expects up to 32 names in \"layers\")");
+namespace {
+
+// The table a document describes; false with `why` set when it is not a layers document.
+bool ReadTable(const nlohmann::json& doc, LayerTable& t, std::string& why) {
+    auto layers = doc.find("layers");
+    if (!doc.is_object() || layers == doc.end() || !layers->is_array() || layers->size() > Layers::kCount) {
+        why = "not a layers document (expects up to 32 names in \"layers\")";
         return false;
     }
-    LayerTable t;
     t.collides.fill(0xFFFFFFFFu);
-    for (size_t i = 0; i < doc["layers"].size(); ++i) {
-        if (!doc["layers"][i].is_string()) {
-            Log::Errorf("Layers: layer {} is not a name", i);
+    for (size_t i = 0; i < layers->size(); ++i) {
+        if (!(*layers)[i].is_string()) {
+            why = fmt::format("layer {} is not a name", i);
             return false;
         }
-        t.names[i] = doc["layers"][i].get<std::string>();
+        t.names[i] = (*layers)[i].get<std::string>();
     }
     auto index = [&](const std::string& name) {
-        for (int i = 0; i < kCount; ++i)
+        for (int i = 0; i < Layers::kCount; ++i)
             if (!name.empty() && t.names[i] == name) return i;
         return -1;
     };
     t.ignoreRaycast = -1;
-    if (doc.contains("ignoreRaycastLayer") && doc["ignoreRaycastLayer"].is_string())
-        t.ignoreRaycast = index(doc["ignoreRaycastLayer"].get<std::string>());
-    if (doc.contains("tags") && doc["tags"].is_array()) {
-        for (auto& tag : doc["tags"])
+    if (auto r = doc.find("ignoreRaycastLayer"); r != doc.end() && r->is_string())
+        t.ignoreRaycast = index(r->get<std::string>());
+    if (auto tags = doc.find("tags"); tags != doc.end() && tags->is_array()) {
+        for (auto& tag : *tags)
             if (tag.is_string()) t.tags.push_back(tag.get<std::string>());
     }
     if (t.tags.empty() || t.tags.front() != "Untagged") t.tags.insert(t.tags.begin(), "Untagged");
-    if (doc.contains("collision") && doc["collision"].is_object() && doc["collision"].contains("ignore")) {
-        for (auto& pair : doc["collision"]["ignore"]) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-                Log::Error("Layers: a collision pair is not two layer names");
-                return false;
-            }
-            int a = index(pair[0].get<std::string>()), b = index(pair[1].get<std::string>());
-            if (a < 0 || b < 0) {
-                Log::Errorf("Layers: unknown layer in collision pair [{}, {}]", pair[0].get<std::string>(),
-                            pair[1].get<std::string>());
-                return false;
-            }
-            t.collides[a] &= ~(1u << b);
-            t.collides[b] &= ~(1u << a);
+    auto collision = doc.find("collision");
+    if (collision == doc.end() || !collision->is_object()) return true;
+    auto ignore = collision->find("ignore");
+    if (ignore == collision->end() || ignore->is_null()) return true;
+    if (!ignore->is_array()) {
+        why = "\"collision\" \"ignore\" is not a list of layer pairs";
+        return false;
+    }
+    for (auto& pair : *ignore) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            why = "a collision pair is not two layer names";
+            return false;
         }
+        int a = index(pair[0].get<std::string>()), b = index(pair[1].get<std::string>());
+        if (a < 0 || b < 0) {
+            why = fmt::format("unknown layer in collision pair [{}, {}]", pair[0].get<std::string>(),
+                              pair[1].get<std::string>());
+            return false;
+        }
+        t.collides[a] &= ~(1u << b);
+        t.collides[b] &= ~(1u << a);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Layers::LoadFromText(std::string_view text, std::string_view source) {
+    std::string why;
+    LayerTable t;
+    auto doc = json::ParseText<nlohmann::json>(text, why);
+    bool ok = false;
+    if (doc) {
+        try {
+            ok = ReadTable(*doc, t, why);
+        } catch (const nlohmann::json::exception& e) {
+            why = json::Describe(e);
+        }
+    }
+    if (!ok) {
+        Log::Errorf("Layers: {}: {}; the layer table is unchanged", source, why);
+        return false;
     }
     Table() = std::move(t);
     return true;

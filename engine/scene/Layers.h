@@ -5,7 +5,7 @@
 //     "collision": { "ignore": [["A","B"], ...] } }   (every pair not listed collides)
 // Until a document is loaded the table holds the built-in default: layer 0 "Default", layer 2
 // "Ignore Raycast" (the reserved layer default queries skip), tag "Untagged", all pairs collide.
-// Registered with the ServiceRegistry ("km.layers"): a reset restores the default.
+// Registered with the ServiceRegistry ("km.scene.layers"): a reset restores the default.
 
 #include <array>
 #include <cstdint>
@@ -20,9 +20,10 @@ class Layers {
 public:
     static constexpr int kCount = 32;
 
-    // Loads a layers document; on a bad file logs one line, keeps the current table, false.
+    // Loads a layers document; on a bad file (unreadable, not JSON, not a layers document) logs
+    // one line naming it ("Layers: <source>: <why>..."), keeps the current table and answers false.
     static bool Load(const std::filesystem::path& file);
-    static bool LoadFromText(std::string_view json);
+    static bool LoadFromText(std::string_view json, std::string_view source = "layers document");
 
     // Layer name of an index ("" when unused or out of range).
     static const std::string& LayerToName(int layer);

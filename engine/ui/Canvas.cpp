@@ -6,7 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,15 +19,13 @@ namespace km {
 namespace {
 struct State {
     std::vector<Handle<Canvas>> canvases;
+    // RefreshAll's copy of the list (a refresh may enable or disable canvases), kept from frame to
+    // frame so that a steady frame allocates nothing.
+    std::vector<Handle<Canvas>> refreshing;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.canvas", km::ResetLayer::Systems, [] { Canvas::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.canvas", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 
@@ -62,10 +60,13 @@ void Canvas::GetAll(std::vector<Canvas*>& out) {
 }
 
 void Canvas::RefreshAll() {
-    std::vector<Canvas*> all;
-    GetAll(all);
-    for (Canvas* c : all)
-        c->Refresh();
+    auto& s = S();
+    // Appended past what an outer call holds, so a nested call leaves that part alone.
+    const size_t base = s.refreshing.size();
+    s.refreshing.insert(s.refreshing.end(), s.canvases.begin(), s.canvases.end());
+    for (size_t i = base; i < s.refreshing.size(); ++i)
+        if (Canvas* c = s.refreshing[i].Get()) c->Refresh();
+    s.refreshing.resize(base);
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "engine/json/JsonText.h"
 #include "engine/platform/FileIO.h"
 #include "engine/res/Bundle.h"
 #include "engine/res/ResourcePath.h"
@@ -61,13 +62,15 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            std::printf("%s: /: not a JSON object document\n", entry.c_str());
+        std::string why;
+        auto doc = km::json::ParseText<nlohmann::json>(*text, why);
+        if (!doc || !doc->is_object()) {
+            std::printf("%s: /: not a JSON object document%s\n", entry.c_str(),
+                        doc ? "" : (" (" + why + ")").c_str());
             ++problems;
             continue;
         }
-        if (doc.value("type", std::string()) == "scene") {
+        if (auto type = doc->find("type"); type != doc->end() && *type == "scene") {
             contents.scenes.push_back({entry, "", *text});
             continue;
         }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,8 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tabledump: %s\n", request->Error().c_str());
         return 1;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
-    TableFileResult result = DataManager::Stream2Config(bytes);
+    TableFileResult result = DataManager::Stream2Config(request->TakeBytes());
     if (!result.tables) {
         if (result.state != tabfile::FileState::OK)
             std::fprintf(stderr, "%s failing field: %s (%s)\n", result.error.c_str(),
@@ -119,9 +119,14 @@ int main(int argc, char** argv) {
             if (byKey) break;
         }
     });
+    int code = 0;
     if (byKey && !found) {
         std::fprintf(stderr, "tabledump: %s has no row %d\n", argv[2], key);
-        return 1;
+        code = 1;
     }
-    return 0;
+    // The process ends here: its exit takes the rows back whole, quicker than freeing them one
+    // by one (a large file holds millions of them).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

@@ -39,10 +39,14 @@ std::string FieldTypeCode(const Field& f) {
     return f.type == "int32" ? "Int32" : f.type == "float" ? "Float" : "String";
 }
 
-std::string ReadCall(const Field& f) {
-    return f.type == "int32"   ? "reader.ReadInt32()"
-           : f.type == "float" ? "reader.ReadFloat()"
-                               : "reader.ReadString()";
+// The statement that reads field `index` into the row, its tag just read: a list takes the run of
+// elements under that tag at once, a text is copied once into the row's own string.
+std::string ReadCall(const Field& f, size_t index) {
+    if (f.list)
+        return "reader.ReadList(row." + f.name + ", MakeTag(FieldType::" + FieldTypeCode(f) + ", " +
+               std::to_string(index) + "))";
+    if (f.type == "string") return "reader.ReadText(row." + f.name + ")";
+    return "row." + f.name + (f.type == "int32" ? " = reader.ReadInt32()" : " = reader.ReadFloat()");
 }
 
 bool Fail(const std::string& file, int line, const std::string& msg) {
@@ -141,8 +145,9 @@ std::string DataHeader(const std::vector<Table>& tables) {
     o << "// TableData: the in-memory table set read from \"TableData.bin\": one list of rows per table\n"
          "// in file order, one key index per table over the same rows, and the lookups. Rows live in\n"
          "// the lists, so a row found once stays the same object; the set is neither copied nor moved.\n\n"
-         "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <unordered_map>\n"
-         "#include <vector>\n\n#include \"data/tables/DataReader.h\"\n#include \"data/tables/DataWriter.h\"\n"
+         "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n"
+         "#include \"data/tables/DataReader.h\"\n#include \"data/tables/DataWriter.h\"\n#include "
+         "\"data/tables/KeyIndex.h\"\n"
          "#include \"data/tables/Logger.h\"\n#include \"data/TableDefines.h\"\n\nnamespace corvane {\n\n";
     o << "class TableData {\npublic:\n";
     o << "    static constexpr int kTableCount = " << tables.size() << ";\n\n";
@@ -191,26 +196,28 @@ std::string DataHeader(const std::vector<Table>& tables) {
     }
     o << "\nprivate:\n";
     for (const auto& t : tables)
-        o << "    std::unordered_map<int32_t, " << t.Row() << "*> " << t.Index() << ";\n";
+        o << "    tabfile::KeyIndex " << t.Index() << ";\n";
     o << "};\n\n}  // namespace corvane\n";
     return o.str();
 }
 
 std::string DataSource(const std::vector<Table>& tables) {
     std::ostringstream o;
-    o << kBanner << "#include \"data/TableData.h\"\n\n#include <fmt/format.h>\n\nnamespace corvane {\n\n";
+    o << kBanner
+      << "#include \"data/TableData.h\"\n\n#include <array>\n\n#include <fmt/format.h>\n\nnamespace corvane "
+         "{\n\n";
     o << "using tabfile::FieldType;\nusing tabfile::MakeTag;\n\n";
     for (const auto& t : tables) {
         o << t.Row() << "* TableData::" << t.Lookup() << "(int32_t key, " << t.Row() << "* def) {\n"
-          << "    if (auto it = " << t.Index() << ".find(key); it != " << t.Index()
-          << ".end()) return it->second;\n"
+          << "    if (const int64_t at = " << t.Index() << ".Find(key); at >= 0) return &" << t.name
+          << "[static_cast<size_t>(at)];\n"
           << "    if (def) return def;\n"
           << "    TableLogger.ErrorLine(\"" << t.Lookup() << " failed, " << t.Key() << ": {0}\", key);\n"
           << "    return nullptr;\n}\n\n";
     }
     o << "void TableData::Clear() {\n";
     for (const auto& t : tables)
-        o << "    " << t.name << ".clear();\n    " << t.Index() << ".clear();\n";
+        o << "    " << t.name << ".clear();\n    " << t.Index() << ".Clear();\n";
     o << "}\n\n";
     o << "std::string_view TableData::TableName(int index) {\n    static constexpr std::string_view kNames[] "
          "= {\n";
@@ -220,7 +227,11 @@ std::string DataSource(const std::vector<Table>& tables) {
     o << "bool TableData::Deserialize(TableData& ins, tabfile::DataReader& reader) {\n"
          "    return ReadRows(ins, reader) && BuildIndexes(ins, reader);\n}\n\n";
     o << "bool TableData::ReadRows(TableData& ins, tabfile::DataReader& reader) {\n"
-         "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) break;\n"
+         "    std::array<uint32_t, kTableCount> rows{};\n    reader.CountRows(rows);\n";
+    for (size_t i = 0; i < tables.size(); ++i)
+        o << "    ins." << tables[i].name << ".reserve(ins." << tables[i].name << ".size() + rows[" << i
+          << "]);\n";
+    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) break;\n"
          "        switch (tag) {\n";
     for (size_t i = 0; i < tables.size(); ++i) {
         const auto& t = tables[i];
@@ -231,13 +242,11 @@ std::string DataSource(const std::vector<Table>& tables) {
     o << "            default: break;  // not a row: passed over alone\n        }\n    }\n"
          "    return !reader.Failed();\n}\n\n";
     o << "namespace {\n\ntemplate <class Row>\n"
-         "bool IndexRows(std::vector<Row>& rows, std::unordered_map<int32_t, Row*>& index, "
-         "tabfile::DataReader& reader) {\n"
-         "    index.reserve(rows.size());\n    for (auto& row : rows) {\n"
-         "        if (!index.emplace(row.Key(), &row).second) {\n"
-         "            reader.Fail(fmt::format(\"duplicate key {} in table {}\", row.Key(), "
-         "Row::kTableName));\n"
-         "            return false;\n        }\n    }\n    return true;\n}\n\n}  // namespace\n\n";
+         "bool IndexRows(const std::vector<Row>& rows, tabfile::KeyIndex& index, tabfile::DataReader& "
+         "reader) {\n"
+         "    int32_t duplicate = 0;\n    if (index.Build(rows, duplicate)) return true;\n"
+         "    reader.Fail(fmt::format(\"duplicate key {} in table {}\", duplicate, Row::kTableName));\n"
+         "    return false;\n}\n\n}  // namespace\n\n";
     o << "bool TableData::BuildIndexes(TableData& ins, tabfile::DataReader& reader) {\n    return";
     for (size_t i = 0; i < tables.size(); ++i)
         o << (i ? " &&\n          " : " ") << "IndexRows(ins." << tables[i].name << ", ins."
@@ -249,8 +258,8 @@ std::string DataSource(const std::vector<Table>& tables) {
           << "        switch (tag) {\n";
         for (size_t i = 0; i < t.fields.size(); ++i) {
             const auto& f = t.fields[i];
-            o << "            case MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i << "): row."
-              << f.name << (f.list ? ".push_back(" + ReadCall(f) + ")" : " = " + ReadCall(f)) << "; break;\n";
+            o << "            case MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i
+              << "): " << ReadCall(f, i) << "; break;\n";
         }
         o << "            default: break;  // unknown tag: passed over alone\n        }\n    }\n}\n\n";
     }

@@ -43,7 +43,8 @@ public:
     // The purchase layer's result handler (purchased product ids); nothing to restore so far.
     static void CheckGiftPack(const std::vector<std::string>& skus);
 
-    static inline bool isGuideVersion = false;
-    static inline bool isNewCrownSettle = false;
+    // Reset to false with the rest of the UI state.
+    static bool& isGuideVersion;
+    static bool& isNewCrownSettle;
     static constexpr int32_t machineGunId = 1000;
 };

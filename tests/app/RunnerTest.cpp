@@ -211,8 +211,9 @@ TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
     }
 
     Result r = RunKestrelmark(Persist() + " --frames 240 --trace");
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 3) << "stopped on the error panel";
     const auto lines = Lines(r.out);
+    EXPECT_GE(FrameOf(lines.back()), 200) << "the frames still run: " << r.out;
     bool named = false;
     for (const auto& l : lines)
         if (l.find(" error ") != std::string::npos && l.find("TableData.bin") != std::string::npos)

@@ -17,8 +17,10 @@ bool ReadInt(const Json& obj, const char* key, Int& out, std::string& error) {
         error = std::string("\"") + key + "\" is not an integer";
         return false;
     }
+    // An unsigned value above the int64 range would read back wrapped to a negative one.
+    const bool huge = it->is_number_unsigned() && it->template get<uint64_t>() > uint64_t(INT64_MAX);
     auto v = it->template get<int64_t>();
-    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) {
+    if (huge || v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) {
         error = std::string("\"") + key + "\" is out of range";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "data/tables/DataReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -46,48 +47,6 @@ void DataReader::Fail(std::string_view message) {
         stream_->error = message.empty() ? std::string(kOutOfBound) : std::string(message);
 }
 
-bool DataReader::ConsumeData(int32_t size) {
-    if (Failed()) return false;
-    if (!IsDataEnough(size)) {
-        Fail(kOutOfBound);
-        return false;
-    }
-    return true;
-}
-
-template <class T>
-T DataReader::ReadRaw() {
-    if (!ConsumeData(sizeof(T))) return T{};
-    T value;
-    std::memcpy(&value, stream_->bytes.data() + stream_->pos, sizeof(T));
-    stream_->pos += sizeof(T);
-    return value;
-}
-
-int32_t DataReader::ReadTag() {
-    if (Failed() || !IsDataEnough(4)) return -1;
-    return ReadRaw<int32_t>();
-}
-
-int32_t DataReader::ReadInt32() {
-    return ReadRaw<int32_t>();
-}
-uint32_t DataReader::ReadUInt32() {
-    return ReadRaw<uint32_t>();
-}
-float DataReader::ReadFloat() {
-    return ReadRaw<float>();
-}
-int64_t DataReader::ReadInt64() {
-    return ReadRaw<int64_t>();
-}
-uint64_t DataReader::ReadUInt64() {
-    return ReadRaw<uint64_t>();
-}
-bool DataReader::ReadBool() {
-    return ReadRaw<uint8_t>() != 0;
-}
-
 std::span<const uint8_t> DataReader::ReadBytes() {
     const int32_t count = ReadInt32();
     if (Failed()) return {};
@@ -105,6 +64,66 @@ std::string DataReader::ReadString() {
     return DecodeUtf8(ReadBytes());
 }
 
+void DataReader::ReadText(std::string& out) {
+    const std::span<const uint8_t> bytes = ReadBytes();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (IsValidUtf8(text))
+        out.assign(text);
+    else
+        out = DecodeUtf8(bytes);
+}
+
+namespace {
+
+int32_t Int32At(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+size_t DataReader::RunLength(int32_t tag, int32_t valueSize) const {
+    const uint8_t* p = stream_->bytes.data() + stream_->pos;
+    const uint8_t* const end = stream_->bytes.data() + std::max(boundPos_, stream_->pos);
+    // Length of the value at `q`, or -1 when it does not fit whole before `end`.
+    const auto valueLength = [&](const uint8_t* q) -> int64_t {
+        if (valueSize > 0) return end - q >= valueSize ? valueSize : -1;
+        if (end - q < 4) return -1;
+        const int32_t count = Int32At(q);
+        return count >= 0 && end - q - 4 >= count ? int64_t{4} + count : -1;
+    };
+    size_t run = 1;
+    if (Failed()) return run;
+    int64_t length = valueLength(p);
+    if (length < 0) return run;
+    p += length;
+    while (end - p >= 4 && Int32At(p) == tag) {
+        length = valueLength(p + 4);
+        if (length < 0) break;
+        p += 4 + length;
+        ++run;
+    }
+    return run;
+}
+
+void DataReader::CountRows(std::span<uint32_t> counts) const {
+    const uint8_t* p = stream_->bytes.data() + stream_->pos;
+    const uint8_t* const end = stream_->bytes.data() + std::max(boundPos_, stream_->pos);
+    while (end - p >= 4) {
+        const int32_t tag = Int32At(p);
+        p += 4;
+        if (tag == -1) return;
+        const int32_t table = tag - RowTag(0);
+        if (table < 0 || static_cast<size_t>(table) >= counts.size()) continue;  // passed over alone
+        if (end - p < 4) return;
+        const int32_t length = Int32At(p);
+        if (length < 0 || end - p - 4 < length) return;
+        p += 4 + length;
+        ++counts[static_cast<size_t>(table)];
+    }
+}
+
 bool DataReader::BeginRow(int64_t& bound) {
     const int32_t length = ReadInt32();
     if (Failed()) return false;
@@ -120,16 +139,21 @@ bool DataReader::BeginRow(int64_t& bound) {
     return true;
 }
 
-FileState DataReader::ReadHeader(std::string_view expectBuildID) {
+FileState DataReader::ReadHeaderFields(std::string_view expectBuildID, std::string& digest) {
     if (ReadString() != "TT" || Failed()) return FileState::InvalidTag;
     if (ReadInt32() != CombineFileVersion || Failed()) return FileState::InvalidVersion;
     const std::string buildID = ReadString();
     if (Failed() || (!expectBuildID.empty() && buildID != expectBuildID)) return FileState::InvalidType;
-    const std::string stored = ReadString();
+    digest = ReadString();
     if (Failed()) return FileState::InvalidData;
-    const int64_t bodyStart = stream_->pos;
-    const std::string actual = Md5Hex(stream_->bytes.subspan(static_cast<size_t>(bodyStart)));
-    stream_->pos = bodyStart;
+    return FileState::OK;
+}
+
+FileState DataReader::ReadHeader(std::string_view expectBuildID) {
+    std::string stored;
+    const FileState state = ReadHeaderFields(expectBuildID, stored);
+    if (state != FileState::OK) return state;
+    const std::string actual = Md5Hex(stream_->bytes.subspan(static_cast<size_t>(stream_->pos)));
     return actual == stored ? FileState::OK : FileState::InvalidData;
 }
 

@@ -6,10 +6,14 @@
 // stream (the first error wins) and every later read returns 0 or -1, so the loops above it end at
 // once; no exception is thrown. Callers check Failed() after the loop they ran.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace tabfile {
 
@@ -75,22 +79,45 @@ public:
     // True when position + size <= bound.
     bool IsDataEnough(int32_t size) const { return stream_->pos + size <= boundPos_; }
     // Fails the read with "Out of struct bound" unless IsDataEnough(size); false once failed.
-    bool ConsumeData(int32_t size);
+    bool ConsumeData(int32_t size) {
+        if (Failed()) return false;
+        if (IsDataEnough(size)) return true;
+        Fail(kOutOfBound);
+        return false;
+    }
 
     // The next int32 when at least 4 bytes remain before the bound; else -1 without reading.
     // Also -1 once the stream has failed.
-    int32_t ReadTag();
-    int32_t ReadInt32();
-    uint32_t ReadUInt32();
-    float ReadFloat();
-    int64_t ReadInt64();
-    uint64_t ReadUInt64();
-    bool ReadBool();
+    int32_t ReadTag() { return Failed() || !IsDataEnough(4) ? -1 : ReadRaw<int32_t>(); }
+    int32_t ReadInt32() { return ReadRaw<int32_t>(); }
+    uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
+    float ReadFloat() { return ReadRaw<float>(); }
+    int64_t ReadInt64() { return ReadRaw<int64_t>(); }
+    uint64_t ReadUInt64() { return ReadRaw<uint64_t>(); }
+    bool ReadBool() { return ReadRaw<uint8_t>() != 0; }
     // An int32 count n, then n bytes. A negative count or one past the bound fails the read
     // before anything is allocated.
     std::span<const uint8_t> ReadBytes();
     // ReadBytes decoded as UTF-8 (invalid sequences become U+FFFD).
     std::string ReadString();
+    // ReadString into `out`, copied once from the file's bytes when they are well-formed.
+    void ReadText(std::string& out);
+    // Reads the element of a list field whose tag was just read, and with it every element that
+    // follows at once under the same tag (as the writer puts them), into `list` sized once.
+    template <class T>
+    void ReadList(std::vector<T>& list, int32_t tag) {
+        constexpr bool kText = std::is_same_v<T, std::string>;
+        const size_t run = RunLength(tag, kText ? 0 : static_cast<int32_t>(sizeof(T)));
+        if (list.capacity() < list.size() + run)
+            list.reserve(std::max(list.size() + run, 2 * list.capacity()));
+        for (size_t i = 0; i < run; ++i) {
+            if (i > 0) stream_->pos += 4;  // the element's tag: counted whole by RunLength
+            if constexpr (kText)
+                ReadText(list.emplace_back());
+            else
+                list.push_back(ReadRaw<T>());
+        }
+    }
     template <class T>
     T ReadEnum() {
         return static_cast<T>(ReadInt32());
@@ -107,9 +134,17 @@ public:
         handler(row, rowReader);
     }
 
+    // Counts the rows of every table from the position on (counts[t] for RowTag(t)), walking the
+    // top-level entries by their lengths without reading the rows, for sizing the lists: a damaged
+    // body may count otherwise than the read finds. The position stays where it was.
+    void CountRows(std::span<uint32_t> counts) const;
+
     // Checks magic, version, build identifier (skipped when `expectBuildID` is empty) and the MD5
     // of the body. A file too short for the header fails the read instead (see Failed()).
     FileState ReadHeader(std::string_view expectBuildID);
+    // The same checks but for the digest: `digest` gets the stored one, and the position is left
+    // at the start of the body, whose MD5 is the caller's to compare.
+    FileState ReadHeaderFields(std::string_view expectBuildID, std::string& digest);
 
     bool Failed() const { return !stream_->error.empty(); }
     const std::string& Error() const { return stream_->error; }
@@ -121,8 +156,18 @@ public:
 
 private:
     bool BeginRow(int64_t& bound);
+    // Entries under `tag` at the position: the value there (at least 1, so that a value that
+    // does not fit fails its read) and every (tag, value) pair right after it that fits whole.
+    // A value is `valueSize` bytes, or a byte count and its bytes when `valueSize` is 0.
+    size_t RunLength(int32_t tag, int32_t valueSize) const;
     template <class T>
-    T ReadRaw();
+    T ReadRaw() {
+        if (!ConsumeData(sizeof(T))) return T{};
+        T value;
+        std::memcpy(&value, stream_->bytes.data() + stream_->pos, sizeof(T));
+        stream_->pos += sizeof(T);
+        return value;
+    }
 
     ByteStream* stream_;
     int64_t boundPos_;

@@ -1,33 +1,20 @@
 #include "data/tables/TableLoad.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 class ReadNowRequest : public TableFileRequest {
 public:
-    explicit ReadNowRequest(const std::filesystem::path& path) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            error_ = "cannot read " + path.string() + ": no such file";
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (in) bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) error_ = "cannot read " + path.string();
-    }
+    explicit ReadNowRequest(const std::filesystem::path& path) : bytes_(TableBytes::ReadFile(path, error_)) {}
     bool IsDone() const override { return true; }
     float Progress() const override { return 1.0f; }
     std::string Error() const override { return error_; }
-    std::vector<uint8_t> TakeBytes() override { return std::move(bytes_); }
+    TableBytes TakeBytes() override { return std::move(bytes_); }
 
 private:
-    std::vector<uint8_t> bytes_;
-    std::string error_;
+    std::string error_;  // before bytes_: ReadFile writes it
+    TableBytes bytes_;
 };
 
 }  // namespace
@@ -36,12 +23,11 @@ std::unique_ptr<TableFileRequest> ReadTableFileNow(const std::filesystem::path& 
     return std::make_unique<ReadNowRequest>(path);
 }
 
-TableLoad::TableLoad(std::filesystem::path file, TableFileOpener opener, Completion done)
-    : file_(std::move(file)), opener_(std::move(opener)), done_(std::move(done)) {}
+TableLoad::TableLoad(std::filesystem::path file, TableFileOpener opener, TableLoadSink sink, Completion done)
+    : file_(std::move(file)), opener_(std::move(opener)), sink_(std::move(sink)), done_(std::move(done)) {}
 
 bool TableLoad::Step() {
     if (state_ == State::Finished) return true;
-    auto& manager = DataManager::Instance();
     if (state_ == State::NotStarted) {
         state_ = State::Fetching;
         request_ = opener_ ? opener_(file_) : nullptr;
@@ -52,29 +38,18 @@ bool TableLoad::Step() {
         }
     }
     if (!request_->IsDone()) {
-        manager.downloadProgress = request_->Progress() * manager.downloadPercent;
+        if (sink_.fetched) sink_.fetched(request_->Progress());
         return false;
     }
-    manager.downloadProgress = manager.downloadPercent;
+    if (sink_.fetched) sink_.fetched(1.0f);
     if (const std::string error = request_->Error(); !error.empty()) {
         km::Log::Errorf("Datamanager GetTableData:{}", error);
         Finish();
         return true;
     }
-    const std::vector<uint8_t> bytes = request_->TakeBytes();
+    TableBytes bytes = request_->TakeBytes();
     request_.reset();
-    TableFileResult result = DataManager::Stream2Config(bytes);
-    if (result.tables) {
-        manager.csvData = std::move(result.tables);
-        manager.downloadProgress = 1.0f;
-        succeeded_ = true;
-    } else {
-        km::Log::Error(result.error);
-        if (result.state != tabfile::FileState::OK) {
-            manager.csvData.reset();
-            manager.downloadProgress = 1.0f;
-        }
-    }
+    succeeded_ = sink_.publish && sink_.publish(std::move(bytes));
     Finish();
     return true;
 }

@@ -268,10 +268,6 @@ std::string UnZipClass::SafeEntryName(std::string name, const std::string& exclu
         why = "absolute name";
         return {};
     }
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
-        why = "drive letter";
-        return {};
-    }
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= name.size()) {
@@ -292,6 +288,12 @@ std::string UnZipClass::SafeEntryName(std::string name, const std::string& exclu
     if (parts.empty()) {
         if (isDir) return "/";  // the target folder itself
         why = "names the target folder";
+        return {};
+    }
+    // Checked on the resolved name, so "x/../C:" is refused as "C:" is.
+    const std::string& first = parts.front();
+    if (first.size() >= 2 && std::isalpha(static_cast<unsigned char>(first[0])) && first[1] == ':') {
+        why = "drive letter";
         return {};
     }
     std::string out;

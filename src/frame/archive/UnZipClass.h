@@ -13,8 +13,8 @@
 //
 // The archive is mapped into memory and read from there. Before anything is written every
 // record is checked, and these entries are refused (one error line each, counted as failed):
-// - an empty name, an absolute name, a name starting with a drive letter ("C:"), a name whose
-//   ".." parts climb out of targetDir; '\' counts as a separator;
+// - an empty name, an absolute name, a name that starts with a drive letter once resolved ("C:",
+//   "x/../C:"), a name whose ".." parts climb out of targetDir; '\' counts as a separator;
 // - a name longer than kMaxNameBytes or holding a NUL byte (it could not be written as stored);
 // - link entries (no link is ever made);
 // - entries whose data overlaps another entry's data (a record that reuses another's stream);

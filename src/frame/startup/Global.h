@@ -22,7 +22,7 @@
 #include "frame/core/SceneName.h"
 #include "frame/res/ResourcePaths.h"
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 
@@ -51,9 +51,9 @@ public:
         ZombieBoss = 13,
     };
 
-    // ---- static state ----
-    static inline int MaxLevel = 99999;
-    static inline int returnOfBullet = 3;
+    // ---- static state (reset together with the service registry) ----
+    static int& MaxLevel;        // 99999
+    static int& returnOfBullet;  // 3
     static constexpr const char* timeStampChange = "CURR_TIMESTAMP";
     static constexpr const char* physicalVaule = "PHYSICALVAULE";
     static constexpr const char* firstLogin = "LOGIN";
@@ -61,10 +61,10 @@ public:
     static constexpr const char* adRewardTime = "AD_REWARD_TIME";
     static constexpr const char* adRewardCount = "AD_REWARD_COUNT";
     static constexpr const char* adRewardWeapon = "AD_REWARD_WEAPON";
-    static inline int physicalStandard = 5;
-    static inline std::string preScene;  // empty: none
-    static inline std::map<int, int> awardDic;
-    static inline bool NextIsMachine = false;
+    static int& physicalStandard;  // 5
+    static std::string& preScene;  // empty: none
+    static std::map<int, int>& awardDic;
+    static bool& NextIsMachine;
 
     // ---- constants ----
     static constexpr float waitRewardADTime = 3.0f;
@@ -113,8 +113,6 @@ public:
     void Installed(bool installed);
     // Shows the error panel "UnPack/RoomIsFullRoot".
     static void ShowErrorPanel();
-
-    static void ResetStatics();
 
     // Sends "startup" now, or once the splash panel request has ended (SplashPanelEnded).
     void SendStartup();

@@ -264,7 +264,8 @@ void Shooter::ZoomInCamera(float durShootPrepare) {
 }
 
 km::RoutineHandle Shooter::DelaySetAiming(float delay) {
-    return StartRoutine(DelaySetAimingRoutine(GetHandleAs<Shooter>(), delay), "DelaySetAiming");
+    return km::Routines::Start(GetGameObject(), DelaySetAimingRoutine(GetHandleAs<Shooter>(), delay),
+                               "DelaySetAiming");
 }
 
 Shooter::MoveEndStatus Shooter::CancelDrawBowAnim() {

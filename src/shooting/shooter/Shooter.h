@@ -35,7 +35,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/sound/SoundEnum.h"
 #include "shooting/record/WeaponType.h"

@@ -136,8 +136,9 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
 
 km::RoutineHandle Shooter::Fire(glm::vec3 fireStartPos, WeaponType weaponType,
                                 std::function<void(std::shared_ptr<ShootData>)> postFire) {
-    return StartRoutine(FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire)),
-                        "Fire");
+    return km::Routines::Start(
+        GetGameObject(), FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire)),
+        "Fire");
 }
 
 Shooter::ShootResult_Raycast Shooter::roughlyGetTarget(const glm::vec3& fireStartPos, const glm::vec3& dir) {

@@ -11,7 +11,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchSurface.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -227,6 +227,7 @@ TEST_F(InputTest, BadLinesAreOneErrorNamingTheLine) {
         {"1 down 100 1 1\n", "finger number"},
         {"1 tapbutton \"Canvas/Ok\n", "unclosed quote"},
         {"1 pause now\n", "wrong number of arguments"},
+        {"1 tap 540 1e39\n", "expected a point"},  // past the float range
     };
     for (const Bad& b : cases) {
         ClearLog();
@@ -250,11 +251,12 @@ TEST_F(InputTest, FixtureReplaysThroughTheFrameLoop) {
     FrameLoop::ApplicationPause().Add([&](bool paused) {
         app.push_back(std::to_string(Time::FrameCount()) + (paused ? " pause" : " resume"));
     });
+    player.SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
     player.AttachToFrameLoop();
 
     std::vector<int> touchCounts;
     std::vector<int64_t> backFrames;
-    FrameLoop::AddSystem(FramePhase::Animation, "probe", [&] {
+    FrameSystems::Add(FramePhase::Animation, "probe", [&] {
         touchCounts.push_back(Input::TouchCount());
         if (Input::GetKeyDown(KeyCode::Back)) backFrames.push_back(Time::FrameCount());
     });

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/MeshAsset.h"
 #include "engine/res/SpriteAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km::test {
@@ -26,6 +31,25 @@ TEST_F(ResTest, PathsAreFoundWithoutExtensionAndIgnoringCaseAndLoadOnce) {
     EXPECT_EQ(CountLog(""), 0);
 }
 
+TEST_F(ResTest, NamesAreThePathsBelowTheRootWhateverFormTheRootIsGivenIn) {
+    const std::vector<std::string> expected = Resources::AllPaths();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "UnPack/FailPanel"), expected.end());
+    std::filesystem::create_directory_symlink(FixtureResources(), TempDir() / "linked");
+    const std::filesystem::path roots[] = {
+        FixtureResources() / "",                                                 // a trailing separator
+        FixtureResources() / "UnPack" / "..",                                    // a step back up
+        TempDir() / "linked",                                                    // a link to the folder
+        FixtureResources().lexically_relative(std::filesystem::current_path()),  // relative
+    };
+    for (const auto& root : roots) {
+        SCOPED_TRACE(root.string());
+        Resources::SetRoot(root);
+        EXPECT_EQ(Resources::AllPaths(), expected);
+        EXPECT_TRUE(Resources::Load<Template>("unpack/failpanel"));
+    }
+}
+
 TEST_F(ResTest, AMissingPathIsNullWithoutALogLine) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Resources::Load("UnPack/MissingFire"), nullptr);
@@ -39,13 +63,13 @@ TEST_F(ResTest, ACorruptDocumentLogsOneErrorOnceAndStaysNull) {
     const size_t before = SceneWorld::LiveObjectCount();
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
-    EXPECT_EQ(Resources::Instantiate("Broken/Bad"), nullptr);
+    EXPECT_EQ(Instantiate("Broken/Bad"), nullptr);
     EXPECT_EQ(CountLog("Broken/Bad.json: /: invalid JSON", LogLevel::Error), 1);
     EXPECT_EQ(SceneWorld::LiveObjectCount(), before);
 }
 
 TEST_F(ResTest, TemplatesReferToOtherResourcesByPath) {
-    GameObject* o = Resources::Instantiate("UnPack/FailPanel");
+    GameObject* o = Instantiate("UnPack/FailPanel");
     ASSERT_TRUE(o);
     EXPECT_EQ(o->GetName(), "FailPanel(Clone)");
     auto* h = o->GetComponent<Holder>();

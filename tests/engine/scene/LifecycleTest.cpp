@@ -1,10 +1,14 @@
 // Handles, destruction and the component hooks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 #include "support/AllocCounter.h"
 
 namespace km::test {
@@ -112,7 +116,7 @@ TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
 TEST_F(SceneTest, DestroyAfterSecondsWaitsOnGameTime) {
     GameObject* a = GameObject::Create("a");
     Handle<GameObject> h = a->GetHandle();
-    GameObject::Destroy(a, 0.5);
+    Timers::DestroyAfter(a, 0.5);
     Time::SetTimeScale(0.5);
     FrameLoop::Step(59, 1.0 / 60);  // 0.4917 s of game time
     EXPECT_NE(h.Get(), nullptr);
@@ -189,14 +193,14 @@ TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
         if (Time::FrameCount() != 1) return;
         GameObject::Destroy(GameObject::Create("doomed")->AddComponent<Recorder>()->GetGameObject());
     };
-    FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
-    FrameLoop::AddSystem(
+    FrameSystems::Add(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
+    FrameSystems::Add(
         FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Physics, "physics", [&] { Journal().push_back("physics"); }, 0);
-    FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
-    FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
-    FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    FrameSystems::Add(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
+    FrameSystems::Add(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
+    FrameSystems::Add(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
     Routines::Start(a, RoutineAndEndOfFrame());
     TimerEveryFrame();
     // A scene load asked for before frame 1 completes at its flush point; what its building
@@ -332,27 +336,50 @@ Routine LongWait() {
     co_await WaitSeconds{1e6};
 }
 
+// The benchmark's object: moves itself every frame and has a late hook.
+class Mover : public Component {
+public:
+    void Update() override { GetTransform().SetLocalPosition(GetTransform().GetLocalPosition() + step); }
+    void LateUpdate() override { ++late; }
+    glm::vec3 step{0.001f, 0.0f, 0.0f};
+    int late = 0;
+};
+
+TEST(AllocCounterTest, CountsMallocOnEveryThread) {
+    // A counter that misses allocations would let every zero-allocation test pass.
+    AllocScope scope;
+    std::thread([] { std::free(std::malloc(24)); }).join();
+    const size_t afterThread = scope.Count();
+    EXPECT_GE(afterThread, 2u);  // the thread's own start-up and the malloc
+    auto p = std::make_unique<int>(1);
+    EXPECT_GT(scope.Count(), afterThread) << "operator new reaches malloc";
+}
+
 TEST_F(SceneTest, SteadyFramesAllocateNothing) {
-    // Objects with frame hooks, looping routines, pending waits and timers, and a system.
+    // The benchmark's scene: 1,000 objects with frame and late hooks that write their transforms,
+    // 100 looping routines, 200 pending waits (100 routines, 100 timers), and a system.
     Time::SetFixedDeltaTime(0.02);
     int ticks = 0;
-    // The benchmark's scene: 1,000 objects with frame hooks, 100 routines, 200 pending waits.
+    std::vector<Mover*> movers;
     for (int i = 0; i < 1000; ++i) {
         GameObject* o = GameObject::Create("o");
-        o->AddComponent<UpdateOnly>();
+        movers.push_back(o->AddComponent<Mover>());
         o->AddComponent<Plain>();
         if (i < 100) Routines::Start(o, Looping(&ticks));
         if (i < 100) Routines::Start(o, LongWait());
         if (i < 100) Timers::DelayedCall([] {}, 1e6);
     }
     int systemCalls = 0;
-    FrameLoop::AddSystem(FramePhase::Physics, "count", [&] { ++systemCalls; });
+    FrameSystems::Add(FramePhase::Physics, "count", [&] { ++systemCalls; });
     FrameLoop::Step(5);
+    const glm::vec3 before = movers.back()->GetTransform().GetLocalPosition();
     AllocScope scope;
     FrameLoop::Step(100);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GT(ticks, 100 * 100);
     EXPECT_GT(systemCalls, 50);
+    EXPECT_EQ(movers.back()->late, 105);
+    EXPECT_NEAR(movers.back()->GetTransform().GetLocalPosition().x - before.x, 0.1f, 1e-4f);
 }
 
 }  // namespace

@@ -115,6 +115,32 @@ TEST_F(ContentCheckTest, AMalformedPathListIsReportedAtItsEntry) {
     }
 }
 
+// A document the JSON library cannot hold is one problem naming its file, and the other
+// documents are still checked.
+TEST_F(ContentCheckTest, AHostileDocumentIsReportedNotACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string texts[] = {
+        R"({"type": "texture", "width": 1e400})",
+        R"({"type": "template", "root": )" + deep + "}",
+        "{\"type\": \"template\", \"root\": {\"name\": \"\xC3\x28\"}}",
+        R"({"type": "sprite", "texture": 5})",
+    };
+    const std::filesystem::path dir = TempDir() / "content";
+    std::filesystem::create_directories(dir / "resources");
+    std::filesystem::copy_file(
+        std::string(KM_SOURCE_DIR) + "/tests/pipeline/content-check/fixture/layers.json",
+        dir / "layers.json");
+    std::ofstream(dir / "resources" / "Good.json") << R"({"type": "audio", "length": 1})";
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::ofstream(dir / "resources" / "Bad.json", std::ios::trunc | std::ios::binary) << text;
+        RunResult r = RunTool(KM_CONTENT_CHECK_EXE, "\"" + dir.string() + "\"", TempDir() / "out.txt");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(r.output.find("Bad.json: /"), 0u) << r.output;
+        EXPECT_NE(r.output.find("2 document(s), 1 problem(s)"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(ContentCheckTest, AFolderWithoutResourcesIsAUsageError) {
     RunResult r = RunTool(KM_CONTENT_CHECK_EXE, "\"" + TempDir().string() + "\"", TempDir() / "out.txt");
     EXPECT_EQ(r.exitCode, 2);

@@ -15,13 +15,14 @@
 #include "data/tables/DataManager.h"
 #include "data/tables/DataReader.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/FrameSystems.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
 #include "engine/input/TouchSurface.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputManager.h"
@@ -39,7 +40,7 @@ class ShootingTest : public frametest::FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        km::FrameLoop::AddSystem(km::FramePhase::Input, "test-touch", [this] {
+        km::FrameSystems::Add(km::FramePhase::Input, "test-touch", [this] {
             km::InputFrame f;
             f.touches = surface.EndFrame(km::Time::RealTime());
             km::Input::BeginFrame(f);

@@ -39,9 +39,10 @@ TEST(LocalUserDataTest, ReaderGoesByKeyAndTakesAbsentOrNullMedalsAsNone) {
 }
 
 TEST(LocalUserDataTest, WrongShapesAreRefusedWithoutQuotingValues) {
-    for (const char* json : {R"({"user":{"level":"12"}})", R"({"user":{"mute":70000}})", R"({"user":[]})",
-                             R"({"user":{"levelMedal":{"ID":1}}})", R"({"user":{"levelMedal":[5]}})", "[1]",
-                             "{\"user\":{\"level\":123456", ""}) {
+    for (const char* json :
+         {R"({"user":{"level":"12"}})", R"({"user":{"mute":70000}})", R"({"user":[]})",
+          R"({"user":{"levelMedal":{"ID":1}}})", R"({"user":{"levelMedal":[5]}})", "[1]",
+          "{\"user\":{\"level\":123456", "", R"({"user":{"level":18446744073709551615}})"}) {  // not -1
         LocalUserData d;
         d.user.level = 99;
         std::string error;

@@ -8,21 +8,29 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
-#include "engine/core/ServiceRegistry.h"
 #include "support/EngineTest.h"
 
 namespace {
 
 using corvane::TableData;
 
-std::vector<uint8_t> GoodFile() {
+// Level 1 (coinsStar1 100), then `more` further levels with long names of their entrance
+// animations: enough of them make a file that is mapped and hashed on a spare thread.
+std::vector<uint8_t> GoodFile(int more = 0) {
     tabfile::DataWriter w;
     corvane::LevelDefine level;
     level.ID = 1;
     level.coinsStar1 = 100;
     TableData::SerializeRow(level, w);
+    for (int id = 2; id <= more + 1; ++id) {
+        level.ID = id;
+        level.attendAnims = {"Attend_" + std::to_string(id) + std::string(200, 'a')};
+        TableData::SerializeRow(level, w);
+    }
     return w.File(TableData::GetBuildID());
 }
+
+constexpr int kLarge = 1000;  // further levels of a large file
 
 // A request that finishes after `frames` polls.
 class SlowRequest : public TableFileRequest {
@@ -32,7 +40,7 @@ public:
     bool IsDone() const override { return polls_ >= frames_; }
     float Progress() const override { return static_cast<float>(++polls_) / static_cast<float>(frames_ + 1); }
     std::string Error() const override { return error_; }
-    std::vector<uint8_t> TakeBytes() override { return std::move(bytes_); }
+    TableBytes TakeBytes() override { return std::move(bytes_); }
 
 private:
     int frames_;
@@ -72,53 +80,77 @@ protected:
 };
 
 TEST_F(DataManagerTest, LoadPublishesTheTableSetInOneStep) {
-    WriteTable(GoodFile());
-    auto& manager = DataManager::Instance();
-    EXPECT_EQ(manager.DefaultPath(), TempDir() / "ReadWritePath/Config/");
-    int steps = 0;
-    EXPECT_EQ(RunLoad(&steps), true);
-    EXPECT_EQ(steps, 1);
-    ASSERT_NE(manager.csvData, nullptr);
-    EXPECT_EQ(manager.csvData->GetLevelByID(1)->coinsStar1, 100);
-    EXPECT_FLOAT_EQ(manager.downloadProgress, 1.0f);
-    EXPECT_TRUE(LogLines().empty());
+    for (const int more : {0, kLarge}) {
+        SCOPED_TRACE(more);
+        const std::vector<uint8_t> file = GoodFile(more);
+        ASSERT_EQ(file.size() >= TableBytes::kMapFrom, more > 0);
+        ASSERT_EQ(file.size() >= DataManager::kSpareThreadFrom + 100, more > 0);
+        WriteTable(file);
+        auto& manager = DataManager::Instance();
+        EXPECT_EQ(manager.DefaultPath(), TempDir() / "ReadWritePath/Config/");
+        int steps = 0;
+        EXPECT_EQ(RunLoad(&steps), true);
+        EXPECT_EQ(steps, 1);
+        ASSERT_NE(manager.csvData, nullptr);
+        EXPECT_EQ(manager.csvData->Level.size(), static_cast<size_t>(more + 1));
+        EXPECT_EQ(manager.csvData->GetLevelByID(1)->coinsStar1, 100);
+        EXPECT_FLOAT_EQ(manager.downloadProgress, 1.0f);
+        EXPECT_TRUE(LogLines().empty());
+    }
 }
 
-TEST_F(DataManagerTest, EveryFailedLoadLogsOneLineAndReportsFailure) {
+// A failed load never publishes what it read: a failed header or digest check withdraws the
+// published set, any other failure leaves it as it was.
+TEST_F(DataManagerTest, EveryFailedLoadLogsOneLineAndPublishesNothing) {
     const std::vector<uint8_t> good = GoodFile();
+    const std::vector<uint8_t> large = GoodFile(kLarge);
     std::vector<uint8_t> badDigest = good;
     badDigest.back() ^= 0x10;
-    std::vector<uint8_t> duplicate;
-    {
+    std::vector<uint8_t> largeBadDigest = large;
+    largeBadDigest[large.size() / 2] ^= 0x10;
+    const auto duplicate = [](int more) {
         tabfile::DataWriter w;
         corvane::LevelDefine level;
+        for (int id = 1; id <= more + 1; ++id) {
+            level.ID = id;
+            level.attendAnims = {std::string(200, 'a')};
+            TableData::SerializeRow(level, w);
+        }
         level.ID = 1;
         TableData::SerializeRow(level, w);
-        TableData::SerializeRow(level, w);
-        duplicate = w.File(TableData::GetBuildID());
-    }
+        return w.File(TableData::GetBuildID());
+    };
     struct Case {
         const char* name;
         std::optional<std::vector<uint8_t>> file;  // none: no file
         const char* line;
         float progress;
+        bool keepsPublished;
     };
     const Case cases[] = {
-        {"missing file", std::nullopt, "Datamanager GetTableData:cannot read", 0.9f},
-        {"header check", badDigest, "combine file crack!", 1.0f},
-        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 20), "Out of struct bound", 0.9f},
-        {"duplicate key", duplicate, "duplicate key 1 in table Level", 0.9f},
+        {"missing file", std::nullopt, "Datamanager GetTableData:cannot read", 0.9f, true},
+        {"header check", badDigest, "combine file crack!", 1.0f, false},
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 20), "Out of struct bound", 0.9f,
+         true},
+        {"duplicate key", duplicate(0), "duplicate key 1 in table Level", 0.9f, true},
+        {"large: digest check", largeBadDigest, "combine file crack!", 1.0f, false},
+        {"large: cut short in the body", std::vector<uint8_t>(large.begin(), large.end() - 100),
+         "combine file crack!", 1.0f, false},
+        {"large: duplicate key", duplicate(kLarge), "duplicate key 1 in table Level", 0.9f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        km::ServiceRegistry::ResetAll();
+        ResetAll();
         ClearLog();
-        DataManager::Instance().SetPersistRoot(TempDir());
+        auto& manager = DataManager::Instance();
+        manager.SetPersistRoot(TempDir());
+        manager.csvData = std::make_unique<TableData>();
+        const TableData* published = manager.csvData.get();
         std::filesystem::remove(TablePath());
         if (c.file) WriteTable(*c.file);
         EXPECT_EQ(RunLoad(), false);
-        EXPECT_EQ(DataManager::Instance().csvData, nullptr);
-        EXPECT_FLOAT_EQ(DataManager::Instance().downloadProgress, c.progress);
+        EXPECT_EQ(manager.csvData.get(), c.keepsPublished ? published : nullptr);
+        EXPECT_FLOAT_EQ(manager.downloadProgress, c.progress);
         ASSERT_EQ(LogLines().size(), 1u);
         EXPECT_EQ(LogLines()[0].text.rfind(c.line, 0), 0u) << LogLines()[0].text;
         EXPECT_EQ(LogLines()[0].level, km::LogLevel::Error);

@@ -154,6 +154,29 @@ TEST_F(TableReaderTest, BadCountsAndLengthsFailTheLoad) {
         cases.push_back({"string past its row", b, "Out of struct bound"});
     }
     {
+        DataWriter w;  // a run of list elements whose last value crosses the end of its row
+        w.BeginRow(kWeapon);
+        w.WriteField(0, 81);
+        w.WriteListField(23, std::vector<int32_t>{5, 3, 9});
+        w.EndRow();
+        Level(w, 1);
+        std::vector<uint8_t> b = w.Body();
+        const int32_t shortLength = 8 + 3 * 8 - 2;  // the key, two elements and half of the third
+        std::memcpy(b.data() + 4, &shortLength, 4);
+        cases.push_back({"list element past its row", b, "Out of struct bound"});
+    }
+    {
+        DataWriter w;  // a run of text elements, the second with a count below zero
+        w.BeginRow(kLevel);
+        w.WriteField(0, 1);
+        w.WriteField(22, std::string_view("Attend_01"));
+        w.WriteInt32(MakeTag(FieldType::String, 22));
+        w.WriteInt32(-3);
+        w.WriteField(22, std::string_view("Attend_02"));
+        w.EndRow();
+        cases.push_back({"negative count inside a text list", w.Body(), "negative byte count"});
+    }
+    {
         DataWriter w;
         Level(w, 5);
         Weapon(w, 81, "Kestrel R81");
@@ -268,9 +291,101 @@ TEST_F(TableReaderTest, InvalidUtf8DecodesToReplacementCharacters) {
         w.WriteField(0, 3);
         w.WriteField(1, std::string_view(c.bytes));
         w.EndRow();
+        w.BeginRow(kLevel);  // and as the elements of a text list
+        w.WriteField(0, 1);
+        w.WriteListField(22, std::vector<std::string>{c.bytes, "Attend_02", c.bytes});
+        w.EndRow();
         TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
         ASSERT_NE(result.tables, nullptr) << result.error;
         EXPECT_EQ(result.tables->Sound.at(0).name, c.text);
+        EXPECT_EQ(result.tables->Level.at(0).attendAnims,
+                  (std::vector<std::string>{c.text, "Attend_02", c.text}));
+    }
+}
+
+TEST_F(TableReaderTest, TheDuplicateNamedIsTheFirstRepeatInFileOrder) {
+    struct Case {
+        std::vector<int32_t> keys;
+        int32_t duplicate;
+    };
+    const Case cases[] = {
+        {{1, 2, 2, 3, 3}, 2},     // in key order
+        {{9, 4, 7, 4, 9}, 4},     // out of order: 4 repeats before 9 does
+        {{9, 4, 9, 4}, 9},        // 9 repeats first, though 4 is the smaller key
+        {{5, 8, 1, 8, 8, 5}, 8},  // three of 8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        DataWriter w;
+        for (int32_t key : c.keys)
+            Level(w, key);
+        TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+        EXPECT_EQ(result.tables, nullptr);
+        EXPECT_EQ(result.error, "duplicate key " + std::to_string(c.duplicate) + " in table Level");
+    }
+}
+
+// Sound rows with long names: `rows` of them, keys 1..rows.
+DataWriter SoundRows(int rows) {
+    DataWriter w;
+    for (int id = 1; id <= rows; ++id) {
+        w.BeginRow(kSound);
+        w.WriteField(0, id);
+        w.WriteField(1, std::string_view("SE_" + std::to_string(id) + std::string(240, 'x')));
+        w.WriteField(2, id % 7);
+        w.EndRow();
+    }
+    return w;
+}
+
+// The digest is worked out beside the rows, on a spare thread for a large body: a small and a
+// large body fail the same ways, and a mismatch drops the rows whatever they held.
+TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheDigestRunsOnASpareThreadOrNot) {
+    for (const int rows : {3, 1000}) {
+        SCOPED_TRACE(rows);
+        const std::vector<uint8_t> body = SoundRows(rows).Body();
+        ASSERT_EQ(body.size() >= DataManager::kSpareThreadFrom, rows > 3);
+        const std::vector<uint8_t> good = WithHeader(body);
+        const size_t bodyStart = good.size() - body.size();
+        std::vector<uint8_t> changed = good;
+        changed[bodyStart + body.size() - 9] ^= 0x20;  // the last name's last letter: the rows still read
+        DataWriter duplicate = SoundRows(rows);
+        duplicate.BeginRow(kSound);
+        duplicate.WriteField(0, 1);
+        duplicate.EndRow();
+        std::vector<uint8_t> longRow = body;
+        const int32_t tooLong = 1 << 20;
+        std::memcpy(longRow.data() + 4, &tooLong, 4);  // the first row's length
+        struct Case {
+            const char* name;
+            std::vector<uint8_t> file;
+            FileState state;
+            std::string error;
+        };
+        const Case cases[] = {
+            {"body byte changed", changed, FileState::InvalidData, "combine file crack!"},
+            {"digest of another body",
+             tabfile::MakeTableFile(body, TableData::GetBuildID(), tabfile::Md5Hex(SoundRows(2).Body())),
+             FileState::InvalidData, "combine file crack!"},
+            {"cut short in the body (the rows fail too)", std::vector<uint8_t>(good.begin(), good.end() - 10),
+             FileState::InvalidData, "combine file crack!"},
+            {"duplicate key under a right digest", WithHeader(duplicate.Body()), FileState::OK,
+             "duplicate key 1 in table Sound"},
+            {"row past the end under a right digest", WithHeader(longRow), FileState::OK,
+             "Out of struct bound"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            TableFileResult result = DataManager::Stream2Config(c.file);
+            EXPECT_EQ(result.tables, nullptr);
+            EXPECT_EQ(result.state, c.state);
+            EXPECT_EQ(result.error, c.error);
+        }
+        TableFileResult whole = DataManager::Stream2Config(good);
+        ASSERT_NE(whole.tables, nullptr) << whole.error;
+        ASSERT_EQ(whole.tables->Sound.size(), static_cast<size_t>(rows));
+        EXPECT_EQ(whole.tables->GetSoundByID(rows)->name,
+                  "SE_" + std::to_string(rows) + std::string(240, 'x'));
     }
 }
 

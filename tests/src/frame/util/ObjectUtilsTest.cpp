@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/res/ObjectTemplate.h"
 #include "frame/uifx/CustomerImage.h"

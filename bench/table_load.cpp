@@ -1,0 +1,223 @@
+// The table load at the size of the sample tables and at 10x, 100x and 1000x of it, against its
+// floor, the MD5 of the same body, measured in the same run:
+//   - BM_LoadVsMd5/N: the load as the game runs it (the file read from disk, digest and rows)
+//     against the MD5 of the body already in memory, both in this process. Counters: the
+//     minimum and median of five paired runs of each, and `x_md5`, the ratio of the minimums
+//     (`x_md5_median` of the medians).
+//   - BM_TabledumpVsMd5sum: `tabledump FILE Level 1` against `md5sum FILE`, both as whole
+//     processes with their output thrown away, on the 1000x file (about 30 MB); the same
+//     counters. It skips with a line when md5sum is missing.
+// The tables are compiled from the sample sources in content/tables; copy k of every row gets
+// the key `key + k * span` (span: the width of the table's key range), so every copy is a new row.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "data/TableData.h"
+#include "data/tables/DataManager.h"
+#include "data/tables/DataWriter.h"
+#include "data/tables/TableCompiler.h"
+#include "data/tables/TableDigest.h"
+#include "data/tables/TableLoad.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::TableData;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 5;
+
+const fs::path& BenchDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("km-bench-tables-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+struct RemoveBenchDir {
+    ~RemoveBenchDir() {
+        std::error_code ec;
+        fs::remove_all(BenchDir(), ec);
+    }
+};
+
+const corvane::TableCompiler& SampleTables() {
+    static const auto compiler = [] {
+        auto c = std::make_unique<corvane::TableCompiler>();
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(KM_SOURCE_DIR) / "content" / "tables"))
+            if (entry.path().extension() == ".csv") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            if (!c->AddFile(f)) std::fprintf(stderr, "bench_table_load: %s\n", c->Error().c_str());
+        return c;
+    }();
+    return *compiler;
+}
+
+// The sample tables `copies` times over, as a table file on disk.
+const fs::path& ScaledFile(int copies) {
+    static std::map<int, fs::path> files;
+    if (auto it = files.find(copies); it != files.end()) return it->second;
+    tabfile::DataWriter writer;
+    SampleTables().Rows().ForEachTable([&](const auto& rows) {
+        if (rows.empty()) return;
+        int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
+        for (const auto& row : rows) {
+            low = std::min(low, row.Key());
+            high = std::max(high, row.Key());
+        }
+        const int32_t span = high - low + 1;
+        for (int k = 0; k < copies; ++k) {
+            for (const auto& row : rows) {
+                auto copy = row;
+                using Row = std::decay_t<decltype(copy)>;
+                Row::VisitFields(copy, [&](int index, const char*, auto& field) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int32_t>)
+                        if (index == 0) field += k * span;
+                });
+                TableData::SerializeRow(copy, writer);
+            }
+        }
+    });
+    const std::vector<uint8_t> bytes = writer.File(TableData::GetBuildID());
+    const fs::path path = BenchDir() / ("TableData-" + std::to_string(copies) + "x.bin");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return files.emplace(copies, path).first->second;
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t BodyStart(std::span<const uint8_t> file) {
+    tabfile::ByteStream stream(file);
+    tabfile::DataReader reader(stream);
+    reader.ReadHeader(TableData::GetBuildID());
+    return static_cast<size_t>(reader.Position());
+}
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Report(benchmark::State& state, const std::vector<double>& load, const std::vector<double>& floor,
+            const char* loadName, const char* floorName) {
+    const double loadMin = *std::min_element(load.begin(), load.end());
+    const double floorMin = *std::min_element(floor.begin(), floor.end());
+    state.counters[std::string(loadName) + "_ms_min"] = loadMin * 1e3;
+    state.counters[std::string(loadName) + "_ms_median"] = Median(load) * 1e3;
+    state.counters[std::string(floorName) + "_ms_min"] = floorMin * 1e3;
+    state.counters[std::string(floorName) + "_ms_median"] = Median(floor) * 1e3;
+    state.counters["x_md5"] = loadMin / floorMin;
+    state.counters["x_md5_median"] = Median(load) / Median(floor);
+}
+
+void BM_LoadVsMd5(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
+    const fs::path& path = ScaledFile(copies);
+    const std::vector<uint8_t> file = ReadAll(path);
+    const auto body = std::span<const uint8_t>(file).subspan(BodyStart(file));
+    // Enough repeats that a timed run of the small files lasts a few milliseconds.
+    const int repeats = std::max(1, 100 / copies);
+    std::vector<double> load, md5;
+    for (auto _ : state) {
+        load.clear();
+        md5.clear();
+        for (int run = 0; run < kRuns; ++run) {
+            double seconds = 0.0;
+            for (int i = 0; i < repeats; ++i) {
+                const auto start = Clock::now();
+                auto request = ReadTableFileNow(path);
+                TableFileResult result = DataManager::Stream2Config(request->TakeBytes());
+                seconds += Since(start);
+                if (!result.tables) state.SkipWithError(result.error.c_str());
+            }
+            load.push_back(seconds / repeats);
+            const auto start = Clock::now();
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(tabfile::Md5Hex(body));
+            md5.push_back(Since(start) / repeats);
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size()) / (1024.0 * 1024.0);
+    Report(state, load, md5, "load", "md5");
+}
+BENCHMARK(BM_LoadVsMd5)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Seconds of one run of `argv` with its output to /dev/null; negative when it did not exit 0.
+double RunProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(pid, &status, 0) == pid;
+    const double seconds = Since(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+void BM_TabledumpVsMd5sum(benchmark::State& state) {
+    const std::string path = ScaledFile(1000).string();
+    if (RunProcess({"md5sum", path}) < 0) {
+        state.SkipWithError("md5sum is missing: no process figures");
+        return;
+    }
+    std::vector<double> dump, md5sum;
+    for (auto _ : state) {
+        dump.clear();
+        md5sum.clear();
+        for (int run = 0; run < kRuns; ++run) {
+            dump.push_back(RunProcess({KM_TABLEDUMP_EXE, path, "Level", "1"}));
+            md5sum.push_back(RunProcess({"md5sum", path}));
+            if (dump.back() < 0) state.SkipWithError("tabledump failed");
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+    Report(state, dump, md5sum, "tabledump", "md5sum");
+}
+BENCHMARK(BM_TabledumpVsMd5sum)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const RemoveBenchDir cleanup;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+# KM_SANITIZE builds everything of ours instrumented: "address" (AddressSanitizer with leak
+# detection, plus UndefinedBehaviorSanitizer, every report fatal) or "thread" (ThreadSanitizer).
+# Each goes in a build folder of its own; scripts/test.sh runs the tests under both.
+set(KM_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
+set_property(CACHE KM_SANITIZE PROPERTY STRINGS "" address thread)
+if(KM_SANITIZE STREQUAL "address")
+  set(_km_san -fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(KM_SANITIZE STREQUAL "thread")
+  set(_km_san -fsanitize=thread)
+elseif(NOT KM_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "KM_SANITIZE must be empty, address or thread (not '${KM_SANITIZE}')")
+endif()
+if(_km_san)
+  # -O1 and line tables only (after the build type's -O2 -g, so they win): about half the compile
+  # time, and reports still name every function, file and line.
+  add_compile_options(${_km_san} -fno-omit-frame-pointer -O1 -g1)
+  # GCC's may-be-uninitialised and string-overflow analyses misfire on instrumented code at -O1
+  # (inside std::function, std::regex and std::vector's fill); the plain build keeps the warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized -Wno-stringop-overflow)
+  endif()
+  add_link_options(${_km_san})
+endif()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# seeds.sh BUILD OUT: the seed corpus of every fuzz target, from a build's real files, as
+# OUT/<target>/<files>. The persistent files ("player.bin", "usr.bin", "prefs.json") come from
+# a short run of the build's kestrelmark on a fresh folder (and the save tool for "usr.bin").
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+OUT=$2
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+INSTALL=$BUILD/installdata
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
+         input_script prefs document layers bundle; do
+  mkdir -p "$OUT/$t"
+done
+
+# The start-up on a fresh persistent folder writes every save file. (Sanitizer builds: the
+# game's exit is not what is being checked here.)
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/app/kestrelmark" --persist "$WORK/persist" --install "$INSTALL" \
+  --frames 240 >/dev/null 2>&1 || true
+P=$WORK/persist
+# A first start writes no "usr.bin"; the save tool makes one as a passed level would.
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" --set level=12 >/dev/null
+
+unzip -p "$INSTALL/ReadWritePath.zip" ReadWritePath/Config/TableData.bin >"$OUT/table_file/TableData.bin"
+# The body follows the header: "TT", the version, the 32-character build id and digest (82 bytes).
+tail -c +83 "$OUT/table_file/TableData.bin" >"$OUT/table_body/TableData.body"
+
+cp "$P/player.bin" "$OUT/player_record/player.bin"
+cp "$P/player.bin" "$OUT/player_file/player.bin"
+: >"$OUT/player_file/empty"
+cat "$P/salt.bin" "$P/usr.bin" >"$OUT/usr_file/salt+usr.bin"
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" 2>/dev/null >"$OUT/usr_record/usr.json"
+cp "$P/prefs.json" "$OUT/prefs/prefs.json"
+
+cp "$INSTALL/ReadWritePath.zip" "$OUT/unzip/"
+i=0
+while IFS= read -r name; do
+  i=$((i + 1))
+  printf '%s' "$name" >"$OUT/entry_name/$i"
+done < <(unzip -Z1 "$INSTALL/ReadWritePath.zip")
+printf 'ReadWritePath/Config/TableData.bin\0ReadWritePath' >"$OUT/entry_name/excluded"
+
+cp "$SRC"/tests/engine/input/fixtures/*.input "$OUT/input_script/"
+cp "$INSTALL/layers.json" "$OUT/layers/"
+find "$INSTALL/resources" -name '*.json' | while IFS= read -r f; do
+  rel=${f#"$INSTALL/resources/"}
+  cp "$f" "$OUT/document/${rel//\//_}"
+done
+# A bundle of the start-up screens, and one of the whole built-in store.
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/bundlepack" "$INSTALL/resources/UnPack" "$OUT/bundle/unpack.ab" >/dev/null
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/bundlepack" "$INSTALL/resources" "$OUT/bundle/resources.ab" >/dev/null || true
+for t in "$OUT"/*/; do
+  [ -n "$(ls -A "$t")" ] || { echo "seeds: no seed for $(basename "$t")" >&2; exit 1; }
+done

@@ -1,0 +1,9 @@
+// The body of "TableData.bin" behind a valid header and digest, so mutations reach the row
+// reader instead of stopping at the digest check.
+#include "../TableRoundTrip.h"
+
+KM_FUZZ_TARGET(table_body) {
+    tabfile::DataWriter w;
+    w.WriteBytes(input);
+    km::fuzz::CheckTableFile(w.File(corvane::TableData::GetBuildID()));
+}
