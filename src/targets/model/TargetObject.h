@@ -235,4 +235,9 @@ public:
     // The zone index of a collider without a controller; -1 when none or not listed.
     int32_t getScoreIndex(const km::Collider* collider) const;
     void PlayFlashAni() {}
+    // One hit of a shot (`seqence` is the hit's place in the shot's list): nothing when the
+    // target is not activated (dead, or no life left and not immortal); otherwise broadcasts
+    // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
+    // target's hit handling.
+    void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
 };
