@@ -51,6 +51,8 @@ constexpr double kFlightSlack = 0.01;
 constexpr float kNearControlZ = 200.0f;
 // Delay (game time) before the flight effects show.
 constexpr double kFlyEffectDelay = 0.001;
+// Spread of the fake arrows' marks around the hit point.
+constexpr float kFakeDecalSpread = 0.1f;
 // The decal's roll is drawn from 0..179 whole degrees.
 constexpr int kRollRange = 180;
 
@@ -378,6 +380,15 @@ void ArrowObject::ShowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal)
     const float roll = static_cast<float>(km::Random::Global().Range(0, kRollRange));
     decal->GetTransform().SetRotation(km::math::FromToRotation(glm::vec3(0, 0, 1), hitNormal) *
                                       km::math::AngleAxis(roll, glm::vec3(0, 0, 1)));
+}
+
+void ArrowObject::ShowFakeArrowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal) {
+    if (!decalEffect.Get() || !fakeArrows) return;
+    EachFake([&](ArrowObject& f, size_t) {
+        const glm::vec3 p = Disc(kFakeDecalSpread);
+        f.ShowDecal({hitPos.x + p.x, hitPos.y + p.y, hitPos.z}, hitNormal);
+    });
+    ShowDecal(hitPos, hitNormal);
 }
 
 // ---- fake arrows ----

@@ -115,6 +115,9 @@ public:
     void ShowArrowEffect();
     void HideArrowEffect(bool closeRigid);
     void ShowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal);
+    // Each fake arrow's marks near hitPos, then the arrow's own decal placed again (only with a
+    // decal object and a fake-arrow array).
+    void ShowFakeArrowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal);
 
     // ---- fake arrows ----
     bool InitFakeArrowArray(int size);

@@ -11,8 +11,12 @@
 // that records every target of the round the path enters, nearest first, and stops at the first
 // one that stops projectiles. The record becomes the match's current shot (`PlayerInfo.curShoot`).
 //
+// After the release the firing animation holds the projectile on the weapon for a few frames,
+// then lookAtTarget chooses the view and launches it (ShooterAnimations.cpp).
+//
 // Trace (kind `shot`): `shot status <Shoot_Status>` and `shot aim <Aiming_Status>` from the two
-// setters when the value changes; a status write prints its aim line first.
+// setters when the value changes (a status write prints its aim line first); `shot launch
+// <follow|eye>` at the launch.
 //
 // Timers and routines it starts carry the shooter as owner, so a shooter destroyed with its zoom
 // call pending runs nothing. The rig template (UnPack/ShootScene) supplies the scene references;
