@@ -74,12 +74,14 @@ void OrvexAnimUtility::SafePause(km::ClipPlayer* anim) {
     PauseTable& table = Paused();
     std::erase_if(table, [](const auto& entry) { return !entry.first; });  // players gone since
     Remembered& entry = table[anim->GetHandle()];
-    // A player paused again before its resume keeps the speeds of its first pause (the second
-    // pause would read the zeros the first one set). A state it did not have then is remembered.
+    // A player paused again before its resume keeps the speeds of its first pause where its
+    // states still stand at the 0 that pause set (a second pause would remember those zeros); a
+    // state given a speed since, or new since, is remembered anew.
     const bool again = entry.paused;
     entry.paused = true;
     ForEachState(anim, [&](km::AnimationState& s) {
-        if (!again || !entry.speeds.contains(s.Name())) entry.speeds[s.Name()] = s.Speed();
+        const bool keep = again && s.Speed() == 0.0f && entry.speeds.contains(s.Name());
+        if (!keep) entry.speeds[s.Name()] = s.Speed();
         s.SetSpeed(0.0f);
     });
 }

@@ -5,7 +5,8 @@
 // SafePause remembers the speeds of the player's states for that player alone (keyed by the
 // player and the state name), so pausing two players that share a state name ("Hit") and
 // resuming them gives each its own speeds back. A player paused twice without a resume between
-// keeps the speeds of the first pause, so the resume after both gives it back its motion.
+// keeps the speeds of the first pause for the states still at 0, so the resume after both gives
+// it back its motion; a speed set between the two pauses is the one remembered.
 
 #include <string>
 #include <string_view>
