@@ -18,6 +18,12 @@
 //
 // `ID` is the spawned object's instance id, 0 while there is none and from the moment it is
 // destroyed; a hit names its target by it. Main thread only.
+//
+// The record's operations are defined by concern: the spawn from a row in targets/spawn/
+// (GetTarget, findAnimationClip, PlaceByRow), the activation for a round, the clip entry points,
+// the score-zone switching and the kills without a hit in targets/activation/. Timed calls and
+// routines they start hold the record weakly. A control-clip speed of 0 gives a countdown that
+// never ends.
 
 #include <cstdint>
 #include <memory>

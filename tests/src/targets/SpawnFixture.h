@@ -42,6 +42,8 @@ protected:
             "root": {"name": "cmsdistancesign@12", "children": [{"name": "board"}]}})");
         Write("Prefabs/AnimationClips/slide_4s", R"({"type": "clip", "length": 4, "wrap": "loop",
             "curves": [{"path": "hd", "property": "position.x", "keys": [[0, 0, 1, 1], [4, 4, 1, 1]]}]})");
+        Write("Prefabs/AnimationClips/shake_wait", R"({"type": "clip", "length": 0.5})");
+        Write("Prefabs/AnimationClips/fall", R"({"type": "clip", "length": 1.25})");
         km::Resources::SetRoot(root_);
     }
 

@@ -212,6 +212,29 @@ TEST_F(ActivationTest, ARoundPausedTwiceMovesAgainWhenResumed) {
     EXPECT_FLOAT_EQ(Clip(t)->Speed(), 3.0f);
 }
 
+TEST_F(ActivationTest, WithoutABehaviourTheHitAndDeathClipsPlayAndAWaitingHitStandsIdleNextRound) {
+    corvane::TargetDataDefine row = RowOf(9001, "zones");
+    row.Hit = "shake_wait";
+    row.Death = "fall";
+    TargetObject* t = Spawn(row);
+    ASSERT_NE(t, nullptr);
+    t->Activate();
+    EXPECT_FALSE(t->IsWait);
+    km::ClipPlayer* player = t->m_aniHitDeath.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(t->PlayAnimation(TargetObjAniState::hit, nullptr, nullptr, 0), 0.5f);
+    EXPECT_TRUE(player->IsPlaying("hit"));
+    EXPECT_TRUE(t->IsWait);
+    EXPECT_FLOAT_EQ(t->PlayAnimation(TargetObjAniState::death, nullptr, nullptr, 0), 1.25f);
+    EXPECT_TRUE(player->IsPlaying("death"));
+    t->Activate();
+    EXPECT_FALSE(t->IsWait);
+
+    // Without any hit or death clip player a reaction takes no time.
+    TargetObject bare;
+    EXPECT_FLOAT_EQ(bare.PlayAnimation(TargetObjAniState::hit, nullptr, nullptr, 0), 0.0f);
+}
+
 TEST_F(ActivationTest, ScoreZonesSwitchByLifeAndControllerType) {
     struct Case {
         const char* resource;
