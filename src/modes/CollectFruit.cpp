@@ -12,8 +12,8 @@ constexpr const char* kTargetDead = "TARGET_DEAD";
 void CollectFruit::Awake() {
     km::Messenger::MarkAsPermanent(kTargetDead);
     const km::Handle<CollectFruit> self = GetHandleAs<CollectFruit>();
-    listener_ = km::Subscription(km::Messenger::AddListener<TargetObject*, ShootResult*>(
-        kTargetDead, [self](TargetObject* t, ShootResult* r) {
+    listener_ = km::Subscription(km::Messenger::AddListener<TargetObject*, const ShootResult*>(
+        kTargetDead, [self](TargetObject* t, const ShootResult* r) {
             if (CollectFruit* c = self.Get()) c->OnTargetDead(t, r);
         }));
 }
@@ -22,7 +22,7 @@ void CollectFruit::OnDestroy() {
     listener_.Cancel();
 }
 
-void CollectFruit::OnTargetDead(TargetObject* target, ShootResult* /*hit*/) {
+void CollectFruit::OnTargetDead(TargetObject* target, const ShootResult* /*hit*/) {
     if (fruitGoals <= 0 || !target) return;
     if (dynamic_cast<ExplodingFruit*>(target->aniPlayer.Get())) ++collected;
 }

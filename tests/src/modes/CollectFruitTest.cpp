@@ -40,8 +40,8 @@ TEST_F(CollectFruitTest, FruitDeathsCountOnlyAgainstGoals) {
         SCOPED_TRACE(goals);
         c->fruitGoals = goals;
         c->collected = 0;
-        km::Messenger::Broadcast<TargetObject*, ShootResult*>(kTargetDead, &target, nullptr);
-        km::Messenger::Broadcast<TargetObject*, ShootResult*>(kTargetDead, &plain, nullptr);
+        km::Messenger::Broadcast<TargetObject*, const ShootResult*>(kTargetDead, &target, nullptr);
+        km::Messenger::Broadcast<TargetObject*, const ShootResult*>(kTargetDead, &plain, nullptr);
         EXPECT_EQ(c->collected, goals ? 1 : 0);
     }
 }
