@@ -509,5 +509,42 @@ TEST_F(ArrowFlightTest, CreationClosesTheBodyAndAddsTheGroundStop) {
     EXPECT_NE(a->GetGameObject()->GetComponent<corvane::CloseColliderOnGround>(), nullptr);
 }
 
+TEST_F(ArrowFlightTest, FakeArrowsFillTheHoldersAfterTheFirstSpreadAtLaunchAndGoOnABounce) {
+    ArrowObject* a = Arrow();
+    std::vector<km::Handle<km::GameObject>> holders = {holder->GetHandle()};
+    for (int i = 1; i < 3; ++i)
+        holders.push_back(km::GameObject::Create("Holder" + std::to_string(i))->GetHandle());
+    EXPECT_FALSE(a->InitFakeArrowArray(0));
+    ASSERT_TRUE(a->InitFakeArrowArray(2));
+    std::vector<ArrowObject*> fakes;
+    for (int i = 0; i < 3; ++i) {
+        fakes.push_back(Arrow());
+        a->AddFakeArrow(fakes.back(), holders);
+    }
+    EXPECT_EQ(fakes[0]->GetTransform().GetParent(), &holders[1]->GetTransform());
+    EXPECT_EQ(fakes[1]->GetTransform().GetParent(), &holders[2]->GetTransform());
+    EXPECT_EQ(fakes[2]->GetTransform().GetParent(), &holder->GetTransform()) << "no slot left: it stays";
+    EXPECT_FALSE(a->InitFakeArrowArray(2)) << "every slot holds an arrow";
+    // The re-arming puts slot i under holder count - 1 - i.
+    a->ResetSubArrowObject();
+    EXPECT_EQ(fakes[0]->GetTransform().GetParent(), &holders[2]->GetTransform());
+    EXPECT_EQ(fakes[1]->GetTransform().GetParent(), &holders[1]->GetTransform());
+
+    Launch(a, Record({0, 1.5f, 100}, 0.1f, EnvMaterials::concrete, HitObjectType::Wall, WeaponType::Shotgun));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fakes[i]->GetTransform().GetParent(), &a->GetTransform()) << i;
+        EXPECT_LE(glm::length(fakes[i]->GetTransform().GetLocalPosition()), 0.3f + 1e-5f);
+        EXPECT_TRUE(fakes[i]->GetGameObject()->IsActiveInHierarchy());
+    }
+    const km::Handle<km::GameObject> released = fakes[0]->GetGameObject()->GetHandle();
+    Frames(8);
+    ASSERT_EQ(camera->collisions.size(), 1u);
+    EXPECT_FALSE(a->fakeArrows.has_value()) << "the bounce sends them off and drops the array";
+    EXPECT_EQ(fakes[0]->GetTransform().GetParent(), nullptr);
+    EXPECT_FALSE(fakes[0]->arrowRigid->IsKinematic());
+    Frames(300);
+    EXPECT_EQ(released.Get(), nullptr) << "destroyed 5 s after their release";
+}
+
 }  // namespace
 }  // namespace shootingtest
