@@ -29,7 +29,8 @@ protected:
         t->InitData(nullptr);  // switches the zone's collider off
         return mgr.AddTarget(round, std::move(t));
     }
-    TargetObject* Add(TargetManager& mgr, int round, const glm::vec3& pos, TargetAttribs attrib, int id = 9000) {
+    TargetObject* Add(TargetManager& mgr, int round, const glm::vec3& pos, TargetAttribs attrib,
+                      int id = 9000) {
         return Add(mgr, round, pos, static_cast<int>(attrib), id);
     }
     // A living real target of round `round` with a controller of `type` (none for Type(-1)).
@@ -153,7 +154,8 @@ TEST_F(TargetManagerTest, WhatHoldsARoundOpen) {
 
 TEST_F(TargetManagerTest, EachShowingPicksTheNextRandomOneTargetAcrossRounds) {
     TargetManager mgr;
-    const int attrib = static_cast<int>(TargetAttribs::DeadNextRound) | static_cast<int>(TargetAttribs::ShowRandomOne);
+    const int attrib =
+        static_cast<int>(TargetAttribs::DeadNextRound) | static_cast<int>(TargetAttribs::ShowRandomOne);
     std::vector<TargetObject*> three;
     for (int i = 0; i < 3; ++i)
         three.push_back(Add(mgr, 0, {0, 0, 10}, attrib, 9100 + i));
