@@ -8,9 +8,11 @@
 
 #include "battle/view/BaseShootView.h"
 #include "data/player/Player.h"
+#include "engine/render/Renderer.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/MissCollider.h"
 #include "src/targets/SpawnFixture.h"
+#include "targets/looks/TargetRendererGather.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
 
@@ -180,6 +182,27 @@ TEST_F(TargetLoadTest, DistanceMarksFollowTheLargestDistanceOfTheMarkText) {
         EXPECT_EQ(Ids(mgr.roundTargets[-1]), c.marks);
         EXPECT_EQ(CountLog("is not an integer; skipped", km::LogLevel::Error), c.errors);
     }
+}
+
+TEST_F(TargetLoadTest, SignsOfDistancesTheMarkTextDoesNotNameTurnGrey) {
+    Write("Prefabs/Materials/sign", R"({"type": "material", "shader": "Standard"})");
+    for (const char* name : {"cmsdistancesign@10", "cmsdistancesign@30"})
+        Write(std::string("Prefabs/Targets/") + name,
+              std::string(R"({"type": "template", "root": {"name": ")") + name + R"(",
+            "components": [{"type": "TargetRendererGather", "fields": {"Renderers": [{"ref": "board"}]}}],
+            "children": [{"name": "board", "components": [{"type": "MeshRenderer",
+                "fields": {"materials": ["Prefabs/Materials/sign"]}}]}]}})");
+    Target(30, "cmsdistancesign@30", {5, 0, 30});
+    Target(50, "cmsdistancesign@10", {5, 0, 50});
+    TargetManager& mgr = Load(1, "", "110");
+    ASSERT_EQ(Ids(mgr.roundTargets[-1]), std::vector<int>({30, 50}));
+    const auto material = [](TargetObject* t) { return t->customerRenderer()->Renderers[0]->GetMaterial(); };
+    km::Material* thirty = material(mgr.roundTargets[-1][0]);
+    km::Material* ten = material(mgr.roundTargets[-1][1]);
+    EXPECT_TRUE(thirty->IsKeywordEnabled("GRAY_ON")) << "\"30\" is not in \"110\"";
+    EXPECT_FALSE(thirty->IsKeywordEnabled("GRAY_OFF"));
+    EXPECT_FALSE(ten->IsKeywordEnabled("GRAY_ON")) << "\"10\" is, as a plain substring";
+    EXPECT_NE(thirty, ten) << "each sign greys its own copy of the shared material";
 }
 
 TEST_F(TargetLoadTest, TheStartingDepthComesFromTheLevelAndTheMissObjectGoesBehindIt) {
