@@ -42,7 +42,7 @@ void PhysicalContrl::StoreTimeStamp(int32_t now) {
 void PhysicalContrl::Awake() {
     corvane::TableData* tables = DataManager::Instance().csvData.get();
     const corvane::TalentDefine* talent = tables ? tables->GetTalentByID(1) : nullptr;
-    if (!tables) km::Log::Error("PhysicalContrl: no tables, the talent percentage is 0");
+    if (!talent) km::Log::Error("PhysicalContrl: no Talent row 1, the talent percentage is 0");
     mIncreaseParam = talent ? talent->increaseParam : 0;
     Init();
 }

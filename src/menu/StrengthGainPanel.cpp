@@ -2,7 +2,6 @@
 
 #include "data/player/Player.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "frame/startup/Global.h"
 #include "frame/util/FrameUtils.h"
@@ -14,7 +13,6 @@ void StrengthGainPanel::Awake() {
     km::GameObject* global = km::GameObject::Find("Global");
     PhysicalContrl* ctrl = global ? global->GetComponent<PhysicalContrl>() : nullptr;
     if (!ctrl) {
-        km::Log::Info("StrengthGainPanel: no stamina controller yet, the panel closes");
         km::GameObject::Destroy(GetGameObject());
         return;
     }

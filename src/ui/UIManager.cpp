@@ -92,6 +92,13 @@ corvane::TableData* Tables(const char* op) {
     return tables;
 }
 
+// The row, or none with one log line naming the operation, the table and the id.
+template <class Row>
+const Row* Found(const Row* row, const char* op, int32_t id) {
+    if (!row) km::Log::Errorf("UIManager.{}: no {} row {}", op, Row::kTableName, id);
+    return row;
+}
+
 int32_t MaxLevel() {
     Qel::Data::PlayerProxy* proxy =
         QelCore::Core::DCore ? QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>() : nullptr;
@@ -289,7 +296,8 @@ std::vector<const corvane::MateEquipmentDefine*> UIManager::GetLuckyEquipmentDra
 float UIManager::GetLuckyDrawDollars() {
     corvane::TableData* tables = Tables("GetLuckyDrawDollars");
     if (!tables) return 0.0f;
-    const corvane::LevelDefine* row = tables->GetLevelByID(MaxLevel());
+    const int32_t level = MaxLevel();
+    const corvane::LevelDefine* row = Found(tables->GetLevelByID(level), "GetLuckyDrawDollars", level);
     if (!row) return 0.0f;
     return static_cast<float>(row->coinsStar1 + row->coinsStar2 + row->coinsStar3);
 }
@@ -301,10 +309,11 @@ void UIManager::SetMateOwn(int32_t mateId) {
     if (player.MateState(mateId) == corvane::data::MateOwn) return;
     corvane::TableData* tables = Tables("SetMateOwn");
     if (!tables) return;
-    const corvane::GameMateDefine* mate = tables->GetGameMateByID(mateId);
+    const corvane::GameMateDefine* mate = Found(tables->GetGameMateByID(mateId), "SetMateOwn", mateId);
     if (!mate) return;
     for (int32_t piece : mate->equipments) {
-        const corvane::MateEquipmentDefine* row = tables->GetMateEquipmentByID(piece);
+        const corvane::MateEquipmentDefine* row =
+            Found(tables->GetMateEquipmentByID(piece), "SetMateOwn", piece);
         if (!row) continue;
         player.AddEquipmentFragments(piece, row->maxFragmentCount);
         player.ReleaseTempFragments(piece);
@@ -323,7 +332,8 @@ const corvane::GameMateDefine* UIManager::GetGameMateBySkillType(int32_t type) {
     for (const corvane::GameMateDefine& mate : tables->GameMate) {
         if (mate.mateSkillType != type) continue;
         const bool complete = std::all_of(mate.equipments.begin(), mate.equipments.end(), [&](int32_t piece) {
-            const corvane::MateEquipmentDefine* row = tables->GetMateEquipmentByID(piece);
+            const corvane::MateEquipmentDefine* row =
+                Found(tables->GetMateEquipmentByID(piece), "GetGameMateBySkillType", piece);
             return row && player.GetEquipmentFragments(piece) >= row->maxFragmentCount;
         });
         if (complete) return &mate;
