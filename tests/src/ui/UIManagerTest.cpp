@@ -14,6 +14,8 @@
 #include "engine/ui/UiDump.h"
 #include "frame/async/CorvaneGame.h"
 #include "services/ContrastTest.h"
+#include "services/ads/AdExhibitionUI.h"
+#include "services/ads/InterstitialEnterPanel.h"
 #include "src/ui/UiStateFixture.h"
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
@@ -326,6 +328,31 @@ TEST_F(UiStateTest, EnterLevelLoadsItsLevelAsAReplayOnceUntilTheGuardOpens) {
     Step(1);
     EXPECT_FALSE(km::Messenger::HasEvent("ENTER_LEVEL")) << "the destroyed component removed its listeners";
     EXPECT_FALSE(km::Messenger::HasEvent("TIPS_OF_NOAD"));
+}
+
+TEST_F(UiStateTest, TheInterstitialNoticeIsMadeOnceAndRunsItsCallbackAfterItsClip) {
+    int calls = 0;
+    UIManager::OnPlayInterstitialAd([&calls] { ++calls; });
+    km::GameObject* notice =
+        UIManager::adEnterPanel.Get() ? UIManager::adEnterPanel.Get()->GetGameObject() : nullptr;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsActiveSelf());
+    Step(59);
+    EXPECT_EQ(calls, 0);
+    Step(1);  // the clip's second
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(notice->IsActiveSelf()) << "hidden after the callback";
+
+    km::SceneManager::Register("Other", [](km::Scene&) {});
+    km::SceneManager::LoadScene("Other");
+    UIManager::OnPlayInterstitialAd([&calls] { calls += 10; });
+    Step(60);
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(Events("ui"), (std::vector<std::string>{"ui open InterstitialEnterTip(Clone)"}))
+        << "kept across the load";
+
+    UIManager::CreatAdBgPanel();
+    EXPECT_EQ(UIManager::adExhibitionUI.Get(), nullptr) << "the persistent banner is switched off";
 }
 
 TEST_F(UiStateTest, CancelCurrCoroutineStopsThePendingFollowUp) {
