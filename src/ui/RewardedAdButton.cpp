@@ -40,7 +40,7 @@ void RewardedAdButton::Press() {
     SetActive(playFace, false);
     SetActive(spinner, true);
     flow_->spin.Kill();
-    if (spin) flow_->spin = km::Tweens::RotateLocalAxis(spin, 2, -36000.0f, 100.0);
+    if (spin) flow_->spin = km::Tweens::RotateAroundLocal(spin, {0.0f, 0.0f, 1.0f}, -36000.0f, 100.0);
 
     // The callbacks copy the handles and the shared flow, never this object or its owner.
     const std::shared_ptr<Flow> flow = flow_;

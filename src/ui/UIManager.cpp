@@ -267,12 +267,14 @@ std::vector<const corvane::WeaponDefine*> UIManager::GetLuckyDrawList() {
     corvane::TableData* tables = Tables("GetLuckyDrawList");
     if (!tables) return out;
     const corvane::Player& player = corvane::Player::instance();
+    // IsAdRewardWeapon, with the feature's switch read once.
+    const bool adRewardOpen = IsOpenAdRewardFun();
     for (const corvane::WeaponDefine& row : tables->Weapon) {
         if (row.isCommon < 1 || row.rewardFragmentCount < 1) continue;
         const auto state = WeaponEntry(row.id, "GetLuckyDrawList");
         if (!state || *state != corvane::data::Inactive) continue;
         if (player.GetFragmentCounts(row.id) >= row.rewardFragmentCount) continue;
-        if (IsAdRewardWeapon(row.id) || IsNewSettleWeapon(row.id)) continue;
+        if ((adRewardOpen && GetAdRewardUnlockCount(row.id) > 0) || IsNewSettleWeapon(row.id)) continue;
         out.push_back(&row);
     }
     std::stable_sort(out.begin(), out.end(),

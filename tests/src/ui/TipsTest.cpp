@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/res/AnimAssets.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiDump.h"
 #include "frame/res/UnPackTemplates.h"
 #include "src/ui/UiStateFixture.h"
 #include "ui/PrventMultipleCall.h"
+#include "ui/UIManager.h"
 #include "ui/tips/AlertTips.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/tips/UITips.h"
 
 namespace uitest {
 namespace {
@@ -102,6 +106,28 @@ TEST_F(TipsTest, AnAlertTipShowsItsTextAndGoesOneSecondLater) {
     EXPECT_EQ(ui[0].substr(ui[0].find(' ') + 1), "ui open AlertTips(Clone)");
     EXPECT_EQ(ui[1].substr(ui[1].find(' ') + 1), "ui close AlertTips(Clone)");
     EXPECT_EQ(FrameOf(ui[1]) - FrameOf(ui[0]), 60) << "one second at 60 frames a second";
+}
+
+TEST_F(TipsTest, TheSmallToastKeepsItsTextWhileItsClipPlays) {
+    EXPECT_EQ(UIManager::uiTips.Get(), nullptr) << "nothing assigns it";
+    auto clip =
+        std::dynamic_pointer_cast<const km::ClipAsset>(km::Resources::Load("UnPack/Anim/TipsAnimation"));
+    ASSERT_NE(clip, nullptr);
+    GameObject* obj = GameObject::Create("UITips");
+    auto* player = obj->AddComponent<km::ClipPlayer>();
+    player->SetPlayAutomatically(false);
+    player->AddClip(clip->Clip());
+    auto* text = obj->AddComponent<km::Text>();
+    auto* tips = obj->AddComponent<UITips>();
+    tips->mAnimation = player->GetHandleAs<km::ClipPlayer>();
+    tips->tipWords = text->GetHandleAs<km::Text>();
+
+    tips->PlayAnimation(UITips::TipType::NoCoins);
+    EXPECT_EQ(text->GetText(), "NO ENOUGH COINS");
+    EXPECT_FLOAT_EQ(player->GetState("TipsAnimation")->Speed(), 0.3f);
+    Step(6);
+    tips->PlayAnimation(UITips::TipType::NoAds);
+    EXPECT_EQ(text->GetText(), "NO ENOUGH COINS") << "the running toast keeps its text";
 }
 
 TEST_F(TipsTest, TheEntryGuardLetsOneEntryThroughUntilReset) {
