@@ -319,8 +319,10 @@ TEST_F(FieldManagerTest, WindTurnsTheSkyCloudsAndReachesThePlugin) {
     animator->SetController(controller->Controller());
 
     FieldManager bare;
-    bare.windTakeEffect({1, 0, 0});  // a field without a plugin: the sky only, quietly
-    EXPECT_FLOAT_EQ(animator->GetSpeed(), 0.001f);
+    ClearLog();
+    bare.windTakeEffect({1, 0, 0});
+    EXPECT_FLOAT_EQ(animator->GetSpeed(), 0.001f) << "a field without a plugin still turns its sky";
+    EXPECT_EQ(CountLog("", km::LogLevel::Warning), 0) << "and says nothing of the missing plugin";
 
     const km::MaterialRef skybox = Sky();
     Plugin<HarbourPlugin>(field_);
