@@ -1,6 +1,7 @@
 // The scope and shot animations. Stand-ins so far: the zoom and the firing animation start
-// nothing (so an aim stays at Aim_ZoomIn and no projectile is launched), the pose reset, the
-// scope camera and the crosshair do nothing.
+// nothing (so an aim stays at Aim_ZoomIn and no projectile is launched), the pose reset only puts
+// the aim back, the scope camera and the crosshair do nothing.
+#include "shooting/aim/AimController.h"
 #include "shooting/shooter/Shooter.h"
 
 km::RoutineHandle Shooter::CameraZoomIn(km::Camera*, float) {
@@ -11,7 +12,9 @@ km::RoutineHandle Shooter::BowShootAnim(std::shared_ptr<ShootData>) {
     return {};
 }
 
-void Shooter::ResetAvatarPose() {}
+void Shooter::ResetAvatarPose() {
+    if (AimController* aim = aimCtrl.Get()) aim->OnReset();
+}
 
 void Shooter::InitScopeCam(int) {}
 

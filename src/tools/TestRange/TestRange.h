@@ -15,6 +15,11 @@
 //   - the miss object behind the farthest target (130 units), under `range`;
 //   - a projectile holder on the aim pivot, a crosshair on the crosshair mount whose
 //     "cross_center" (0.5 in front of the eye) becomes the scope point;
+//   - the aim bound to the match as the match's set-up does (the tuning's free ranges, the eye,
+//     the scope point, the range's targets, the player's hand, a finger detector), the weapon in
+//     the right hand;
+//   - the inset scope picture's strength printed as `shot assist <strength, 2 decimals>` each
+//     time the shooter reports a new value (it starts hidden, -1);
 //   - the drag detector out of watch mode, the three load bits set and the status Idle.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees.
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
@@ -23,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/progress/PlayerParameter.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -38,6 +44,8 @@ public:
     static constexpr std::array<float, 6> kLaneYaw = {0.0f, 20.0f, 40.0f, -20.0f, -40.0f, 60.0f};
     // First id of the rows made for the range's targets.
     static constexpr int kFirstRowId = 9001;
+    // The hand the range's weapon is held in.
+    static constexpr Hand kHand = Hand::RightHand;
 
     // The range's root (the miss object goes under it) and the boxes to register as targets.
     km::Handle<km::GameObject> range;
@@ -55,9 +63,12 @@ public:
 
 private:
     void SetUp();
+    void BindAim(Shooter& s);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
     km::RoutineHandle wait_;
+    // The last strength printed.
+    float assist_ = -1.0f;
 };
