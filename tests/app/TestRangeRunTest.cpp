@@ -122,6 +122,44 @@ TEST_F(TestRangeRunTest, OpenSkyOnLaneSixEndsOnTheMissObject) {
     EXPECT_EQ(shots[shots.size() - 2].first + 2, last.first) << "two frames after the release";
 }
 
+TEST_F(TestRangeRunTest, ADragRightWhileAimingTurnsTheShotOntoRight40) {
+    struct Case {
+        const char* script;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"testrange-right40.input", "shot record 1 Right40 0.0"},
+        {"testrange-straight.input", "shot record 2 Pen30,Stop40 0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = Kestrelmark("--scene TestRange --frames 260 --trace --input " + Script(c.script));
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> records;
+        for (const Shot& s : Shots(r))
+            if (s.second.starts_with("shot record ")) records.push_back(s.second);
+        ASSERT_EQ(records.size(), 1u) << ::testing::PrintToString(Shots(r));
+        EXPECT_TRUE(records[0].starts_with(c.record)) << records[0];
+    }
+}
+
+TEST_F(TestRangeRunTest, AFingerOnTheCrosshairShowsTheAssistOnceTheZoomHasEndedUntilItSlidesOff) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 300 --trace --input " + Script("testrange-assist.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto shots = Shots(r);
+    int zoomEnd = -1;
+    std::vector<Shot> assists;
+    for (const Shot& s : shots) {
+        if (s.second == "shot aim Aim_End") zoomEnd = s.first;
+        if (s.second.starts_with("shot assist ")) assists.push_back(s);
+    }
+    ASSERT_GT(zoomEnd, 0) << ::testing::PrintToString(shots);
+    ASSERT_EQ(assists.size(), 2u) << ::testing::PrintToString(shots);
+    EXPECT_EQ(assists[0], Shot(zoomEnd, "shot assist 1.00")) << "in the frame the zoom ends, not before";
+    EXPECT_EQ(assists[1], Shot(240, "shot assist -1.00")) << "the frame the finger leaves the outer area";
+}
+
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {
     const RunResult r = Kestrelmark("--scene NoSuchScene --frames 10");
     EXPECT_EQ(r.code, 2);
