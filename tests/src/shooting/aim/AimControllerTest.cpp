@@ -463,6 +463,29 @@ TEST_F(AimControllerTest, ARecoilClimbsAndComesBackOnlyOnceItsTimeIsSet) {
     EXPECT_EQ(aim->mRecoilVelocity, glm::vec3(0));
 }
 
+TEST_F(AimControllerTest, AutoAimingTurnsTheAimLineOntoTheTargetsCentre) {
+    struct Case {
+        glm::vec3 centre;
+        glm::vec3 euler;
+    };
+    // The eye at (0, 1.5, 0) looking along +z; a positive pitch looks down.
+    const Case cases[] = {{{10, 1.5f, 10}, {0, 45, 0}},
+                          {{-10, 1.5f, 10}, {0, -45, 0}},
+                          {{0, -8.5f, 10}, {45, 0, 0}},
+                          {{0, 1.5f, 10}, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre.x << " " << c.centre.y);
+        km::GameObject* centre = km::GameObject::Create("centre");
+        centre->GetTransform().SetPosition(c.centre);
+        AimController::TargetPlan_Projection proj;
+        proj.nearTarCentre = centre->GetHandle();
+        const glm::vec3 e = aim->autoAiming(proj);
+        EXPECT_NEAR(e.x, c.euler.x, 1e-3f);
+        EXPECT_NEAR(e.y, c.euler.y, 1e-3f);
+        EXPECT_EQ(e.z, 0.0f);
+    }
+}
+
 TEST_F(AimControllerTest, TheBreathEventsArePermanentAndItsListenersGoWithIt) {
     EXPECT_TRUE(km::Messenger::IsPermanent("BEGIN_BREATH_NOISE"));
     EXPECT_TRUE(km::Messenger::IsPermanent("STOP_BREATH_NOISE"));
