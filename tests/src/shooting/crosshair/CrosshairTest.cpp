@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/crosshair/CrosshairsMonitor.h"
+#include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
 #include "shooting/tuning/GamePredata.h"
 #include "src/frame/FrameFixture.h"
@@ -191,6 +192,23 @@ TEST_F(MonitorTest, AMonitorWithoutABottomMarkMovesThePresentOnesAndAZeroDamping
     EXPECT_EQ(At(variant->m_RightCrosshairsImage), glm::vec2(30, 0));
     variant->CrossHairState(CrosshairsMonitor::CrossHairStateType::Hide);
     EXPECT_FALSE(variant->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(MonitorTest, AMachineGunsCrosshairRequestsGoToTheMonitor) {
+    Shooter* s = rig->GetComponent<Shooter>();
+    corvane::WeaponDefine row;
+    row.id = 1000;
+    row.weaponType = static_cast<int>(WeaponType::Machinegun);
+    auto player = std::make_shared<PlayerInfo>();
+    player->weapon(&row);
+    s->mCurPlayer(player);
+    m->m_DefaultColor = kBlue;
+    s->InitCrosshairState();
+    EXPECT_EQ(m->CrosshairsColor, kBlue) << "a machine-gun match starts at stand";
+    EXPECT_EQ(Colour(m->m_CenterCrosshairsImage), kBlue);
+    s->PlayBowAnimation(A::shoot);
+    EXPECT_EQ(m->CrosshairsColor, kRed);
+    EXPECT_TRUE(m->mCrosshairSpread);
 }
 
 TEST_F(MonitorTest, ExpandingAndNarrowingActOnlyOnAChangeOfDirection) {
