@@ -529,10 +529,15 @@ TargetManager::TargetList& TargetManager::GetRoundTargets(int32_t round) {
 
 TargetManager::TargetList TargetManager::foundRealTarget(int32_t round) const {
     TargetList out;
+    foundRealTarget(round, out);
+    return out;
+}
+
+void TargetManager::foundRealTarget(int32_t round, TargetList& out) const {
+    out.clear();
     if (const TargetList* list = Round(round))
         for (TargetObject* t : *list)
             if (t->isRealTarget && !t->IsDead) out.push_back(t);
-    return out;
 }
 
 TargetManager::TargetList TargetManager::FoundPromptTarget(int32_t round) const {

@@ -199,6 +199,9 @@ public:
     // New lists of the round's targets: living real ones; those with a prompt; obstacles
     // (controller type neither None nor CSMonster).
     TargetList foundRealTarget(int32_t round) const;
+    // The living real targets into `out` (cleared first), which keeps its capacity: no allocation
+    // once it has grown to the round's size (the aim assist's search).
+    void foundRealTarget(int32_t round, TargetList& out) const;
     TargetList FoundPromptTarget(int32_t round) const;
     TargetList FoundObstacleTarget(int32_t round) const;
     // The monsters (CSMonster of type Enemy, Boss, Zombie or ZombieBoss) of rounds 0 to maxRound,
