@@ -12,6 +12,7 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Layers.h"
@@ -129,7 +130,15 @@ TEST_F(LevelContentTest, TheMilitaryFieldSceneHasItsPluginSunAndGround) {
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetLayer(), km::Layers::NameToLayer("Ground"));
     EXPECT_EQ(ground->GetTag(), "sand");
-    EXPECT_NE(ground->GetComponent<km::Collider>(), nullptr);
+    auto* floor = ground->GetComponent<km::BoxCollider>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_FLOAT_EQ(ground->GetTransform().GetPosition().y + floor->GetCenter().y + floor->GetSize().y / 2,
+                    0.0f)
+        << "the floor's top";
+    std::vector<km::Collider*> colliders;
+    for (km::GameObject* root : km::SceneManager::GetActiveScene()->GetRootObjects())
+        root->GetComponentsInChildren<km::Collider>(colliders, true);
+    EXPECT_EQ(colliders, std::vector<km::Collider*>({floor})) << "nothing else for a shot to hit";
     for (const char* tag : {"FxTemporaire", "amsound"})
         EXPECT_NE(km::GameObject::FindWithTag(tag), nullptr) << tag;
 }
