@@ -21,3 +21,7 @@ void GMSExt::LogLevel(int32_t levelIndex) {
 void GMSExt::OnFirstOpenTalentEnoughPoint() {
     LogEvent(kFirstOpenTalentEnoughPoint);
 }
+
+void GMSExt::LogWeaponUse(int32_t weaponId) {
+    LogEvent(kWeaponUse, "WEAPON_ID=" + std::to_string(weaponId));
+}

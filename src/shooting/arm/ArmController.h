@@ -7,10 +7,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "shooting/arm/BaseArmView.h"
 #include "shooting/shooter/ShootStates.h"
 
 class AimController;
+class Shooter;
 
 class ArmController : public km::Component {
 public:
@@ -22,10 +27,22 @@ public:
     bool isAiming = false;
     bool hasScope = false;
 
+    // ---- set by the rig template and the battle loader ----
+    // The arm view; the arm model is mounted under its object.
+    km::Handle<BaseArmView> armView;
+    // Where the muzzle effects play (a node of the mounted model), or none.
+    km::Handle<km::GameObject> muzzleEffectPos;
+    km::Handle<Shooter> mShooter;
+    km::Handle<km::GameObject> scopeCam;
+
     // Length in seconds of the arm's ready animation.
     float GetAnimReadyLen() const { return 0.0f; }
     void OnShootingPrepared(const glm::vec3& startPos, bool reload) {}
     void OnIdle(std::function<void()> done) {}
     void OnRelax() {}
     void OnBattleReset(AimController* aim, Shoot_Status previous, bool isCancelShoot) {}
+    // Stand-ins the battle loader calls while it assembles the rig.
+    void LoadMuzzleEffect(int weaponId) {}
+    void InitPreDataCrosshairInfo(int fov) {}
+    void SetScopeVisible(bool visible) {}
 };

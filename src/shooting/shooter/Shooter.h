@@ -218,6 +218,8 @@ public:
     km::RoutineHandle BowShootAnim(std::shared_ptr<ShootData> data);
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
+    // Prepares the arrow pool for `totalArrows` arrows of the kind `arrowID`.
+    void LoadArrow(int totalArrows, int arrowID);
     void PlayBowAnimation(Bow_Anim ani_name);
 
     void Awake() override;
