@@ -276,8 +276,12 @@ TEST_F(RunnerTest, ARunEndsWithItsSummaryUnlessQuiet) {
     EXPECT_EQ(lines[1].rfind("[info] ", 0), 0u) << s.err;
     EXPECT_NE(lines[1].find("usr.bin"), std::string::npos) << s.err;
     EXPECT_EQ(lines[2], "kestrelmark: 600 frames, 10.00 s of game time");
-    EXPECT_EQ(lines[3], "  scene   Splash");
-    EXPECT_EQ(lines[4], "  panels  LoadingPanel_EN(Clone), QuitRootPaneNew(Clone), LoadingRoot(Clone)");
+    // The first battle's field scene, the curtain and dialog kept from start-up, the hidden level
+    // carousel and the battle HUD.
+    EXPECT_EQ(lines[3], "  scene   Bake_Military");
+    EXPECT_EQ(lines[4],
+              "  panels  QuitRootPaneNew(Clone), LoadingRoot(Clone), LevelSelecter(Clone), "
+              "ShootRootPanelCompared(Clone)");
     EXPECT_EQ(lines[5].rfind("  saves   prefs ", 0), 0u) << s.err;
     EXPECT_NE(lines[5].find("player.bin "), std::string::npos) << s.err;
     EXPECT_EQ(lines[6], "  errors  0");
