@@ -143,7 +143,7 @@ km::Routine LoadField(int32_t method, std::string shootSceneName, bool isReplay,
             },
             [token, arrived](const ResLoaderMgr::Object& obj, const std::string& p, const std::string&) {
                 auto tmpl = std::dynamic_pointer_cast<const km::Template>(obj);
-                if (!token->live || !tmpl) return;
+                if (battleloader::Superseded(token) || !tmpl) return;
                 if (km::GameObject* field = km::Instantiate(*tmpl)) {
                     HoldField(field, p, *token);
                     Progress(0.5f);
@@ -157,7 +157,7 @@ km::Routine LoadField(int32_t method, std::string shootSceneName, bool isReplay,
             [token, arrived](const std::vector<ResLoaderMgr::Object>& objs, const std::string& name) {
                 auto tmpl =
                     objs.empty() ? nullptr : std::dynamic_pointer_cast<const km::Template>(objs.front());
-                if (!token->live || !tmpl) return;
+                if (battleloader::Superseded(token) || !tmpl) return;
                 if (km::GameObject* field = km::Instantiate(*tmpl)) {
                     HoldField(field, name, *token);
                     Progress(0.5f);
@@ -191,8 +191,14 @@ km::Routine LoadField(int32_t method, std::string shootSceneName, bool isReplay,
         co_await km::NextFrame{};
     }
     if (method == SOM::BakedScene) {
+        // A field scene arriving for a road that must stop is not held: the next request may
+        // need another field.
+        if (battleloader::Superseded(token)) co_return;
         if (km::GameObject* old = St().placedField.Get()) km::GameObject::Destroy(old);
         km::GameObject* field = km::GameObject::Find(SOM::kFieldSceneObject);
+        if (!field)
+            km::Log::Errorf("StaticObjectManager: the field scene {} has no {}", path,
+                            SOM::kFieldSceneObject);
         St().field = field ? field->GetHandle() : km::Handle<km::GameObject>();
     } else if (km::GameObject* field = St().field.Get()) {
         km::SceneManager::KeepAcrossLoads(field);

@@ -10,6 +10,7 @@
 #include "battle/root/Shoot.h"
 #include "battle/view/ShootView.h"
 #include "engine/core/Math.h"
+#include "engine/res/Bundle.h"
 #include "engine/scene/GameObject.h"
 #include "menu/LevelSelecter.h"
 #include "modes/DungonManager.h"
@@ -167,6 +168,45 @@ TEST_F(LoadingRoadTest, ATemplateFieldReportsRisingProgressAndEndsUnderTheCarous
     EXPECT_FALSE(LevelHelper::IsInGame());
     EXPECT_FALSE(LevelHelper::shootRootPanelCompared().Get()->IsActiveSelf());
     EXPECT_EQ(Lines("event"), (std::vector<std::string>{"event BlurOpen", "event BlurOpen"}));
+}
+
+// A field from a bundle "BG/<name>": "bundle@asset" names the one asset to load; without a single
+// '@' no asset is named and the bundle's first asset is the field. A field placed before goes.
+TEST_F(LoadingRoadTest, ABundleFieldIsTheNamedOrTheFirstAsset) {
+    struct Case {
+        const char* resource;
+        const char* name;  // the name the bundle loader reports
+        const char* mark;  // the child that tells the asset
+    };
+    km::Handle<km::GameObject> previous;
+    for (Case c : {Case{"yard@Dock", "yard@Dock", "DockMark"}, Case{"yard", "BG/yard", "YardMark"},
+                   Case{"yard@Dock@x", "BG/yard@Dock@x", "YardMark"}}) {
+        SCOPED_TRACE(c.resource);
+        km::BundleContents contents;
+        contents.name = c.resource;
+        for (std::string asset : {"Yard", "Dock"})
+            contents.assets.push_back({"Prefabs/" + asset + ".json", asset,
+                                       R"({"type": "template", "root": {"name": ")" + asset +
+                                           R"(", "children": [{"name": ")" + asset + R"(Mark"}]}})"});
+        std::filesystem::create_directories(TempDir() / "BG");
+        ASSERT_TRUE(km::Bundles::Write(
+            Qel::Loader::ResLoaderMgr::getBasePath(std::string("BG/") + c.resource), contents));
+        corvane::FieldShapeDataDefine& shape = *Tables().GetFieldShapeDataByID(2);
+        shape.ResourceName = c.resource;
+        shape.LoadMethod = SOM::Bundle;
+        SOM::goField().Reset();
+        listener->progress.clear();
+        SOM::LoadBattleField(2, GameType::TargetPractice, true);
+        ASSERT_TRUE(StepUntilLoaded());
+        km::GameObject* field = SOM::goField().Get();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetName(), c.name);
+        EXPECT_NE(field->GetTransform().Find(c.mark), nullptr);
+        EXPECT_EQ(field->GetScene(), km::SceneManager::GetKeepScene());
+        EXPECT_EQ(listener->progress, (std::vector<float>{0.5f, 2.0f}));
+        EXPECT_EQ(previous.Get(), nullptr) << "the field placed before is destroyed";
+        previous = SOM::goField();
+    }
 }
 
 // A reload that keeps the held field and weapon loads only the shooting scene: the held objects
