@@ -153,8 +153,8 @@ TEST_F(RunnerTest, TheFirstBattleLoadsItsFieldRigAndShootingScene) {
     ASSERT_GE(weapon, 0) << r.out;
     EXPECT_EQ(FrameOf(lines[static_cast<size_t>(weapon)]), battleFrame);
     for (const char* step : {"notify loading mute in", "notify loadpro 0", "scene Bake_Military",
-                             "ui open ShootRootPanelCompared(Clone)", "notify sready", "event Blur", "event START",
-                             "notify loadpro 2", "notify loading mute out"}) {
+                             "ui open ShootRootPanelCompared(Clone)", "notify sready", "event Blur",
+                             "event START", "notify loadpro 2", "notify loading mute out"}) {
         const int next = Find(lines, step, at + 1);
         EXPECT_GT(next, at) << step << "\n" << r.out;
         if (next > at) at = next;
@@ -174,7 +174,8 @@ TEST_F(RunnerTest, TheFirstBattleLoadsItsFieldRigAndShootingScene) {
     ASSERT_GT(shown, load) << r.out;
     ASSERT_GT(blur, load) << r.out;
     // The carousel fades in half a second into the field step.
-    EXPECT_NEAR(FrameOf(lines[static_cast<size_t>(shown)]) - FrameOf(lines[static_cast<size_t>(load)]), 30, 2);
+    EXPECT_NEAR(FrameOf(lines[static_cast<size_t>(shown)]) - FrameOf(lines[static_cast<size_t>(load)]), 30,
+                2);
     const int out = Find(lines, "notify loading mute out", load + 1);
     EXPECT_GT(out, Find(lines, "notify sready", load + 1)) << r.out;
     EXPECT_EQ(CountLines(lines, "event START"), 0) << "the player waits for the carousel's Start";
