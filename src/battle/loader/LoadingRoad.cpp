@@ -245,6 +245,8 @@ km::Routine StaticObjectManager::LoadFieldBeforeJumpScene(int32_t loadMethod, st
     const corvane::WeaponResDefine* res =
         weapon && weapon->weaponResID > 0 ? tables->GetWeaponResByid(weapon->weaponResID) : nullptr;
     if (!arm || (weapon->weaponResID > 0 && !res)) {
+        km::Log::Errorf("StaticObjectManager: weapon {} lacks its table rows, the battle load ends",
+                        weaponID);
         Fail(*token);
         battleloader::StartPending();
         co_return;

@@ -124,6 +124,7 @@ km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWe
     const corvane::WeaponResDefine* res =
         weapon && weapon->weaponResID > 0 ? tables->GetWeaponResByid(weapon->weaponResID) : nullptr;
     if (!arm || (weapon->weaponResID > 0 && !res)) {
+        km::Log::Errorf("SwapWeaponNew: weapon {} lacks its table rows", weaponId);
         Answer(callback, false);
         co_return;
     }

@@ -63,8 +63,9 @@ TEST_F(LoadFaultsTest, APartThatNeverArrivesEndsTheLoadAfterTenSeconds) {
     EXPECT_EQ(SOM::goArm1().Get()->GetName(), "Arm_Rifle");
 }
 
-// A part or a field without a name fails at once, without the 10 s wait.
-TEST_F(LoadFaultsTest, AnEmptyNameFailsAtOnce) {
+// A part or a field without a name, or a weapon without its rows, fails at once, without the 10 s
+// wait.
+TEST_F(LoadFaultsTest, AnEmptyNameOrAMissingRowFailsAtOnce) {
     struct Case {
         const char* what;
         void (*breakRow)(corvane::TableData&);
@@ -76,6 +77,8 @@ TEST_F(LoadFaultsTest, AnEmptyNameFailsAtOnce) {
          "the Crosshair of this weapon"},
         {"field", [](corvane::TableData& t) { t.GetFieldShapeDataByID(1)->ResourceName.clear(); },
          "the level's field has no resource name"},
+        {"arm row", [](corvane::TableData& t) { t.GetWeaponByid(81)->armID = 999; },
+         "weapon 81 lacks its table rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
