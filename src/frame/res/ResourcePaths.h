@@ -33,6 +33,8 @@ inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
 // the first two (a missing one gives an empty entry).
 inline constexpr std::string_view DistanceSign30 = "Prefabs/Targets/cmsdistancesign@30";
 inline constexpr std::string_view DistanceSign50 = "Prefabs/Targets/cmsdistancesign@50";
+// The floating damage number.
+inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
 struct Path {
     std::string_view path;
@@ -56,6 +58,7 @@ inline constexpr Path kPaths[] = {
     {ShootRoot, "template"},
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
+    {DamageText, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},
@@ -86,6 +89,8 @@ inline constexpr TablePath kTablePaths[] = {
     {"Prefabs/Weapon/{WeaponRes.prefabName}", "WeaponRes", "prefabName", "template"},
     {"Prefabs/Arrow/{Arrow.prefabName}", "Arrow", "prefabName", "template"},
     {"Prefabs/Crosshairs/{Weapon.crosshair}", "Weapon", "crosshair", "template"},
+    // A projectile's hit effect.
+    {"Prefabs/Effect/{Arrow.hitEffect}", "Arrow", "hitEffect", "template"},
     {"Prefabs/{Weapon.srcName}", "Weapon", "srcName", "template"},
     // Sound clips (the sound loader's folder).
     {"Sound/{Sound.name}", "Sound", "name", "audio"},

@@ -1,9 +1,11 @@
 #pragma once
 // ArmController: the arm and weapon in hand, on the blank-weapon object under the aim pivot. So
 // far a stand-in: the values the shooter reads (the delay before the zoom, the projectile's
-// speed, whether the arm is aiming or has a scope) and the calls it makes, which do nothing yet.
+// speed, whether the arm is aiming or has a scope, the scope's screen) and the calls it makes,
+// which do nothing yet.
 
 #include <functional>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -15,6 +17,7 @@
 #include "shooting/shooter/ShootStates.h"
 
 class AimController;
+class ShootData;
 class Shooter;
 
 class ArmController : public km::Component {
@@ -26,6 +29,8 @@ public:
     float bulletSpeed = 1000.0f;
     bool isAiming = false;
     bool hasScope = false;
+    // The scope's screen: the tilted scope turns about its axes.
+    km::Handle<km::GameObject> scopeScreen;
 
     // ---- set by the rig template and the battle loader ----
     // The arm view; the arm model is mounted under its object.
@@ -41,6 +46,8 @@ public:
     void OnIdle(std::function<void()> done) {}
     void OnRelax() {}
     void OnBattleReset(AimController* aim, Shoot_Status previous, bool isCancelShoot) {}
+    // The arm plays the shot.
+    void OnShootGo(const std::shared_ptr<ShootData>& data, AimController* aim) {}
     // Stand-ins the battle loader calls while it assembles the rig.
     void LoadMuzzleEffect(int weaponId) {}
     void InitPreDataCrosshairInfo(int fov) {}

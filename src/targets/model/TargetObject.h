@@ -313,6 +313,12 @@ public:
     // hides the object (a monster bullet is destroyed as a target).
     Fiber delayInactive(float t, km::GameObject* go);
 
+    // One hit of a shot (`seqence` is the hit's place in the shot's list): nothing when the
+    // target is not activated (dead, or no life left and not immortal); otherwise broadcasts
+    // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
+    // target's hit handling.
+    void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
+
 private:
     // The expiry action of the controller's countdown.
     void OnDestroyDelayEnd();
