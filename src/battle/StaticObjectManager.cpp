@@ -14,6 +14,7 @@
 #include "services/AdWeaponInfo.h"
 #include "services/GMSExt.h"
 #include "shooting/projectile/ArrowManager.h"
+#include "ui/PrventMultipleCall.h"
 
 namespace battleloader {
 
@@ -108,21 +109,21 @@ void StaticObjectManager::LoadBattleField(int32_t levelId, GameType gametype, bo
     km::Trace::Emit(
         "battle", "load",
         fmt::format("{} {} {}", levelId, static_cast<int32_t>(gametype), isReplay ? "True" : "False"));
+    // A game type that loads nothing reopens level entry itself (no shooting view will).
     if (gametype != GameType::TargetPractice) {
+        PrventMultipleCall::reset();
         GMSExt::LogWeaponUse(0);
         return;
     }
     corvane::TableData* tables = DataManager::Instance().csvData.get();
-    if (!tables) {
-        km::Log::Errorf("LoadBattleField: no tables, level {} not loaded", levelId);
+    const corvane::FieldDataDefine* field = tables ? tables->GetFieldDataByID(levelId) : nullptr;
+    const corvane::FieldShapeDataDefine* shape =
+        field ? tables->GetFieldShapeDataByID(field->FieldShapeID) : nullptr;
+    const corvane::LevelDefine* level = shape ? tables->GetLevelByID(levelId) : nullptr;
+    if (!level) {
+        if (!tables) km::Log::Errorf("LoadBattleField: no tables, level {} not loaded", levelId);
         return;
     }
-    const corvane::FieldDataDefine* field = tables->GetFieldDataByID(levelId);
-    if (!field) return;
-    const corvane::FieldShapeDataDefine* shape = tables->GetFieldShapeDataByID(field->FieldShapeID);
-    if (!shape) return;
-    const corvane::LevelDefine* level = tables->GetLevelByID(levelId);
-    if (!level) return;
 
     const int32_t weaponId = ChooseWeapon(*level);
     battleloader::Request request{levelId, shape->LoadMethod, shape->ResourceName, weaponId, isReplay};

@@ -15,7 +15,8 @@
 // Faults handled:
 //   - Every wait of a road or a swap ends after kLoadTimeout seconds of real time with one error
 //     line naming the missing path; a part with an empty name fails at once. A failed road sends
-//     "loadpro" 2.0 and "loading" "out" and shows the level carousel; a failed swap releases the
+//     "loadpro" 2.0 and "loading" "out", shows the level carousel and reopens level entry
+//     (PrventMultipleCall, as a game type that loads nothing does); a failed swap releases the
 //     swap guard and calls back false.
 //   - One road at a time: a LoadBattleField during a road is stored (one log line; a newer one
 //     replaces a stored one, with one log line). The running road sees it at its next wait, stops

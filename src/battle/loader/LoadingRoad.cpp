@@ -20,6 +20,7 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/util/OrvexUtils.h"
 #include "menu/LevelSelecter.h"
+#include "ui/PrventMultipleCall.h"
 
 namespace {
 
@@ -69,9 +70,11 @@ void Abandon(LoadToken& token) {
         if (km::GameObject* obj = h.Get(); obj && !battleloader::IsHeld(obj)) km::GameObject::Destroy(obj);
 }
 
-// A road that cannot go on: the curtain is lifted and the carousel shown.
+// A road that cannot go on: the curtain is lifted, the carousel shown and level entry reopened
+// (no shooting view will).
 void Fail(LoadToken& token) {
     token.live = false;
+    PrventMultipleCall::reset();
     Progress(2.0f);
     Send(Notify::kLoading, std::string("mute"), "out");
     if (LevelSelecter* overlay = LevelSelecter::ShowLevelSelecter()) overlay->FadeOut();

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "menu/LevelSelecter.h"
 #include "src/battle/BattleFixture.h"
+#include "ui/PrventMultipleCall.h"
 
 namespace battletest {
 namespace {
@@ -33,6 +34,7 @@ protected:
 // curtain lifted and the carousel shown; once the template is back a load works.
 TEST_F(LoadFaultsTest, APartThatNeverArrivesEndsTheLoadAfterTenSeconds) {
     RemoveResource("Prefabs/Arm/Arm_Rifle");
+    ASSERT_FALSE(PrventMultipleCall::entry());  // the level entry that asked for the battle
     SOM::LoadBattleField(1, GameType::TargetPractice, true);
     Step(600);
     EXPECT_TRUE(SOM::IsLoading()) << "still waiting after 600 frames from the request";
@@ -46,6 +48,8 @@ TEST_F(LoadFaultsTest, APartThatNeverArrivesEndsTheLoadAfterTenSeconds) {
     EXPECT_EQ(CountSeen("loading mute out"), 1);
     EXPECT_TRUE(OverlayShown());
     EXPECT_TRUE(LevelSelecter::Current()->btnStart.Get()->interactable);
+    EXPECT_EQ(PrventMultipleCall::status(), PrventMultipleCall::RunningStatus::NotEntry)
+        << "level entry reopened";
     Step(700);
     EXPECT_EQ(TimeoutLines(), 1) << "nothing waits any more";
 

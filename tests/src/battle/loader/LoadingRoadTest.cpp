@@ -19,6 +19,7 @@
 #include "shooting/arm/ArmController.h"
 #include "shooting/shooter/Shooter.h"
 #include "src/battle/BattleFixture.h"
+#include "ui/PrventMultipleCall.h"
 
 namespace battletest {
 namespace {
@@ -97,9 +98,12 @@ TEST_F(LoadingRoadTest, TheWeaponIsChosenByLevelOwnershipDungeonAndTrial) {
     EXPECT_EQ(AdWeaponInfo::GetTempWeapon(), -1);
 }
 
+// Neither starts a road; a game type that loads nothing reopens the level entry that asked for it.
 TEST_F(LoadingRoadTest, OtherGameTypesAndMissingRowsStartNothing) {
+    ASSERT_FALSE(PrventMultipleCall::entry());
     SOM::LoadBattleField(1, GameType::ActualCombat, true);
     EXPECT_FALSE(SOM::IsLoading());
+    EXPECT_FALSE(PrventMultipleCall::entry());
     EXPECT_EQ(Lines("analytics"), std::vector<std::string>{"analytics EVT_WEAPON_USE WEAPON_ID=0"});
     SOM::LoadBattleField(9999, GameType::TargetPractice, true);
     EXPECT_FALSE(SOM::IsLoading());
@@ -112,6 +116,7 @@ TEST_F(LoadingRoadTest, OtherGameTypesAndMissingRowsStartNothing) {
 // Level 1's field is a scene: the scene loader reports the change itself, the road does not;
 // progress stays 0 until the scene is there.
 TEST_F(LoadingRoadTest, AReplayOnASceneFieldSendsItsNotificationsInOrder) {
+    ASSERT_FALSE(PrventMultipleCall::entry());
     SOM::LoadBattleField(1, GameType::TargetPractice, true);
     ASSERT_TRUE(SOM::IsLoading());
     ASSERT_TRUE(StepUntilLoaded());
@@ -135,6 +140,8 @@ TEST_F(LoadingRoadTest, AReplayOnASceneFieldSendsItsNotificationsInOrder) {
     EXPECT_EQ(LevelSelecter::Current(), nullptr);
     EXPECT_TRUE(LevelHelper::IsInGame());
     EXPECT_EQ(CountLog("", km::LogLevel::Error), 0);
+    EXPECT_TRUE(PrventMultipleCall::entry())
+        << "a load that reaches its shooting scene leaves the guard to the view";
 }
 
 // Level 2's field is a template: its progress rises to 0.5 while it loads, 0.5 when it has
