@@ -35,6 +35,8 @@ struct LoaderState {
     km::Handle<km::GameObject> field, blankWeapon, arm, weapon, crosshair;
     std::map<int32_t, km::Handle<km::GameObject>> muzzleEffects, muzzleBulletEffects;
     bool swapping = false;
+    // The running swap's token (none between swaps).
+    std::shared_ptr<LoadToken> swap;
     int loads = 0;
     // The running road's token (none between roads) and the request stored behind it.
     std::shared_ptr<LoadToken> road;

@@ -23,16 +23,25 @@ namespace {
 using battleloader::PartSpec;
 using battleloader::St;
 
-// Releases the swap guard when the swap ends, also when its routine is destroyed early.
+// Owns the swap guard from the start of a swap until it answers, also when its routine is
+// destroyed early; a swap started from the callback keeps the guard.
 struct SwapGuard {
-    std::shared_ptr<battleloader::LoadToken> token;
-    ~SwapGuard() {
+    std::shared_ptr<battleloader::LoadToken> token = std::make_shared<battleloader::LoadToken>();
+    SwapGuard() {
+        St().swapping = true;
+        St().swap = token;
+    }
+    void Release() {
         token->live = false;
+        if (St().swap != token) return;
+        St().swap.reset();
         St().swapping = false;
     }
+    ~SwapGuard() { Release(); }
 };
 
-void Answer(const std::function<void(bool)>& callback, bool ok) {
+void Answer(SwapGuard& guard, const std::function<void(bool)>& callback, bool ok) {
+    guard.Release();
     if (callback) callback(ok);
 }
 
@@ -112,11 +121,10 @@ bool AttachNewWeapon(int32_t weaponId, bool isRewardWeapon, corvane::WeaponDefin
 km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWeapon,
                                                std::function<void(bool)> callback) {
     if (St().swapping) {
-        Answer(callback, false);
+        if (callback) callback(false);
         co_return;
     }
-    St().swapping = true;
-    SwapGuard guard{std::make_shared<battleloader::LoadToken>()};
+    SwapGuard guard;
 
     corvane::TableData* tables = DataManager::Instance().csvData.get();
     corvane::WeaponDefine* weapon = tables ? tables->GetWeaponByid(weaponId) : nullptr;
@@ -125,7 +133,7 @@ km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWe
         weapon && weapon->weaponResID > 0 ? tables->GetWeaponResByid(weapon->weaponResID) : nullptr;
     if (!arm || (weapon->weaponResID > 0 && !res)) {
         km::Log::Errorf("SwapWeaponNew: weapon {} lacks its table rows", weaponId);
-        Answer(callback, false);
+        Answer(guard, callback, false);
         co_return;
     }
     const std::vector<PartSpec> parts = battleloader::PartsOf(*weapon, *arm, res);
@@ -137,7 +145,7 @@ km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWe
         }
         part.slot->Reset();
         if (!battleloader::LoadPart(part, guard.token)) {
-            Answer(callback, false);
+            Answer(guard, callback, false);
             co_return;
         }
     }
@@ -150,12 +158,11 @@ km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWe
                                     battleloader::PartPath(part), kLoadTimeout);
                     break;
                 }
-            Answer(callback, false);
+            Answer(guard, callback, false);
             co_return;
         }
         co_await km::NextFrame{};
     }
     const bool ok = AttachNewWeapon(weaponId, isRewardWeapon, *weapon, *arm, res);
-    St().swapping = false;
-    Answer(callback, ok);
+    Answer(guard, callback, ok);
 }

@@ -155,6 +155,25 @@ TEST_F(WeaponSwapTest, ASecondSwapIsRefusedAndAMissingPartEndsTheSwap) {
     EXPECT_EQ(SOM::goArm1().Get()->GetName(), "Arm_Rifle");
 }
 
+// A swap started from a swap's callback keeps the guard until it answers itself.
+TEST_F(WeaponSwapTest, ASwapStartedFromTheCallbackKeepsTheGuard) {
+    std::optional<bool> second;
+    km::Routines::Start(
+        host,
+        SOM::SwapWeaponNew(81, false,
+                           [&](bool) {
+                               km::Routines::Start(
+                                   host, SOM::SwapWeaponNew(61, false, [&](bool ok) { second = ok; }),
+                                   "swap2");
+                           }),
+        "swap1");
+    EXPECT_TRUE(SOM::isSwaping()) << "the second swap waits for its parts";
+    for (int i = 0; i < 60 && !second; ++i)
+        Step();
+    EXPECT_EQ(second, std::optional<bool>(true));
+    EXPECT_FALSE(SOM::isSwaping());
+}
+
 // A swap whose routine is stopped with its host frees the guard too.
 TEST_F(WeaponSwapTest, AStoppedSwapFreesTheGuard) {
     Swap(61);
