@@ -9,6 +9,8 @@ std::filesystem::path DataManager::DefaultPath() const {
 }
 
 std::unique_ptr<TableLoad> DataManager::GetTableData(TableLoad::Completion action) {
+    // The rows are read on the spare thread: started now, it is up by the time the file is in.
+    tabfile::SpareThread::Prepare();
     // The load reaches the instance of the moment, as a load still running after a reset would.
     TableLoadSink sink;
     sink.fetched = [](float fetched) {
@@ -49,21 +51,22 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
         result.error = kHeaderFailed;
         return result;
     }
-    // The digest of the body is worked out beside the rows (on a spare thread, but for a body too
-    // small to gain from one); the rows are kept only when it matches, and a mismatch fails the
-    // load as the header check would, whatever the rows held.
+    // The rows are read beside the digest of the body, which this thread works out meanwhile (on
+    // the spare thread, but for a body too small to gain from it: reading the rows takes about
+    // half as long as the digest, which is the load's floor). The rows are kept only when the
+    // digest matches: a mismatch fails the load as the header check would, whatever they held.
     auto tables = std::make_unique<corvane::TableData>();
     bool read = false;
     std::string actual;
     const std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(reader.Position()));
-    const auto hash = [&] { actual = tabfile::Md5Hex(body); };
+    const auto readRows = [&] { read = corvane::TableData::Deserialize(*tables, reader); };
     if (body.size() < kSpareThreadFrom) {
-        hash();
-        read = corvane::TableData::Deserialize(*tables, reader);
+        actual = tabfile::Md5Hex(body);
+        readRows();
     } else {
-        tabfile::SpareThread digest(hash);
-        read = corvane::TableData::Deserialize(*tables, reader);
-        digest.Finish();
+        tabfile::SpareThread rows(readRows);
+        actual = tabfile::Md5Hex(body);
+        rows.Finish();
     }
     if (actual != stored) {
         result.state = tabfile::FileState::InvalidData;
