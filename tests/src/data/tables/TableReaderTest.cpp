@@ -344,9 +344,9 @@ DataWriter SoundRows(int rows) {
     return w;
 }
 
-// The digest is worked out beside the rows, on a spare thread for a large body: a small and a
-// large body fail the same ways, and a mismatch drops the rows whatever they held.
-TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheDigestRunsOnASpareThreadOrNot) {
+// The rows are read beside the digest, on a spare thread for a large body: a small and a large
+// body fail the same ways, and a mismatch drops the rows whatever they held.
+TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheRowsAreReadOnASpareThreadOrNot) {
     for (const int rows : {3, 1000}) {
         SCOPED_TRACE(rows);
         const std::vector<uint8_t> body = SoundRows(rows).Body();
