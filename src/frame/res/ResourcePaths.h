@@ -22,6 +22,8 @@ inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
 // The shooting rig and the miss object behind the targets.
 inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
 inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
+// The floating damage number.
+inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
 struct Path {
     std::string_view path;
@@ -38,6 +40,7 @@ inline constexpr Path kPaths[] = {
     {DungonCanvas, "template"},
     {ShootScene, "template"},
     {MissingFire, "template"},
+    {DamageText, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},
@@ -68,9 +71,16 @@ inline constexpr TablePath kTablePaths[] = {
     {"Prefabs/Weapon/{WeaponRes.prefabName}", "WeaponRes", "prefabName", "template"},
     {"Prefabs/Arrow/{Arrow.prefabName}", "Arrow", "prefabName", "template"},
     {"Prefabs/Crosshairs/{Weapon.crosshair}", "Weapon", "crosshair", "template"},
+    // A projectile's hit effect.
+    {"Prefabs/Effect/{Arrow.hitEffect}", "Arrow", "hitEffect", "template"},
     {"Prefabs/{Weapon.srcName}", "Weapon", "srcName", "template"},
     // Sound clips (the sound loader's folder).
     {"Sound/{Sound.name}", "Sound", "name", "audio"},
+    // Target templates and their control, hit and death clips (the target spawn's folders).
+    {"Prefabs/Targets/{TargetData.ResourceName}", "TargetData", "ResourceName", "template"},
+    {"Prefabs/AnimationClips/{TargetData.CtrlAniFileName}", "TargetData", "CtrlAniFileName", "clip"},
+    {"Prefabs/AnimationClips/{TargetData.Hit}", "TargetData", "Hit", "clip"},
+    {"Prefabs/AnimationClips/{TargetData.Death}", "TargetData", "Death", "clip"},
 };
 
 }  // namespace ResourcePaths

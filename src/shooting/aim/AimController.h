@@ -19,4 +19,8 @@ public:
     void BeginTouch() {}
     void OnPull() {}
     void EndTouch() {}
+    // The zoom has ended.
+    void OnAim() {}
+    // Puts the aim back before a shot.
+    void OnReset() {}
 };

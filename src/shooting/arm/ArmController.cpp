@@ -4,4 +4,5 @@
 
 KM_COMPONENT(ArmController, "ArmController", km::Field("ZoomInCallDelay", &ArmController::ZoomInCallDelay),
              km::Field("bulletSpeed", &ArmController::bulletSpeed),
-             km::Field("hasScope", &ArmController::hasScope));
+             km::Field("hasScope", &ArmController::hasScope),
+             km::Field("scopeScreen", &ArmController::scopeScreen));

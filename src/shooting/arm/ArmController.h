@@ -1,16 +1,21 @@
 #pragma once
 // ArmController: the arm and weapon in hand, on the blank-weapon object under the aim pivot. So
 // far a stand-in: the values the shooter reads (the delay before the zoom, the projectile's
-// speed, whether the arm is aiming or has a scope) and the calls it makes, which do nothing yet.
+// speed, whether the arm is aiming or has a scope, the scope's screen) and the calls it makes,
+// which do nothing yet.
 
 #include <functional>
+#include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "shooting/shooter/ShootStates.h"
 
 class AimController;
+class ShootData;
 
 class ArmController : public km::Component {
 public:
@@ -21,6 +26,8 @@ public:
     float bulletSpeed = 1000.0f;
     bool isAiming = false;
     bool hasScope = false;
+    // The scope's screen: the tilted scope turns about its axes.
+    km::Handle<km::GameObject> scopeScreen;
 
     // Length in seconds of the arm's ready animation.
     float GetAnimReadyLen() const { return 0.0f; }
@@ -28,4 +35,6 @@ public:
     void OnIdle(std::function<void()> done) {}
     void OnRelax() {}
     void OnBattleReset(AimController* aim, Shoot_Status previous, bool isCancelShoot) {}
+    // The arm plays the shot.
+    void OnShootGo(const std::shared_ptr<ShootData>& data, AimController* aim) {}
 };

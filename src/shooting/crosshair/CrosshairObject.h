@@ -8,4 +8,6 @@
 class CrosshairObject : public km::Component {
 public:
     void PlayAnim(Bow_Anim anim) {}
+    // The weapon type in hand changed.
+    void OnChangeShotGun() {}
 };

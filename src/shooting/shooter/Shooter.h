@@ -11,8 +11,12 @@
 // that records every target of the round the path enters, nearest first, and stops at the first
 // one that stops projectiles. The record becomes the match's current shot (`PlayerInfo.curShoot`).
 //
+// After the release the firing animation holds the projectile on the weapon for a few frames,
+// then lookAtTarget chooses the view and launches it (ShooterAnimations.cpp).
+//
 // Trace (kind `shot`): `shot status <Shoot_Status>` and `shot aim <Aiming_Status>` from the two
-// setters when the value changes; a status write prints its aim line first.
+// setters when the value changes (a status write prints its aim line first); `shot launch
+// <follow|eye>` at the launch.
 //
 // Timers and routines it starts carry the shooter as owner, so a shooter destroyed with its zoom
 // call pending runs nothing. The rig template (UnPack/ShootScene) supplies the scene references;
@@ -23,9 +27,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +42,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
+#include "engine/tween/TweenHandle.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/sound/SoundEnum.h"
 #include "shooting/record/WeaponType.h"
@@ -43,6 +50,9 @@
 
 namespace Qel::Util {
 class InputManager;
+}
+namespace km {
+class Animator;
 }
 class AimController;
 class ArmController;
@@ -213,14 +223,61 @@ public:
     void playSoundFx(Qel::Sound::SoundEnum se, bool loop);
     void stopSoundFx(Qel::Sound::SoundEnum se);
 
-    // ---- scope and shot animations (the stand-ins so far do nothing) ----
+    // ---- scope and shot animations (ShooterAnimations.cpp) ----
+    // A crosshair clip and its play speed.
+    struct BOW_ANI_META {
+        std::string n;
+        float sp = 1.0f;
+    };
+    // The crosshair clips by state, built once for the process (reset with the game layer).
+    static std::map<Bow_Anim, BOW_ANI_META>& BOW_ANI();
+    // The weapon whose scope starts tilted and straightens itself.
+    static constexpr int kTiltedScopeWeapon = 39;
+    // The zoom: after the focus delay, eases the gun camera's field of view, the eye camera's and
+    // its local z to the ready values over `time` seconds (ease-out circular, t not clamped: a
+    // value that is not a number ends the easing at once), then sets them, cues the end of the
+    // zoom (BowPulled) and sets Aim_End. A shotgun keeps the eye camera's field of view.
     km::RoutineHandle CameraZoomIn(km::Camera* mCamera, float time);
+    // The tilt blur of a weapon without a scope (not the shotgun's), faded in over 0.5 s.
+    void AddBlurEffect();
+    // End of the zoom, only while Aiming: the breath sound may play again, the aim assist is told
+    // and the bingo line sounds.
+    void BowPulled();
+    // The firing animation: keeps the projectile's pose and plays the arm's shot in the release
+    // frame, waits 3 ends of frame (8 for a shotgun) and one more frame, then plays the
+    // crosshair's shot, restores the projectile and launches it (lookAtTarget): the fourth frame
+    // counting the release frame (the ninth for a shotgun).
     km::RoutineHandle BowShootAnim(std::shared_ptr<ShootData> data);
+    // Puts the cameras, the projectile on the weapon and the blur back.
+    void OnReset();
+    // OnReset, then the follow camera's and the aim controller's resets.
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
+    // The scope camera's place under the crosshair and its field of view from the scope talent.
+    void UpdateScopeCam();
     void PlayBowAnimation(Bow_Anim ani_name);
+    void InitCrosshairState();
+    void OnChangeShotGun();
+    void prepareBowAnimSpeed();
+    // Length of the first clip of the animator's controller with that name; 0 when none.
+    static float GetClipLength(const km::Animator* animator, std::string_view clip);
+    // Puts go and everything below it on the named layer.
+    static void setSpecLayer(km::GameObject* go, std::string_view layer_name);
+    km::Camera* GetEyeCamera() const { return eyeCamera.Get(); }
+    void SetCrossHairSpread(int paramID) {}
+    // Chooses the view (the follow camera or the eye), launches the projectile and starts the
+    // follow camera's track. Trace: `shot launch <follow|eye>`.
+    void lookAtTarget(std::shared_ptr<ShootData> data);
+    // False when a hit of the record belongs to a real target whose controller has the prompt
+    // type CanAttack, else true.
+    bool CheckDropTarget(const ShootData& shootData) const;
+    // The tilted scope's straightening.
+    float rotaDelta = 0.0f;
+    glm::quat startRotation = glm::identity<glm::quat>();
+    km::TweenHandle blurEffectTween;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The sweep's hit buffer (for tests and the bench).

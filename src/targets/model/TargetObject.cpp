@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/Strings.h"
+#include "engine/events/Messenger.h"
+#include "engine/tween/Tweens.h"
 #include "frame/util/OrvexUtils.h"
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/behaviours/BeAttackController.h"
@@ -53,6 +55,10 @@ std::unordered_map<std::string, float>& TargetObject::_animDurations() {
 }
 
 TargetObject::~TargetObject() {
+    // The countdown's expiry action and the delayed start of the control clip point at this
+    // record; the controller and the tween library outlive it.
+    if (corvane::TargetController* ctrl = targetCtrl.Get()) ctrl->_customCallback = nullptr;
+    km::Tweens::Kill(m_ctrlDelayCall);
     if (AnimationPlayer* behaviour = aniPlayer.Get())
         if (behaviour->targetObj == this) behaviour->targetObj = nullptr;
     if (TargetRendererGather* gather = customerRenderer())
@@ -302,4 +308,9 @@ int32_t TargetObject::getScoreIndex(const km::Collider* collider) const {
     if (!collider) return -1;
     auto it = m_dicScoreColliders.find(collider->GetHandleAs<km::Collider>());
     return it == m_dicScoreColliders.end() ? -1 : it->second;
+}
+
+void TargetObject::MultiOnCollider(const ShootData& /*data*/, const ShootResult& sr, int /*seqence*/) {
+    if (!IsActivated()) return;
+    km::Messenger::Broadcast<TargetObject*, const ShootResult*>("TARGET_BE_HIT", this, &sr);
 }

@@ -13,14 +13,20 @@
 //     match, with rows made in code (ids 9001 and up in that order; Attrib 1, a target that stops
 //     projectiles, or 4, one that lets them through);
 //   - the miss object behind the farthest target (130 units), under `range`;
-//   - a projectile holder on the aim pivot, a crosshair on the crosshair mount whose
+//   - kArrowHolders projectile holders on the aim pivot, a crosshair on the crosshair mount whose
 //     "cross_center" (0.5 in front of the eye) becomes the scope point;
+//   - the cameras' fields of view and the eye camera's place as the shooter's un-zoomed values;
+//   - an arrow of the weapon's arrow template (with the arrow row's hit effect) under the first
+//     holder and, for a shotgun, a fake arrow of the same template under each other holder;
 //   - the drag detector out of watch mode, the three load bits set and the status Idle.
-// Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees.
+// Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
+// shotgun 61 in hand and key r rifle 81 (the player's weapon is written, then the arrows are made
+// again for it). The range re-arms nothing after a shot: one shot per run.
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -38,6 +44,10 @@ public:
     static constexpr std::array<float, 6> kLaneYaw = {0.0f, 20.0f, 40.0f, -20.0f, -40.0f, 60.0f};
     // First id of the rows made for the range's targets.
     static constexpr int kFirstRowId = 9001;
+    // Projectile holders on the weapon: the arrow's and, for a shotgun, its fake arrows'.
+    static constexpr int kArrowHolders = 3;
+    // Keys that put a weapon in hand, with the weapon's id.
+    static constexpr std::array<std::pair<int, int>, 2> kWeaponKeys = {{{'s', 61}, {'r', 81}}};
 
     // The range's root (the miss object goes under it) and the boxes to register as targets.
     km::Handle<km::GameObject> range;
@@ -55,6 +65,8 @@ public:
 
 private:
     void SetUp();
+    // The arrows of the weapon in hand (the old ones destroyed).
+    void LoadArrow();
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
