@@ -241,6 +241,14 @@ TEST_F(TableReaderTest, RowFieldsListsAndRepeats) {
     w.BeginRow(kWeapon);  // a row that writes nothing but its key keeps the defaults
     w.WriteField(0, 61);
     w.EndRow();
+    w.BeginRow(kWeapon);  // fields in the writer's order, then some of them again
+    w.WriteField(0, 82);
+    w.WriteField(3, 100);
+    w.WriteField(7, 1.5f);
+    w.WriteField(23, 5);
+    w.WriteField(3, 300);
+    w.WriteField(23, 6);
+    w.EndRow();
     TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
     ASSERT_NE(result.tables, nullptr) << result.error;
     auto* weapon = result.tables->GetWeaponByid(81);
@@ -248,6 +256,11 @@ TEST_F(TableReaderTest, RowFieldsListsAndRepeats) {
     EXPECT_EQ(weapon->properties, (std::vector<int32_t>{5, 3, 9}));
     EXPECT_EQ(weapon->price, 250);
     EXPECT_FLOAT_EQ(weapon->bulletFlySpeed, 612.5f);
+    weapon = result.tables->GetWeaponByid(82);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->properties, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(weapon->price, 300);
+    EXPECT_FLOAT_EQ(weapon->bulletFlySpeed, 1.5f);
     corvane::WeaponDefine fresh;
     fresh.id = 61;
     EXPECT_EQ(*result.tables->GetWeaponByid(61), fresh);
