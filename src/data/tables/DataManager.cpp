@@ -55,9 +55,9 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
     // it): the one of the two that takes longer, the digest (the load's floor; reading the rows
     // takes about half as long), stays on this thread, where nothing has to wake up for it, and
     // the rows go to the spare thread; from kRowsHereFrom on the rows stay here instead, so that
-    // their memory comes from this thread's heap (a thread of its own allocates from a heap of
-    // its own, which costs about a fifth of the whole load at 28 MB), and the digest, long by
-    // then, goes to the spare thread. The rows are kept only when the digest matches: a mismatch
+    // their memory comes from this thread's heap (another thread allocates from a heap of its
+    // own, which made a 28 MB load 10 to 20 % slower), and the digest, long by then, goes to the
+    // spare thread. The rows are kept only when the digest matches: a mismatch
     // fails the load as the header check would, whatever they held.
     auto tables = std::make_unique<corvane::TableData>();
     bool read = false;
