@@ -79,10 +79,16 @@ SpareThreadState& State() {
     return *state;
 }
 
-// How long a caller whose work runs on the spare thread checks for its end before it sleeps:
-// about the length of the work that is handed over here, so that the small tables are not held
-// up by a wake-up.
-constexpr auto kSpinFor = std::chrono::microseconds(500);
+// How long a caller whose work runs on the spare thread checks for its end before it sleeps: a
+// wake-up takes tens of microseconds here, and giving the processor up (a yield) on a busy
+// machine may not get it back for milliseconds.
+constexpr auto kSpinFor = std::chrono::microseconds(50);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
@@ -140,7 +146,7 @@ void SpareThread::WaitDone() {
             s.done.wait(lock, [&] { return stage_.load(std::memory_order_acquire) == Stage::Done; });
             return;
         }
-        std::this_thread::yield();
+        Pause();
     }
 }
 
