@@ -19,6 +19,12 @@ inline constexpr std::string_view GameRootNew = "UnPack/GameRootNew";          /
 inline constexpr std::string_view DungonCanvas = "Prefabs/UI/DungonCanvas";
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
+// The shared toasts and tips, the stamina gain screen and the ad notices.
+inline constexpr std::string_view TipPurchase = "UnPack/TipPurchase";
+inline constexpr std::string_view AlertTips = "Unpack/AlertTips";
+inline constexpr std::string_view PhysicalVauleCountDownNew = "UnPack/PhysicalVauleCountDownNew";
+inline constexpr std::string_view InterstitialEnterTip = "UnPack/InterstitialEnterTip";
+inline constexpr std::string_view AdExhibitionUI = "Unpack/AdExhibitionUI";
 // The shooting rig and the miss object behind the targets.
 inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
 inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
@@ -37,6 +43,11 @@ inline constexpr Path kPaths[] = {
     {QuitRootPaneNew, "template"},
     {GameRootNew, "template"},
     {RoomIsFullRoot, "template"},
+    {TipPurchase, "template"},
+    {AlertTips, "template"},
+    {PhysicalVauleCountDownNew, "template"},
+    {InterstitialEnterTip, "template"},
+    {AdExhibitionUI, "template"},
     {DungonCanvas, "template"},
     {ShootScene, "template"},
     {MissingFire, "template"},
