@@ -11,8 +11,15 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
+#include "shooting/record/ShootData.h"
 #include "shooting/shooter/Shooter.h"
 #include "support/EngineTest.h"
 #include "tools/TestRange/TestRange.h"
@@ -256,6 +263,54 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
     EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// Lanes 5 and 4: boxes registered as round targets without a controller, each a score zone "1".
+// The sweep finds the box (the record's collider) and records no hit; the arrow stays in the wood
+// and bounces off the metal, only taking the layer "Default".
+TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        char lane;
+        const char* box;
+        bool staysIn;
+    };
+    const Case cases[] = {{'5', "Wood", true}, {'4', "Metal", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ArrowObject* arrow = s->mArrowObj.Get();
+        ASSERT_NE(arrow, nullptr);
+        const km::Handle<ArrowObject> shot = arrow->GetHandleAs<ArrowObject>();
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script =
+            InputScript::Parse(std::to_string(at) + " key press " + c.lane + "\n" + std::to_string(at + 10) +
+                                   " down 0 540 960\n" + std::to_string(at + 110) + " up 0\n",
+                               "lane");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        ASSERT_EQ(app::RunFrames(200, 1.0 / 60.0, &player), 200);
+        const std::shared_ptr<ShootData> record = range->player()->curShoot();
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->getHited());
+        Collider* zone = record->collider.Get();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->GetGameObject()->GetName(), "1");
+        EXPECT_EQ(zone->GetTransform().GetParent()->GetGameObject()->GetName(), c.box);
+        ASSERT_NE(shot.Get(), nullptr);
+        EXPECT_EQ(shot->GetTransform().GetParent() == &zone->GetTransform(), c.staysIn);
+        EXPECT_EQ(shot->GetGameObject()->GetLayer(), Layers::NameToLayer("Default"));
+        EXPECT_EQ(shot->GetTransform().GetPosition().y > 1.0f, c.staysIn)
+            << "the bounced arrow fell to the ground";
+        EXPECT_NE(s->mArrowObj.Get(), shot.Get()) << "a fresh arrow is in hand";
+    }
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
 }
 
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {
