@@ -55,7 +55,8 @@ void ArrowManager::clearInstance() {
     Current().reset();
 }
 
-ArrowManager::ArrowManager(int arrowID, int ArrowCount) : totalArrowCount_(BatchSize(ArrowCount)) {
+ArrowManager::ArrowManager(int arrowID, int ArrowCount)
+    : arrowID_(arrowID), requestedCount_(ArrowCount), totalArrowCount_(BatchSize(ArrowCount)) {
     corvane::TableData* tables = DataManager::Instance().csvData.get();
     if (const corvane::ArrowDefine* row = tables ? tables->GetArrowByID(arrowID) : nullptr) {
         mArrowData_ = *row;

@@ -49,6 +49,7 @@ public:
     static std::shared_ptr<ArrowManager> getInstance(int arrowID, int ArrowCount);
     // The current pool, or none.
     static std::shared_ptr<ArrowManager> current();
+    static bool HasInstance() { return current() != nullptr; }
     // Forgets the current pool (its objects stay).
     static void clearInstance();
 
@@ -71,6 +72,9 @@ public:
     // The arrow row; none for an id without a row.
     const corvane::ArrowDefine* arrowData() const { return hasRow_ ? &mArrowData_ : nullptr; }
     km::GameObject* ArrowGroup() const { return group_.Get(); }
+    // The arrow id and the count the pool was made for.
+    int arrowID() const { return arrowID_; }
+    int requestedCount() const { return requestedCount_; }
 
     ArrowManager(int arrowID, int ArrowCount);
 
@@ -85,6 +89,8 @@ private:
 
     std::deque<km::Handle<ArrowObject>> container_;
     std::vector<km::Handle<ArrowObject>> used_;
+    int arrowID_ = 0;
+    int requestedCount_ = 0;
     int totalArrowCount_ = 1;
     ArrowLoader _loader;
     bool preloadDone_ = false;
