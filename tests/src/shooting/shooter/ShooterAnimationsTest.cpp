@@ -75,7 +75,7 @@ protected:
         camera->curCamera = trackCam->GetHandleAs<km::Camera>();
         s->camTrack = camera->GetHandleAs<LocalMoveCamera>();
         auto* arm = make("Arm")->AddComponent<ArmController>();
-        arm->hasScope = scope;
+        ArmController::hasScope() = scope;
         s->armCtrl = arm->GetHandleAs<ArmController>();
         arrowHolder = make("ArrowHolder");
         km::GameObject* arrowObj = km::GameObject::Create("Arrow");
