@@ -113,6 +113,7 @@ bool AttachNewWeapon(int32_t weaponId, bool isRewardWeapon, corvane::WeaponDefin
     if (player) player->weapon(&weaponData);
     if (auto* magazine = km::SceneManager::FindFirst<MagazineClipController>())
         magazine->OnChangeWeapon(weaponData, player, isRewardWeapon);
+    armCtrl->AutoAim();
     return true;
 }
 
