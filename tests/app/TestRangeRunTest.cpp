@@ -223,10 +223,11 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     }
 }
 
-// Ten shots in one run: the range re-arms after each end of track, and each shot ends once.
-TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
+// The challenge's seven shots in one run: the range re-arms after each end of track, and each shot
+// ends once.
+TEST_F(TestRangeRunTest, SevenShotsEndOncePerShot) {
     const std::string args =
-        "--scene TestRange --frames 3200 --trace --input " + Script("testrange-ten-shots.input");
+        "--scene TestRange --frames 2300 --trace --input " + Script("testrange-seven-shots.input");
     const RunResult r = Kestrelmark(args);
     ASSERT_EQ(r.code, 0) << r.err;
     // The flight lines of each shot, from its launch to the next launch.
@@ -235,7 +236,7 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
         if (s.second.rfind("shot launch ", 0) == 0) flights.emplace_back();
         if (!flights.empty()) flights.back().push_back(s);
     }
-    ASSERT_EQ(flights.size(), 10u) << ::testing::PrintToString(Shots(r));
+    ASSERT_EQ(flights.size(), 7u) << ::testing::PrintToString(Shots(r));
     const auto frameOf = [](const std::vector<Shot>& f, std::string_view line, bool last = false) {
         int at = -1;
         for (const Shot& s : f)
@@ -259,8 +260,8 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
         EXPECT_EQ(frameOf(flights[c.shot], "shot end") - frameOf(flights[c.shot], "shot land"),
                   c.afterLanding);
     }
-    // Shotgun (shots 6 to 9): the end comes before the landing, the frame after the last hit.
-    for (size_t i = 6; i < 10; ++i) {
+    // Shotgun (shots 3 to 6): the end comes before the landing, the frame after the last hit.
+    for (size_t i = 3; i < 7; ++i) {
         SCOPED_TRACE(i);
         const std::vector<Shot>& f = flights[i];
         size_t end = 0, land = 0;
@@ -274,10 +275,72 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
             EXPECT_EQ(f[end].first, lastHit + 1);
         }
     }
-    EXPECT_GE(frameOf(flights[6], "shot hit "), 0) << "the shotgun on lane 1 hits";
+    EXPECT_GE(frameOf(flights[3], "shot hit "), 0) << "the shotgun on lane 1 hits";
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
     EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// Rifle 81 (a clip of 5) through the challenge's seven shots, with the arm's sounds: the reload
+// clip at each draw before the aim, the shot sound in the release frame, the clip put back at each
+// reset, two bullets loaded after the fifth shot, and nothing after the seventh.
+TEST_F(TestRangeRunTest, TheRiflesClipRefillsWithTheShotsLeftAndTheSeventhShotIsTheLast) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 2700 --trace --input " + Script("testrange-clip.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    struct Line {
+        int frame;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const auto& l : r.lines) {
+        const auto space = l.find(' ');
+        if (l.empty() || l[0] != 'f' || space == std::string::npos) continue;
+        lines.push_back({std::stoi(l.substr(1, space - 1)), l.substr(space + 1)});
+    }
+    const auto starts = [](const Line& l, std::string_view what) { return l.text.rfind(what, 0) == 0; };
+    int draws = 0, shots = 0, resets = 0, inserts = 0, reloadSinceDraw = -1;
+    int insertsAfterFifth = 0;
+    std::vector<int> shotFrames;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.text == "shot status Drawing") {
+            ++draws;
+            reloadSinceDraw = 0;
+        }
+        if (starts(l, "sound wep_reload_rifle") && reloadSinceDraw >= 0) ++reloadSinceDraw;
+        if (l.text == "shot status Aiming") {
+            SCOPED_TRACE(l.frame);
+            EXPECT_EQ(reloadSinceDraw, 1) << "the reload clip comes between the draw and the aim";
+            reloadSinceDraw = -1;
+        }
+        if (l.text == "shot status Loosing") {
+            ++shots;
+            shotFrames.push_back(l.frame);
+            bool sounded = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                sounded = sounded || starts(lines[k], "sound wep_shot_rifle");
+            EXPECT_TRUE(sounded) << "the shot sound in the release frame " << l.frame;
+        }
+        if (l.text == "shot status Idle" && shots > 0) {
+            ++resets;
+            bool back = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                back = back || starts(lines[k], "sound clip_sideback");
+            EXPECT_TRUE(back) << "the reset at frame " << l.frame;
+        }
+        if (starts(l, "sound wep_insert_bul")) {
+            ++inserts;
+            if (shots == 5) ++insertsAfterFifth;
+        }
+    }
+    EXPECT_EQ(shots, 7);
+    EXPECT_EQ(draws, 7) << "the eighth touch draws nothing";
+    EXPECT_EQ(resets, 6) << "no re-arming after the last shot";
+    EXPECT_EQ(inserts, 2);
+    EXPECT_EQ(insertsAfterFifth, 2) << "the two shots left, loaded before the sixth draw";
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.find(" error "), std::string::npos) << l;
 }
 
 // Lanes 5 and 4: boxes registered as round targets without a controller, each a score zone "1".
