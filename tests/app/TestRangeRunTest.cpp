@@ -12,12 +12,19 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/arm/views/NewModelArmView.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
@@ -387,6 +394,69 @@ TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
             << "the bounced arrow fell to the ground";
         EXPECT_NE(s->mArrowObj.Get(), shot.Get()) << "a fresh arrow is in hand";
     }
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
+}
+
+// The range's rifle rig with a legacy-clip arm in place of its gun view: the draw plays the
+// preparation clip of the scope at 1.5 and the view's reload, the shot the fire clip at 1.5, the
+// reset the give-up clip and the view's idle; each shot ends once.
+TEST_F(TestRangeRunTest, ALegacyClipArmPlaysTheDrawTheShotAndTheReset) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    ArmController* arm = s->armCtrl.Get();
+    ASSERT_NE(arm, nullptr);
+    int ends = 0;
+    Trace::Enable([&](std::string_view line) { ends += line.ends_with(" shot end"); });
+
+    auto* anim = arm->GetGameObject()->AddComponent<ClipPlayer>();
+    anim->SetPlayAutomatically(false);
+    for (const char* n : {"ShootingPreparation", "ShootingPreparationNoScope", "ShootingFire",
+                          "ShootingGiveup", "ShootingRelease", "ShootingFocus", "Run"})
+        anim->AddClip(AnimationClip::FromJsonText(R"({"length": 0.6})", n));
+    arm->_anim = anim->GetHandleAs<ClipPlayer>();
+    auto* view = GameObject::Create("LegacyView")->AddComponent<NewModelArmView>();
+    view->gunAnimator = GameObject::Create("LegacyGun")->AddComponent<Animator>()->GetHandleAs<Animator>();
+    view->gunAnimator->SetController(AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "IsReloading", "type": "bool"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "loop": true}, {"name": "Reload", "length": 0.5}]})",
+        "Legacy"));
+    arm->armView = view->GetHandleAs<BaseArmView>();
+    const auto gunState = [&] { return std::string(view->gunAnimator->GetCurrentStateInfo().name); };
+
+    for (const bool scope : {true, false}) {
+        SCOPED_TRACE(scope);
+        ArmController::hasScope() = scope;
+        const char* prepare = scope ? "ShootingPreparation" : "ShootingPreparationNoScope";
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script = InputScript::Parse(
+            std::to_string(at) + " down 0 540 960\n" + std::to_string(at + 120) + " up 0\n", "legacy");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        const int endsBefore = ends;
+        while (Time::FrameCount() < at + 1)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying(prepare));
+        EXPECT_FLOAT_EQ(anim->GetState(prepare)->Speed(), 1.5f);
+        EXPECT_EQ(gunState(), "Reload");
+        while (Time::FrameCount() < at + 121)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying("ShootingFire"));
+        EXPECT_FLOAT_EQ(anim->GetState("ShootingFire")->Speed(), 1.5f);
+        while (ends == endsBefore && Time::FrameCount() < at + 400)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        ASSERT_EQ(app::RunFrames(2, 1.0 / 60.0, &player), 2);
+        EXPECT_TRUE(anim->IsPlaying("ShootingGiveup"));
+        EXPECT_EQ(gunState(), "Idle");
+        ASSERT_EQ(app::RunFrames(60, 1.0 / 60.0, &player), 60);
+        EXPECT_EQ(ends, endsBefore + 1) << "the shot ends once";
+    }
+    Trace::Disable();
     EXPECT_EQ(CountLog("", LogLevel::Error), 0);
     app::Finish();
 }
