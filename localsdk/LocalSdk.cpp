@@ -144,21 +144,21 @@ private:
         activity_->Methods().Add("getSystemService", {Kind::String}, Kind::Object, [vibrator](Args a) {
             return km::jni::AsText(a[0]) == "vibrator" ? Value(Ref(vibrator)) : Value(Ref());
         });
-        km::jni::Classes::Define("com.kestrelmark.engine.PlayerActivity")
+        km::jni::Classes::Replace("com.kestrelmark.engine.PlayerActivity")
             .SetStatic("currentActivity", activity_);
-        km::jni::Classes::Define("android.os.Build").SetStatic("DEVICE", settings_.device);
-        km::jni::Classes::Define("android.provider.Settings$Secure")
+        km::jni::Classes::Replace("android.os.Build").SetStatic("DEVICE", settings_.device);
+        km::jni::Classes::Replace("android.provider.Settings$Secure")
             .Statics()
             .Add("getString", {Kind::Object, Kind::String}, Kind::String, [this](Args a) {
                 return km::jni::AsText(a[1]) == "android_id" ? Value(settings_.androidId) : Value(Ref());
             });
-        km::jni::Classes::Define("com.ravelt.toolkit.Reflection")
+        km::jni::Classes::Replace("com.ravelt.toolkit.Reflection")
             .Statics()
             .Add("getFieldValue", {Kind::Object, Kind::String}, Kind::Object, [](Args a) {
                 Ref object = km::jni::AsObject(a[0]);
                 return object ? object->GetField(km::jni::AsText(a[1])) : Value(Ref());
             });
-        DefineInvoker(km::jni::Classes::Define(kInvokerClass).Statics());
+        DefineInvoker(km::jni::Classes::Replace(kInvokerClass).Statics());
     }
 
     // A call of the invoker class: its `sdk` trace line, then its work.
@@ -563,8 +563,8 @@ private:
 
     // ----- uploads
     void UploadBytes(const std::string& name, const std::string& base64) {
-        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
-            name.find('\0') != std::string::npos) {
+        if (km::Paths::Persistent().empty() || name.empty() || name == "." || name == ".." ||
+            name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos) {
             km::Log::Warningf("localsdk: uploadFile refused the name '{}' (a plain file name only)", name);
             return;
         }

@@ -56,6 +56,17 @@ JClass& Classes::Define(const std::string& name) {
     return r.Define(name);
 }
 
+JClass& Classes::Replace(const std::string& name) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.lock);
+    const std::string prefix = name + "#";
+    for (auto it = r.statics.lower_bound(prefix); it != r.statics.end() && it->first.rfind(prefix, 0) == 0;)
+        it = r.statics.erase(it);
+    auto& c = r.classes[name];
+    c = std::make_shared<JClass>(name);
+    return *c;
+}
+
 bool Classes::Has(std::string_view name) {
     Registry& r = Reg();
     std::lock_guard lock(r.lock);

@@ -46,6 +46,9 @@ class Classes {
 public:
     // The class of that name, made empty when it is new. Define a class fully before calling it.
     static JClass& Define(const std::string& name);
+    // A fresh empty class of that name in place of the old one (its methods and static fields
+    // gone), for a side that defines its classes anew.
+    static JClass& Replace(const std::string& name);
     static bool Has(std::string_view name);
     static Value CallStatic(std::string_view className, std::string_view method,
                             std::span<const Value> args = {});
