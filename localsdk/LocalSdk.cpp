@@ -224,7 +224,8 @@ private:
         Add(t, "hideMediumRectangle", [this](Args) { SetMrec(false); });
         Add(t, "destoryMediumRectangle", [this](Args) { SetMrec(false); });
         Add(t, "debugAds", [](Args) { km::Log::Info("localsdk: the ad debug screen opens"); }, {O});
-        t.Add("isPrivacyOptionsRequired", {}, Kind::Boolean, [](Args) { return Value(false); });
+        t.Add("isPrivacyOptionsRequired", {}, Kind::Boolean,
+              Traced("isPrivacyOptionsRequired", [](Args) { return Value(false); }));
         Add(t, "showPrivacyOptionsForm", [](Args) {});
         Add(t, "launchBilling", [this](Args a) { LaunchBilling(km::jni::AsText(a[0])); }, {S});
         Add(t, "logFeedback", [](Args) {}, {S});

@@ -2,13 +2,20 @@
 
 #include <atomic>
 
+#include "engine/core/Resettable.h"
+
 #include "engine/jbridge/JObject.h"
 
 namespace km::jni {
 
 namespace {
 
-std::atomic<int64_t> gLive{0};
+// Strings made and not released; the reset ("km.jbridge.strings") starts the count again.
+std::atomic<int64_t>& Live() {
+    static Resettable<std::atomic<int64_t>> live("km.jbridge.strings", ResetLayer::Systems,
+                                                 [](std::atomic<int64_t>& n) { n.store(0); });
+    return *live;
+}
 
 class StringObject final : public Object {
 public:
@@ -23,18 +30,18 @@ private:
 }  // namespace
 
 Ref NewString(std::string_view text) {
-    gLive.fetch_add(1);
+    Live().fetch_add(1);
     return std::make_shared<StringObject>(text);
 }
 
 void DeleteLocalRef(Ref& ref) {
     if (auto* s = dynamic_cast<StringObject*>(ref.get()); s && !s->released.exchange(true))
-        gLive.fetch_sub(1);
+        Live().fetch_sub(1);
     ref.reset();
 }
 
 int64_t LiveLocalRefs() {
-    return gLive.load();
+    return Live().load();
 }
 
 }  // namespace km::jni
