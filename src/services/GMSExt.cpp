@@ -34,6 +34,10 @@ void GMSExt::OnFirstOpenTalentEnoughPoint() {
     LogEvent(kFirstOpenTalentEnoughPoint);
 }
 
+void GMSExt::LogWeaponUse(int32_t weaponId) {
+    LogEvent(kWeaponUse, "WEAPON_ID=" + std::to_string(weaponId));
+}
+
 void GMSExt::LogLevelStart(int32_t level) {
     LogEvent("EventLevelStart", fmt::format("Level={}", level));
     LogEvent(fmt::format("lvl_{}_enter", level), fmt::format("groupID={}", ContrastTest::GroupId()));

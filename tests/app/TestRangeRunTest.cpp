@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -89,7 +90,10 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
         "--scene TestRange --frames 420 --trace --input " + Script("testrange-rifle.input");
     const RunResult r = Kestrelmark(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    auto shots = Shots(r);
+    // The aim assist's lines apart (checked at the end).
+    std::vector<Shot> shots, assists;
+    for (Shot& s : Shots(r))
+        (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
     ASSERT_EQ(shots.size(), 20u) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
     // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
@@ -126,6 +130,17 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     EXPECT_EQ(shots[18], Shot(hit + 1, "shot hit 1 Stop40"));
     EXPECT_EQ(shots[19].second, "shot land sink");
     EXPECT_GE(shots[19].first, hit + 1);
+    // The finger stays on the crosshair at each zoom's end; the drag to the cancel area turns the
+    // aim off the targets before the cancel, and the release hides the picture.
+    ASSERT_GE(assists.size(), 4u) << ::testing::PrintToString(assists);
+    EXPECT_EQ(assists.front(), Shot(t + 75, "shot assist 1.00"));
+    const auto hidden = std::find_if(assists.begin(), assists.end(),
+                                     [](const Shot& a) { return a.second == "shot assist -1.00"; });
+    ASSERT_NE(hidden, assists.end());
+    EXPECT_LT(hidden->first, cancel);
+    EXPECT_EQ(hidden + 1, assists.end() - 2);
+    EXPECT_EQ(assists[assists.size() - 2], Shot(t2 + 75, "shot assist 1.00"));
+    EXPECT_EQ(assists.back(), Shot(f, "shot assist -1.00"));
     ExpectHitEvents(r.lines);
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
@@ -191,6 +206,44 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
         ExpectHitEvents(r.lines);
         EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
     }
+}
+
+TEST_F(TestRangeRunTest, ADragRightWhileAimingTurnsTheShotOntoRight40) {
+    struct Case {
+        const char* script;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"testrange-right40.input", "shot record 1 Right40 0.0"},
+        {"testrange-straight.input", "shot record 2 Pen30,Stop40 0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = Kestrelmark("--scene TestRange --frames 260 --trace --input " + Script(c.script));
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> records;
+        for (const Shot& s : Shots(r))
+            if (s.second.starts_with("shot record ")) records.push_back(s.second);
+        ASSERT_EQ(records.size(), 1u) << ::testing::PrintToString(Shots(r));
+        EXPECT_TRUE(records[0].starts_with(c.record)) << records[0];
+    }
+}
+
+TEST_F(TestRangeRunTest, AFingerOnTheCrosshairShowsTheAssistOnceTheZoomHasEndedUntilItSlidesOff) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 300 --trace --input " + Script("testrange-assist.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto shots = Shots(r);
+    int zoomEnd = -1;
+    std::vector<Shot> assists;
+    for (const Shot& s : shots) {
+        if (s.second == "shot aim Aim_End") zoomEnd = s.first;
+        if (s.second.starts_with("shot assist ")) assists.push_back(s);
+    }
+    ASSERT_GT(zoomEnd, 0) << ::testing::PrintToString(shots);
+    ASSERT_EQ(assists.size(), 2u) << ::testing::PrintToString(shots);
+    EXPECT_EQ(assists[0], Shot(zoomEnd, "shot assist 1.00")) << "in the frame the zoom ends, not before";
+    EXPECT_EQ(assists[1], Shot(240, "shot assist -1.00")) << "the frame the finger leaves the outer area";
 }
 
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {

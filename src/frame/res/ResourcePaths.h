@@ -28,6 +28,17 @@ inline constexpr std::string_view AdExhibitionUI = "Unpack/AdExhibitionUI";
 // The shooting rig and the miss object behind the targets.
 inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
 inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
+// The battle's screens: the level carousel overlay, the target-practice HUD, the dungeon HUD, the
+// practice HUD and the shoot-root screen.
+inline constexpr std::string_view LevelSelecter = "UnPack/LevelSelecter";
+inline constexpr std::string_view ShootRootPanelCompared = "UnPack/ShootRootPanelCompared";
+inline constexpr std::string_view DungonShootRootPanel = "Prefabs/UI/DungonShootRootPanel";
+inline constexpr std::string_view PracticeShootRoot = "UnPack/Dungeon/PracticeShootRoot";
+inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
+// Distance signs "Prefabs/Targets/cmsdistancesign@<d>" for d = 30, 50, ..., 130; the content has
+// the first two (a missing one gives an empty entry).
+inline constexpr std::string_view DistanceSign30 = "Prefabs/Targets/cmsdistancesign@30";
+inline constexpr std::string_view DistanceSign50 = "Prefabs/Targets/cmsdistancesign@50";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
@@ -51,6 +62,13 @@ inline constexpr Path kPaths[] = {
     {DungonCanvas, "template"},
     {ShootScene, "template"},
     {MissingFire, "template"},
+    {LevelSelecter, "template"},
+    {ShootRootPanelCompared, "template"},
+    {DungonShootRootPanel, "template"},
+    {PracticeShootRoot, "template"},
+    {ShootRoot, "template"},
+    {DistanceSign30, "template"},
+    {DistanceSign50, "template"},
     {DamageText, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},

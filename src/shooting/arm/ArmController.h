@@ -9,13 +9,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "shooting/arm/BaseArmView.h"
 #include "shooting/shooter/ShootStates.h"
 
 class AimController;
 class ShootData;
+class Shooter;
 
 class ArmController : public km::Component {
 public:
@@ -29,6 +32,14 @@ public:
     // The scope's screen: the tilted scope turns about its axes.
     km::Handle<km::GameObject> scopeScreen;
 
+    // ---- set by the rig template and the battle loader ----
+    // The arm view; the arm model is mounted under its object.
+    km::Handle<BaseArmView> armView;
+    // Where the muzzle effects play (a node of the mounted model), or none.
+    km::Handle<km::GameObject> muzzleEffectPos;
+    km::Handle<Shooter> mShooter;
+    km::Handle<km::GameObject> scopeCam;
+
     // Length in seconds of the arm's ready animation.
     float GetAnimReadyLen() const { return 0.0f; }
     void OnShootingPrepared(const glm::vec3& startPos, bool reload) {}
@@ -37,4 +48,8 @@ public:
     void OnBattleReset(AimController* aim, Shoot_Status previous, bool isCancelShoot) {}
     // The arm plays the shot.
     void OnShootGo(const std::shared_ptr<ShootData>& data, AimController* aim) {}
+    // Stand-ins the battle loader calls while it assembles the rig.
+    void LoadMuzzleEffect(int weaponId) {}
+    void InitPreDataCrosshairInfo(int fov) {}
+    void SetScopeVisible(bool visible) {}
 };

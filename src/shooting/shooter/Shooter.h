@@ -33,6 +33,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/progress/PlayerParameter.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -59,6 +60,7 @@ class ArmController;
 class ArrowObject;
 class BaseShootView;
 class CrosshairObject;
+class CrosshairsMonitor;
 class FingerDetect;
 class LocalMoveCamera;
 class PlayerInfo;
@@ -103,6 +105,8 @@ public:
     km::Handle<LocalMoveCamera> camTrack;
     // Parent for the crosshair object.
     km::Handle<km::GameObject> m_transCrosshairPos;
+    // The machine gun's crosshair.
+    km::Handle<CrosshairsMonitor> crossHairMonitor;
 
     // ---- set by the battle loader and the match ----
     km::Handle<ArmController> armCtrl;
@@ -151,8 +155,11 @@ public:
     // ---- callbacks ----
     std::function<void(Shoot_Status)> OnStatusChanged;
     std::function<void(Aiming_Status)> OnAimStatusChanged;
-    // Strength of the view's inset scope view; -1 hides it.
+    // Strength of the view's inset scope view: 0.5 to 1 while the finger covers the crosshair
+    // once the zoom has ended, -1 to hide it.
     std::function<void(float)> OnAssistant;
+    // Anchor of the inset scope view: the scope point, raised before each strength.
+    std::function<void(km::Handle<km::GameObject>)> OnAssistantPos;
     // Raised with the touch position at every accepted draw.
     std::function<void(glm::vec3)> OnTouchStart;
 
@@ -195,6 +202,19 @@ public:
     // Whether the current touch counts as a touch on the interface.
     bool touchOverUI() const;
     void SetStatusIdle() { Status(Shoot_Status::Idle); }
+
+    // ---- aim assist and the hand ----
+    // The aim controller's report (the nearest target's aim ratio, the touch position), taken
+    // only at Aim_End: a finger fully over the crosshair reports the strength
+    // clamp01(clamp01(1 - d / (6 x the crosshair radius)) + 0.5), d the touch's world distance
+    // from the scope point, after raising OnAssistantPos; any other cover reports -1.
+    void OnAiming(float distanceRadio, glm::vec3 touchPoint);
+    // Only while Idle: the player's hand becomes `curHand` and HandLike applies it.
+    void switchHand(Hand curHand);
+    // Tells the finger polygon the hand and mirrors the rig for the left hand: scale (-1, 1, 1)
+    // and the negated angle, else scale 1 and the angle, the angle being (6, 0, 0) in actual
+    // combat and the aim controller's starting angle otherwise.
+    void HandLike(Hand hand);
 
     // ---- the shot ----
     // The fire routine, started by the release with the scope point, the weapon's type and
@@ -253,6 +273,8 @@ public:
     // OnReset, then the follow camera's and the aim controller's resets.
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
+    // Prepares the arrow pool for `totalArrows` arrows of the kind `arrowID`.
+    void LoadArrow(int totalArrows, int arrowID);
     // The scope camera's place under the crosshair and its field of view from the scope talent.
     void UpdateScopeCam();
     void PlayBowAnimation(Bow_Anim ani_name);

@@ -21,6 +21,7 @@
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
+#include "shooting/crosshair/CrosshairsMonitor.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
@@ -259,13 +260,19 @@ void Shooter::UpdateScopeCam() {
 }
 
 void Shooter::PlayBowAnimation(Bow_Anim ani_name) {
-    // The machine gun's four-quadrant crosshair comes with machine-gun fire.
-    if (CurWeaponType() == WeaponType::Machinegun) return;
+    if (CurWeaponType() == WeaponType::Machinegun) {
+        if (CrosshairsMonitor* monitor = crossHairMonitor.Get()) monitor->PlayAnimWithMachinegun(ani_name);
+        return;
+    }
     if (CrosshairObject* cross = crosshairCtrl.Get()) cross->PlayAnim(ani_name);
 }
 
 void Shooter::InitCrosshairState() {
-    if (CurWeaponType() == WeaponType::Machinegun) return;
+    if (CurWeaponType() == WeaponType::Machinegun) {
+        if (CrosshairsMonitor* monitor = crossHairMonitor.Get())
+            monitor->PlayAnimWithMachinegun(Bow_Anim::stand);
+        return;
+    }
     if (CrosshairObject* cross = crosshairCtrl.Get()) cross->PlayAnim(Bow_Anim::idle);
 }
 

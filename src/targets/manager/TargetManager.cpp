@@ -85,9 +85,14 @@ TargetObject* TargetManager::FindObject(int round, int id) const {
 
 std::vector<TargetObject*> TargetManager::foundRealTarget(int round) const {
     std::vector<TargetObject*> out;
+    foundRealTarget(round, out);
+    return out;
+}
+
+void TargetManager::foundRealTarget(int round, std::vector<TargetObject*>& out) const {
+    out.clear();
     for (const auto& target : RoundTargets(round))
         if (target->isRealTarget && !target->IsDead) out.push_back(target.get());
-    return out;
 }
 
 bool TargetManager::isInteractive(int round) const {

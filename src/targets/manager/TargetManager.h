@@ -47,6 +47,9 @@ public:
     TargetObject* FindObject(int round, int id) const;
     // The round's real targets that are not dead, in registration order.
     std::vector<TargetObject*> foundRealTarget(int round) const;
+    // The same into `out` (cleared first), which keeps its capacity: no allocation once it has
+    // grown to the round's size.
+    void foundRealTarget(int round, std::vector<TargetObject*>& out) const;
     // The round has a target that lets projectiles through (TargetObject::IsStopArrowMoving
     // false), so the aim rays and the sweep agree on what is penetrable.
     bool isInteractive(int round) const;

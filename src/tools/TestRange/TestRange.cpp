@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "data/TableDefines.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -12,6 +14,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "frame/async/CorvaneGame.h"
@@ -23,11 +26,13 @@
 #include "frame/startup/Global.h"
 #include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
+#include "shooting/aim/FingerDetect.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/shooter/Shooter.h"
+#include "shooting/tuning/GamePredata.h"
 #include "shooting/tuning/MagicNum.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
@@ -94,7 +99,7 @@ void TestRange::SetUp() {
         km::Log::Error("TestRange: no level-progress record, no range");
         return;
     }
-    proxy->create(1, 100, 100, 100, 1, proxy->curHand(), GameMode::Play, GameType::TargetPractice, 0);
+    proxy->create(1, 100, 100, 100, 1, kHand, GameMode::Play, GameType::TargetPractice, 0);
     corvane::ChallengeDataDefine challenge;
     challenge.ID = 1;
     challenge.ConstraintType = static_cast<int32_t>(Global::Enum_ConstraintType::Count);
@@ -163,10 +168,41 @@ void TestRange::SetUp() {
         centre->GetTransform().SetLocalPosition(kCrossCenter);
         s->m_transScopePos = centre->GetHandle();
     }
+    BindAim(*s);
     LoadArrow();
     Qel::Util::DragProcessor::SetWatchMode(false);
     s->loadStatus = Shoot_Res_Status::All_Done;
     s->Status(Shoot_Status::Idle);
+}
+
+void TestRange::BindAim(Shooter& s) {
+    km::Camera* eye = s.eyeCamera.Get();
+    s.fDetector = std::make_shared<FingerDetect>(s.eyeCamera, player_->curHand);
+    if (AimController* aim = s.aimCtrl.Get()) {
+        const GamePredata& tuning = GamePredata::Instance();
+        aim->Init(tuning.CameraHorizontalFreeRange.Min, tuning.CameraHorizontalFreeRange.Max,
+                  tuning.CameraVerticalFreeRange.Min, tuning.CameraVerticalFreeRange.Max, player_);
+        aim->eye = eye ? eye->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
+        aim->scope = s.m_transScopePos;
+        aim->targetMgr = targetMgr_;
+        const std::weak_ptr<PlayerInfo> player = player_;
+        aim->curHandLike = [player] {
+            const std::shared_ptr<PlayerInfo> p = player.lock();
+            return p ? p->curHand : Hand::LeftHand;
+        };
+    }
+    s.HandLike(player_->curHand);
+    // The view's inset scope picture is not there yet: the range prints the strength it gets.
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    s.OnAssistant = [self](float strength) {
+        TestRange* r = self.Get();
+        if (!r) return;
+        std::string shown = fmt::format("{:.2f}", strength);
+        if (shown == r->assist_) return;
+        r->assist_ = std::move(shown);
+        km::Trace::Emit("shot", "assist", r->assist_);
+    };
+    s.OnAssistantPos = [](km::Handle<km::GameObject>) {};
 }
 
 void TestRange::LoadArrow() {

@@ -15,6 +15,11 @@
 //   - the miss object behind the farthest target (130 units), under `range`;
 //   - kArrowHolders projectile holders on the aim pivot, a crosshair on the crosshair mount whose
 //     "cross_center" (0.5 in front of the eye) becomes the scope point;
+//   - the aim bound to the match as the match's set-up does (the tuning's free ranges, the eye,
+//     the scope point, the range's targets, the player's hand, a finger detector), the weapon in
+//     the right hand;
+//   - the inset scope picture's strength printed as `shot assist <strength, 2 decimals>` each
+//     time the printed value changes (it starts hidden, -1);
 //   - the cameras' fields of view and the eye camera's place as the shooter's un-zoomed values;
 //   - an arrow of the weapon's arrow template (with the arrow row's hit effect) under the first
 //     holder and, for a shotgun, a fake arrow of the same template under each other holder;
@@ -26,9 +31,11 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "data/progress/PlayerParameter.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -44,6 +51,8 @@ public:
     static constexpr std::array<float, 6> kLaneYaw = {0.0f, 20.0f, 40.0f, -20.0f, -40.0f, 60.0f};
     // First id of the rows made for the range's targets.
     static constexpr int kFirstRowId = 9001;
+    // The hand the range's weapon is held in.
+    static constexpr Hand kHand = Hand::RightHand;
     // Projectile holders on the weapon: the arrow's and, for a shotgun, its fake arrows'.
     static constexpr int kArrowHolders = 3;
     // Keys that put a weapon in hand, with the weapon's id.
@@ -65,6 +74,7 @@ public:
 
 private:
     void SetUp();
+    void BindAim(Shooter& s);
     // The arrows of the weapon in hand (the old ones destroyed).
     void LoadArrow();
 
@@ -72,4 +82,6 @@ private:
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
     km::RoutineHandle wait_;
+    // The last strength printed (the picture starts hidden).
+    std::string assist_ = "-1.00";
 };

@@ -58,6 +58,11 @@ TEST_F(TargetManagerTest, LookupsByColliderAndIdStayInTheirRound) {
     a->IsDead = true;
     EXPECT_TRUE(mgr.foundRealTarget(0).empty());
     EXPECT_TRUE(mgr.foundRealTarget(3).empty());
+    std::vector<TargetObject*> kept{a, a, a};
+    mgr.foundRealTarget(1, kept);
+    EXPECT_EQ(kept, std::vector<TargetObject*>({b})) << "the caller's list is emptied first";
+    mgr.foundRealTarget(0, kept);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(TargetManagerTest, SwitchingOffARoundsCollidersLeavesThemOnAndPenetrableOnesSwitchBothWays) {
