@@ -111,6 +111,10 @@ public:
     ~Sdk() {
         km::FrameSystems::Remove(tick_);
         km::FrameSystems::Remove(release_);
+        // The classes' methods refer to this SDK: an uninstalled SDK answers nothing.
+        for (const char* c : {kInvokerClass, "com.kestrelmark.engine.PlayerActivity", "android.os.Build",
+                              "android.provider.Settings$Secure", "com.ravelt.toolkit.Reflection"})
+            km::jni::Classes::Replace(c);
         if (holding_) {
             km::Time::SetGameClockHeld(false);
         }

@@ -357,6 +357,20 @@ TEST_F(LocalSdkTest, FreeRunningCallbacksArriveWithoutTheFramesWaiting) {
     EXPECT_TRUE(loaded);
 }
 
+TEST_F(LocalSdkTest, AnUninstalledSdkAnswersNothing) {
+    Start();
+    RaveltProxy::SetRewardedAdEnable();
+    Frames(100);
+    ASSERT_TRUE(RaveltProxy::IsRewardedAdReady());
+    localsdk::LocalSdk::Uninstall();
+    ClearLog();
+    EXPECT_FALSE(RaveltProxy::IsRewardedAdReady());
+    RaveltProxy::ShowRewardedAd();
+    EXPECT_EQ(Invoker::getMainActivity(), nullptr);
+    EXPECT_EQ(CountLog("com.ravelt.InvokerKt", LogLevel::Error), 2);
+    Frames(200);
+}
+
 TEST_F(LocalSdkTest, DeviceFactsReachTheGameButNeitherTraceNorLog) {
     localsdk::Settings s;
     s.device = "kestrel-phone";
