@@ -12,6 +12,7 @@
 #include "engine/jbridge/JHashMap.h"
 #include "engine/jbridge/JObject.h"
 #include "engine/jbridge/JString.h"
+#include "services/bridge/Daemon.h"
 #include "services/bridge/Invoker.h"
 #include "services/bridge/RaveltProxy.h"
 #include "support/EngineTest.h"
@@ -172,6 +173,23 @@ TEST_F(BridgeCallsTest, StartPassesTheActivityItsPlayerViewAndTheCallbackProxy) 
     EXPECT_EQ(jni::AsObject(a[0])->ClassName(), "Activity");
     EXPECT_EQ(jni::AsObject(a[1])->ClassName(), "View");
     EXPECT_TRUE(jni::AsObject(a[2])->Implements(Invoker::kProxyInterface));
+}
+
+TEST_F(BridgeCallsTest, InitMakesTheDispatcherBeforeStartingTheSdkAndRunsOnce) {
+    Record();
+    bool dispatcherFirst = false;
+    jni::Classes::Replace(Invoker::kClass)
+        .Statics()
+        .Add("initRavelt", {O, O, O}, Kind::Void, [&dispatcherFirst, this](std::span<const Value>) {
+            dispatcherFirst = Daemon::Instance() != nullptr;
+            calls_.push_back({"initRavelt", {}});
+            return Value{};
+        });
+    calls_.clear();
+    RaveltProxy::Init();
+    RaveltProxy::Init();
+    EXPECT_TRUE(dispatcherFirst);
+    EXPECT_EQ(calls_.size(), 1u);
 }
 
 TEST_F(BridgeCallsTest, ArgumentsArriveInOrder) {
