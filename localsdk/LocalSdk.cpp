@@ -455,15 +455,11 @@ private:
                 holding_ = pause = true;
                 releaseIn_ = 0;
             }
-            if (policy == Fill::FailShow) {
-                thread_.At(now, [this, kind] { EndShow(kind, Fill::FailShow); });
-            } else {
-                thread_.At(now, [this, kind] {
-                    Raise(Cb(kind, "Showed"), {std::string(kNetwork), Placement(kind)});
-                });
-                if (!settings_.answerShowsByHand)
-                    thread_.At(now + settings_.viewTime, [this, kind, policy] { EndShow(kind, policy); });
-            }
+            thread_.At(now, [this, kind] {
+                Raise(Cb(kind, "Showed"), {std::string(kNetwork), Placement(kind)});
+            });
+            if (!settings_.answerShowsByHand)
+                thread_.At(now + settings_.viewTime, [this, kind, policy] { EndShow(kind, policy); });
         }
         if (pause) {
             km::FrameLoop::RaisePause(true);

@@ -18,7 +18,7 @@
 //   50)), or under nofill ...FailedToLoad(..., "no fill") and a new load. A show when ready
 //   raises ...Showed, then viewTime later the end: a rewarded unit ...EarnedReward("coin", 1)
 //   then ...Dismissed, only ...Dismissed under close-early, an interstitial ...Dismissed; under
-//   fail-show the show ends at once in ...FailedToShow(..., "failed to show") instead. A show
+//   fail-show both end in ...FailedToShow(..., "failed to show") instead. A show
 //   when not ready raises ...FailedToShow(..., "not ready"). After a show the unit loads again.
 //   From a full-screen show call to the end of the frame whose dispatch runs its last callback
 //   the application is paused (FrameLoop::RaisePause) and the game clock held, as a phone
