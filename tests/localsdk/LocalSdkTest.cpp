@@ -166,6 +166,26 @@ TEST_F(LocalSdkTest, EachPolicyGivesItsCallbacksInOrderForBothAdKinds) {
     }
 }
 
+TEST_F(LocalSdkTest, APolicyListIsUsedInTurnOnePerShow) {
+    localsdk::Settings s;
+    std::string why;
+    ASSERT_TRUE(localsdk::ApplyOption("fill.rewarded=close-early,fill", s, why)) << why;
+    Start(s);
+    int rewards = 0;
+    EventAgent::onRewardedAdEarnedReward().Add(
+        [&rewards](const std::string&, const std::string&, const std::string&, int32_t) { ++rewards; });
+    RaveltProxy::SetRewardedAdEnable();
+    std::vector<int> perShow;
+    for (int show = 0; show < 3; ++show) {
+        Frames(100);
+        ASSERT_TRUE(RaveltProxy::IsRewardedAdReady()) << "show " << show;
+        RaveltProxy::ShowRewardedAd();
+        Frames(200);
+        perShow.push_back(rewards);
+    }
+    EXPECT_EQ(perShow, (std::vector<int>{0, 1, 1})) << "closed early, rewarded, then closed early again";
+}
+
 TEST_F(LocalSdkTest, GameTimeHoldsFromTheShowCallToItsLastCallbackWhileRealTimeMoves) {
     std::vector<std::string> pauses;
     FrameLoop::ApplicationPause().Add([&pauses](bool paused) {
