@@ -25,6 +25,7 @@
 // steps that need them skip. Main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
