@@ -136,3 +136,9 @@ float TargetManager::Min_Target_Z() const {
                 least = std::min(least, target->getWorldPos().z);
     return std::isinf(least) ? 0.0f : least;
 }
+
+void TargetManager::showRoundTarget(int32_t round) {
+    if (round < 0 || round >= RoundCount()) return;
+    for (const auto& t : rounds_[round])
+        t->Activate();
+}

@@ -13,10 +13,15 @@
 #include <memory>
 #include <vector>
 
+#include <cstdint>
+#include <string_view>
+
+#include "data/progress/PlayerParameter.h"
 #include "engine/physics/Collider.h"
 
 class ShootMediator;
 class TargetObject;
+class IBaseField;
 
 class TargetManager {
 public:
@@ -32,6 +37,19 @@ public:
 
     // The match that owns the manager; none for a manager made without a match.
     ShootMediator* mediator = nullptr;
+
+    // ---- the level load and the round control the match asks for ----
+    // Loads the level's targets into rounds. Not built yet: the registry stays as it is.
+    void load(int32_t roundFactGroupID, std::string_view markable, IBaseField* field_env, GameType gameType) {
+    }
+    // Activates the round's targets in registration order.
+    void showRoundTarget(int32_t round);
+    void ActiveCoadjutress(int32_t round) {}
+    // The round is cleared: none of its real targets is living.
+    bool checkRoundTarget(int32_t round) const { return foundRealTarget(round).empty(); }
+    // False while the round has a living real target (no physics-play enemy exists yet).
+    bool CheckRoundEnemy(int32_t round) const { return checkRoundTarget(round); }
+    void KillPhysicPlayTargetByRound(int32_t round) {}
 
     // ---- the registry ----
     // Registers the record as a target of `round` (0 or more; other rounds refuse it with one
