@@ -2,4 +2,5 @@
 
 #include "engine/content/ComponentRegistry.h"
 
-KM_COMPONENT(MateSkillContrl, "MateSkillContrl", km::Field("btn_removeWind", &MateSkillContrl::btn_removeWind));
+KM_COMPONENT(MateSkillContrl, "MateSkillContrl",
+             km::Field("btn_removeWind", &MateSkillContrl::btn_removeWind));

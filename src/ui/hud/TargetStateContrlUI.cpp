@@ -24,7 +24,8 @@ void TargetStateContrlUI::OnWaveInit(TargetManager* targetMgr, int round) {
     marked.clear();
     died.clear();
     if (!targetMgr) return;
-    for (TargetObject* t : targetMgr->foundRealTarget(round)) marked.push_back(t->ID());
+    for (TargetObject* t : targetMgr->foundRealTarget(round))
+        marked.push_back(t->ID());
 }
 
 void TargetStateContrlUI::OnTargetDie(TargetObject* target) {
@@ -48,5 +49,6 @@ void TargetStateContrlUI::PauseReadyAni(bool isPause) {
         if (km::AnimationState* s = a->GetState(kReadyClip)) s->SetSpeed(isPause ? 0.0f : 1.0f);
 }
 
-KM_COMPONENT(TargetStateContrlUI, "TargetStateContrlUI", km::Field("readyAni", &TargetStateContrlUI::readyAni),
+KM_COMPONENT(TargetStateContrlUI, "TargetStateContrlUI",
+             km::Field("readyAni", &TargetStateContrlUI::readyAni),
              km::Field("targetCount", &TargetStateContrlUI::targetCount));
