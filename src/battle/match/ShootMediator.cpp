@@ -167,14 +167,14 @@ void ShootMediator::OnSceneLoadFinished() {
             tables && challenge ? tables->GetLevelByID(challenge->ID) : nullptr;
         if (level) MaxRound = std::max(0, RoundTarget::GetMaxRound(level->roundTargetIds));
     } else {
-        MaxRound = BattleRoomManager::GetMaxRound();
+        MaxRound = BattleRoomManager::Instance().GetMaxRound();
     }
     CurPlayer->maxRoundIndex = MaxRound;
 }
 
 void ShootMediator::ResetMaxRound() {
     CurPlayer->curRound = 0;
-    MaxRound = BattleRoomManager::GetMaxRound();
+    MaxRound = BattleRoomManager::Instance().GetMaxRound();
     CurPlayer->maxRoundIndex = MaxRound;
 }
 

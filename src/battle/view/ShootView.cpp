@@ -37,6 +37,7 @@
 #include "shooting/hud/UIProgressTip.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
+#include "targets/fields/FieldManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
 #include "ui/PrventMultipleCall.h"
@@ -110,6 +111,7 @@ void ShootView::StartLoad(std::function<void()> finished, const corvane::Challen
                           const corvane::FieldDataDefine* fieldCfg,
                           const corvane::FieldShapeDataDefine* fieldShapeCfg) {
     proChallengData = challengeCfg;
+    fieldMgr = std::make_shared<FieldManager>();
     targetMgr = TargetManager::Instance(mMediator);
     sceneDone = std::move(finished);
     km::GameObject* group = km::GameObject::Create("TargetGroup");
@@ -129,7 +131,7 @@ void ShootView::StartLoad(std::function<void()> finished, const corvane::Challen
 }
 
 void ShootView::LoadScene(const std::string& abSceneFileName, const corvane::FieldDataDefine* fieldCfg,
-                          const corvane::FieldShapeDataDefine* /*fieldShapeCfg*/) {
+                          const corvane::FieldShapeDataDefine* fieldShapeCfg) {
     const std::optional<std::string> name = OrvexUtils::findAssetName(abSceneFileName, '@');
     (void)name;
     km::GameObject* rig = mTransShooter.Get();
@@ -137,15 +139,17 @@ void ShootView::LoadScene(const std::string& abSceneFileName, const corvane::Fie
     shooter = s ? s->GetHandleAs<Shooter>() : km::Handle<Shooter>();
     if (s)
         if (LocalMoveCamera* cam = s->camTrack.Get()) cam->CameraTrackFinished = trackCameraEvent;
+    if (fieldCfg && fieldShapeCfg) fieldMgr->Load(*fieldCfg, *fieldShapeCfg, GameType::TargetPractice);
     if (targetMgr && fieldCfg)
-        targetMgr->load(fieldCfg->RoundFactorGroupID, fieldCfg->Mark, nullptr, GameType::TargetPractice);
+        targetMgr->load(fieldCfg->RoundFactorGroupID, fieldCfg->Mark, fieldMgr->mField.Get(),
+                        GameType::TargetPractice);
     const km::Handle<ShootView> self = GetHandleAs<ShootView>();
     if (MonoAsyncTask* queue = MonoAsyncTask::Instance()) {
         queue->QueueOnMainThread([self] {
             ShootView* v = self.Get();
             Shooter* sh = v ? v->shooter.Get() : nullptr;
             if (!sh || !v->mMediator) return;
-            sh->SetPlayer(GameType::TargetPractice, v->mMediator->CurPlayer, nullptr, v, [self] {
+            sh->SetPlayer(GameType::TargetPractice, v->mMediator->CurPlayer, v->fieldMgr.get(), v, [self] {
                 if (ShootView* view = self.Get()) view->OnShootReady();
             });
         });
@@ -155,7 +159,7 @@ void ShootView::LoadScene(const std::string& abSceneFileName, const corvane::Fie
     const int round = player ? player->curRound : 0;
     if (MaxRound() > 0 || IsTimeLevel()) {
         if (targetMgr) {
-            for (const auto& t : targetMgr->RoundTargets(round))
+            for (const auto& t : targetMgr->GetRoundTargets(round))
                 if (!t->isRealTarget) t->Activate();
             if (UIManager::isNewCrownSettle) targetMgr->ActiveCoadjutress(0);
         }
@@ -391,7 +395,7 @@ void ShootView::RoundStart() {
     if (targetMgr) targetMgr->showRoundTarget(round);
     InitWind();
     if (player && player->curArrow == 0 && targetMgr)
-        for (const auto& t : targetMgr->RoundTargets(round))
+        for (const auto& t : targetMgr->GetRoundTargets(round))
             if (km::GameObject* go = t->m_objShape.Get())
                 if (auto* animator = go->GetComponentInChildren<km::Animator>(true))
                     animator->SetBool("PlayAdmission", true);

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 
 class CountDownStart;
+class FieldManager;
 class FightFloatingWordContrl;
 class GameCountDown;
 class LevelKeyInfo;
@@ -84,6 +85,7 @@ public:
 
     // ---- match state ----
     std::shared_ptr<TargetManager> targetMgr;
+    std::shared_ptr<FieldManager> fieldMgr;
     km::Handle<ScoreInfo> scoreView;
     WeaponType currType = WeaponType::Riflt;
     bool hasCrown = false;

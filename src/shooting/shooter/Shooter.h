@@ -236,8 +236,8 @@ public:
     // Binds the match (player, view) and starts the entrance: at once when the player's rig is
     // shown in the field (LevelHelper::IsInGame), else on the permanent event "START" (the
     // listener goes once it has fired, or with the shooter). The entrance swaps in the weapon in
-    // use of the level's fitted weapon type; then the shooter is Idle with its three load bits set
-    // and `done` runs. The field's entrance animation is not played yet.
+    // use of the level's fitted weapon type and plays the field's entrance clip; when it ends,
+    // the shooter is Idle with its three load bits set and `done` runs.
     void SetPlayer(GameType gameType, std::shared_ptr<PlayerInfo> player, FieldManager* fm,
                    BaseShootView* view, std::function<void()> done);
     // ---- match set-up steps the draw and the release call ----
@@ -336,6 +336,8 @@ private:
     km::Subscription startListener_;
     void StartAnimation();
     std::function<void()> OnAttendAnimEnd;
+    // The match's field environment (the view owns it).
+    FieldManager* mFm = nullptr;
     std::array<km::PhysicsHit, kHitBufferSize> preAlloc{};
     // The order in which the current segment's hits are examined (indices into preAlloc).
     std::array<int, kHitBufferSize> hitOrder_{};

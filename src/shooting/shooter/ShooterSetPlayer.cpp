@@ -8,14 +8,16 @@
 #include "frame/async/CorvaneGame.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
+#include "targets/fields/FieldManager.h"
 
-void Shooter::SetPlayer(GameType /*gameType*/, std::shared_ptr<PlayerInfo> player, FieldManager* /*fm*/,
+void Shooter::SetPlayer(GameType /*gameType*/, std::shared_ptr<PlayerInfo> player, FieldManager* fm,
                         BaseShootView* view, std::function<void()> done) {
     mCurPlayer_ = std::move(player);
     baseView = view ? view->GetHandleAs<BaseShootView>() : km::Handle<BaseShootView>();
     auto* shootView = dynamic_cast<ShootView*>(view);
     mView = shootView ? shootView->GetHandleAs<ShootView>() : km::Handle<ShootView>();
     OnAttendAnimEnd = std::move(done);
+    mFm = fm;
     startListener_.Cancel();
     if (LevelHelper::IsInGame()) {
         StartAnimation();
@@ -44,7 +46,18 @@ void Shooter::StartAnimation() {
                                     "SwapWeaponNew");
         }
     }
-    loadStatus = Shoot_Res_Status::All_Done;
-    Status(Shoot_Status::Idle);
-    if (OnAttendAnimEnd) OnAttendAnimEnd();
+    const km::Handle<Shooter> self = GetHandleAs<Shooter>();
+    auto entranceEnded = [self](Shoot_Res_Status) {
+        Shooter* s = self.Get();
+        if (!s) return;
+        s->loadStatus = Shoot_Res_Status::All_Done;
+        s->Status(Shoot_Status::Idle);
+        if (s->OnAttendAnimEnd) s->OnAttendAnimEnd();
+    };
+    // The view owns the field environment: once it is gone there is no entrance to play.
+    if (!baseView.Get()) mFm = nullptr;
+    if (mFm)
+        mFm->PlayAttend(entranceEnded);
+    else
+        entranceEnded(Shoot_Res_Status::AttendAnim);
 }

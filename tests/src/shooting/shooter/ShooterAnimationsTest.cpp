@@ -330,6 +330,10 @@ protected:
         km::GameObject* box = Box(name, {0, 1.5f, z}, {1, 1, 0.2f});
         TargetObject* t = Target(box, TargetAttribs::ExistByRound);
         t->animator = box->AddComponent<km::Animator>()->GetHandleAs<km::Animator>();
+        auto* control = box->AddComponent<km::ClipPlayer>();  // the target's control clip
+        control->AddClip(std::make_shared<const km::AnimationClip>("move", 4.0f));
+        control->Play("move");
+        t->m_aniEventCtrl = control->GetHandleAs<km::ClipPlayer>();
         return t;
     }
     std::string LaunchLine() {
@@ -381,7 +385,8 @@ TEST_F(LookAtTargetTest, ARifleFollowsItsShotUnlessAHitIsAnAttackCue) {
         EXPECT_EQ(LaunchLine(), cue ? "shot launch eye" : "shot launch follow");
         if (!cue) {
             EXPECT_FLOAT_EQ(camera->curCamera->fieldOfView, kEyeFov);
-            EXPECT_FLOAT_EQ(t->animator->GetSpeed(), 0.0f) << "the round's animations are paused";
+            EXPECT_FLOAT_EQ(t->m_aniEventCtrl->GetState("move")->Speed(), 0.0f)
+                << "the round's animations are paused";
         }
         EXPECT_EQ(s->mArrowObj->mShootData, d) << "launched";
         km::GameObject::Destroy(s->GetGameObject());
