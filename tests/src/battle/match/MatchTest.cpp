@@ -21,6 +21,7 @@
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObject.h"
+#include "tools/ShotInjector.h"
 
 namespace battletest {
 namespace {
@@ -313,6 +314,43 @@ TEST_F(MatchTest, TheCrownAndTheStageLabelFollowTheLevelId) {
         view->loadUI(&row);
         EXPECT_EQ(view->hasCrown, crown) << id;
         EXPECT_EQ(view->textStage.Get()->GetText(), "Stage " + std::to_string(id));
+    }
+}
+
+// Injected shots: refused while the shooter may not shoot; a hit is applied during the flight and
+// the end of track reaches the match (one shot used) 1.2 s after a stopping target's flight, 0.7 s
+// after a passed one's, at once after a miss's.
+TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
+    ShootMediator* m = Load(3);
+    ASSERT_NE(m, nullptr);
+    Step(61);
+    Shooter& shooter = *m->baseView.Get()->shooter.Get();
+    shooter.isStopShoot = true;
+    EXPECT_EQ(ShotInjector::Fire(shooter, {{301, "ring10"}}), nullptr);
+    shooter.isStopShoot = false;
+    EXPECT_EQ(ShotInjector::Fire(shooter, {{399, "ring10"}}), nullptr) << "no such target";
+
+    int hits = 0;
+    km::Subscription hitListener(km::Messenger::AddListener<TargetObject*, const ShootResult*>(
+        "TARGET_BE_HIT", [&hits](TargetObject*, const ShootResult*) { ++hits; }));
+    for (const bool miss : {false, true}) {
+        SCOPED_TRACE(miss ? "miss" : "hit");
+        hits = 0;
+        const int used = m->CurPlayer->curArrow;
+        trace.clear();
+        auto shot = miss ? ShotInjector::Fire(shooter, {}) : ShotInjector::Fire(shooter, {{301, "ring10"}});
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(m->CurPlayer->curShoot(), shot);
+        EXPECT_TRUE(shooter.bulletFlying);
+        EXPECT_EQ(ShotInjector::Fire(shooter, {}), nullptr) << "one shot in flight";
+        const float hold = miss ? 0.0f : (shot->containUnPenetrative ? 1.2f : 0.7f);
+        const int frames = static_cast<int>(std::lround((0.3f + hold) * 60.0f));
+        Step(frames - 2);
+        EXPECT_EQ(m->CurPlayer->curArrow, used);
+        EXPECT_EQ(hits, miss ? 0 : 1);
+        Step(4);
+        EXPECT_EQ(m->CurPlayer->curArrow, used + 1);
+        EXPECT_FALSE(shooter.bulletFlying);
     }
 }
 
