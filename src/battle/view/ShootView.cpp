@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/StaticObjectManager.h"
 #include "battle/match/RoundTarget.h"
 #include "battle/match/ShootMediator.h"
 #include "battle/view/PauseCtrl.h"
@@ -642,8 +643,44 @@ void ShootView::OnLevelEnd(int /*costBullets*/) {
     DragProcessor::SetActivated(false);
 }
 
+void ShootView::OnDropKey(int targetId, glm::vec3 hitPoint) {
+    if (const auto p = Player()) {
+        p->keyTargetId = targetId;
+        p->dropKey = true;
+    }
+    if (LevelKeyInfo* key = levelKeyInfo.Get()) key->OnFallKey(hitPoint);
+}
+
+void ShootView::OnShotGunIdle() {
+    if (currType != WeaponType::Shotgun) return;
+    if (km::Button* b = weaponDepot.Get()) b->interactable = true;
+    if (MateSkillContrl* mate = mateSkillContrl.Get())
+        if (km::CanvasGroup* g = mate->btn_removeWind.Get()) g->alpha = 1.0f;
+}
+
+void ShootView::OnShotGunAim() {
+    if (currType != WeaponType::Shotgun) return;
+    if (km::Button* b = weaponDepot.Get()) b->interactable = false;
+}
+
+void ShootView::OnHandClick() {
+    if (km::Image* border = subEyeBoader.Get())
+        border->GetGameObject()->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    if (Shooter* s = shooter.Get()) s->switchHand(Hand::RightHand);
+}
+
+void ShootView::ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
+                                std::function<void()> doJob) {
+    if (ObstacleInfo* info = obstacleInfo.Get())
+        info->ShowObstacleCue(name, targetCtrl, std::move(doJob));
+    else if (doJob)
+        doJob();
+}
+
 void ShootView::OnDestroy() {
     if (Shooter* s = shooter.Get()) s->OnStatusChanged = nullptr;
+    StaticObjectManager::muzzleEffectDic().clear();
+    StaticObjectManager::muzzleBulletEffectDic().clear();
     ltdAniStart.Kill();
     m_ctrlDelayCall.Kill();
     m_ani.Kill();

@@ -23,6 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 class CountDownStart;
 class FieldManager;
 class FightFloatingWordContrl;
@@ -146,6 +148,16 @@ public:
     void OnLevelEnd(int costBullets);
     // The weapon in hand has used its dungeon bullets: the run-out panel and a weapon swap.
     void OnDungonBulletsRunout() {}
+    // The key target dropped its key at hitPoint.
+    void OnDropKey(int targetId, glm::vec3 hitPoint);
+    // Shotgun levels: the weapon button usable again (and the mate button opaque), or greyed.
+    void OnShotGunIdle();
+    void OnShotGunAim();
+    // The hand button: the aim-assist frame back in place, the shooter's hand to the right.
+    void OnHandClick();
+    // The obstacle cue panel shows the cue, then doJob.
+    void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
+                         std::function<void()> doJob) override;
 
     void Start() override;
     void Update() override;

@@ -354,6 +354,30 @@ TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
     }
 }
 
+// On a one-round rifle level the weapon button greys while drawing, aiming or loosing, and the
+// cancel area shows only while aiming.
+TEST_F(MatchTest, AOneRoundRifleLevelGreysTheWeaponButtonWhileAShotIsUnderWay) {
+    ShootMediator* m = Load(1);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->MaxRound, 0);
+    auto* view = dynamic_cast<ShootView*>(m->baseView.Get());
+    km::Image* gun =
+        view->btn_weapon.Get()->GetTransform().Find("gun")->GetGameObject()->GetComponent<km::Image>();
+    struct Case {
+        Shoot_Status state;
+        bool usable, cancel;
+    };
+    for (const Case& c : {Case{Shoot_Status::Drawing, false, false}, Case{Shoot_Status::Aiming, false, true},
+                          Case{Shoot_Status::Loosing, false, false}, Case{Shoot_Status::Idle, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        view->ShopDisableRiflt(c.state);
+        view->CancelBtnContrlRifle(c.state);
+        EXPECT_EQ(view->weaponDepot.Get()->interactable, c.usable);
+        EXPECT_FLOAT_EQ(gun->GetAlpha(), c.usable ? 1.0f : 128.0f / 255.0f);
+        EXPECT_EQ(view->goCancel()->IsActiveSelf(), c.cancel);
+    }
+}
+
 // A player that cannot be made (a level without its row) starts no match on "sready".
 TEST_F(MatchTest, NoPlayerNoMatch) {
     ClearLog();
