@@ -106,6 +106,23 @@ int ShootView::ClipCapacity() const {
     return p && p->weapon() ? p->weapon()->clipCapcity : 0;
 }
 
+ArmController* ShootView::Arm() const {
+    Shooter* s = shooter.Get();
+    return s ? s->armCtrl.Get() : nullptr;
+}
+
+void ShootView::FillThroughArm(int costBullets) {
+    ArmController* arm = Arm();
+    if (!arm) {
+        OnFillBulletsEnd();
+        return;
+    }
+    const km::Handle<ShootView> self = GetHandleAs<ShootView>();
+    arm->OnWeaponFill(costBullets, nullptr, [self] {
+        if (ShootView* v = self.Get()) v->OnFillBulletsEnd();
+    });
+}
+
 // ---- load and HUD set-up ----
 
 void ShootView::StartLoad(std::function<void()> finished, const corvane::ChallengeDataDefine* challengeCfg,
@@ -470,6 +487,7 @@ void ShootView::OnRoundChanged(int currRoundIndex) {
         cost = std::min(need, room);
         km::Log::Errorf("=======OnRoundChanged==============={}::{}::{}", need, room, cost);
         if (cost <= 0) {
+            if (ArmController* arm = Arm()) arm->OnReload();
             readyForRoundStart = true;
             OnWaveChange();
             return;
@@ -489,7 +507,7 @@ void ShootView::OnRoundChanged(int currRoundIndex) {
         s->isFillingBullet = true;
         s->weaponsDepotState(Shooter::WeaponsDepotState::Disable);
     }
-    OnFillBulletsEnd();
+    FillThroughArm(cost);
 }
 
 void ShootView::OnRoundChangeWithPhysic(int currRoundIndex) {
@@ -508,14 +526,18 @@ void ShootView::NewRoundStart() {
     if (shot && shot->round == player->curRound) {
         if (MaxRound() == 0) RoundStart();
         bool needFill = false;
-        if (player->bulletsInClip <= 0) {
+        if (player->bulletsInClip > 0) {
+            if (ArmController* arm = Arm()) arm->OnReload();
+        } else {
             int b;
+            bool fill = true;
             const WeaponType type = player->weaponType();
             if (CellIndex() != 0) {
                 const int used =
                     player->weapon() ? corvane::Player::instance().GetDungonBullet(player->weapon()->id) : 0;
                 b = std::min(ClipCapacity(), std::clamp(kDungonBullets - used, 0, kDungonBullets));
-                if (b > 0) {
+                fill = b > 0;
+                if (fill) {
                     DragProcessor::SetActivated(false);
                     s->isFillingBullet = true;
                     s->weaponsDepotState(Shooter::WeaponsDepotState::Disable);
@@ -529,10 +551,12 @@ void ShootView::NewRoundStart() {
                 }
                 b = std::min(ClipCapacity(), ShotsLeft());
             }
-            if (b > 0) {
+            if (!fill) {
+                if (ArmController* arm = Arm()) arm->OnReload();
+            } else {
                 player->bulletsInClip = b;
                 needFill = true;
-                OnFillBulletsEnd();
+                FillThroughArm(b);
                 if (type != WeaponType::Machinegun && type != WeaponType::Shotgun) {
                     const km::Handle<Shooter> sh = shooter;
                     auto ready = [sh, id = player->weapon() ? player->weapon()->id : 0] {
@@ -578,6 +602,7 @@ void ShootView::OnFillBulletsEnd() {
 
 void ShootView::OnShooterAimStatusChanged(Aiming_Status status) {
     if (status != Aiming_Status::Aim_Start) return;
+    if (ArmController* arm = Arm()) arm->OnAim();
     isShootReady = true;
 }
 
@@ -639,8 +664,12 @@ void ShootView::OnPause(bool isPause) {
     }
 }
 
-void ShootView::OnLevelEnd(int /*costBullets*/) {
+void ShootView::OnLevelEnd(int costBullets) {
     DragProcessor::SetActivated(false);
+    if (ArmController* arm = Arm()) {
+        arm->OnWeaponFill(std::min(ClipCapacity(), costBullets), nullptr, nullptr);
+        arm->OnExit();
+    }
 }
 
 void ShootView::OnDropKey(int targetId, glm::vec3 hitPoint) {

@@ -25,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+class ArmController;
 class CountDownStart;
 class FieldManager;
 class FightFloatingWordContrl;
@@ -169,5 +170,8 @@ private:
     int MaxRound() const;
     int ShotsLeft() const;
     int ClipCapacity() const;
+    ArmController* Arm() const;
+    // The arm plays the refill of costBullets, then OnFillBulletsEnd (at once without an arm).
+    void FillThroughArm(int costBullets);
     bool cancelWired_ = false;
 };
