@@ -14,10 +14,12 @@ if(_km_san)
   # -O1 and line tables only (after the build type's -O2 -g, so they win): about half the compile
   # time, and reports still name every function, file and line.
   add_compile_options(${_km_san} -fno-omit-frame-pointer -O1 -g1)
-  # GCC's may-be-uninitialised analysis misfires on instrumented code (inside std::function and
-  # std::regex); the plain build keeps the warning.
+  # GCC's warnings that come from its flow analysis misfire on instrumented code (inside
+  # std::function, std::regex, a vector's resize); the plain build keeps them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-maybe-uninitialized)
+    add_compile_options(-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
+                        -Wno-array-bounds -Wno-restrict -Wno-free-nonheap-object -Wno-use-after-free
+                        -Wno-dangling-pointer)
   endif()
   add_link_options(${_km_san})
 endif()
