@@ -16,6 +16,7 @@
 #include "engine/core/XorShift.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
@@ -25,8 +26,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiQuery.h"
@@ -109,8 +109,14 @@ int Run(const RunnerOptions& options) {
         if (auto language = SystemLanguageFromName(options.language))
             Device::Settings().systemLanguage = *language;
     }
-    StartServices(persist, install, options.seed);
-    if (input) input->AttachToFrameLoop();
+    if (!StartServices(persist, install, options.seed, options.scene.empty() ? kStartScene : options.scene)) {
+        Log::Reset();
+        return 2;
+    }
+    if (input) {
+        input->SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
+        input->AttachToFrameLoop();
+    }
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     const bool stopped = StoppedOnError();
@@ -123,19 +129,26 @@ int Run(const RunnerOptions& options) {
     return code;
 }
 
-void StartServices(const std::string& persist, const std::string& install, uint64_t seed) {
+bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
+                   const std::string& scene) {
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
+    // The layers come first: looking the scene up reads its document.
+    const auto layers = std::filesystem::path(install) / "layers.json";
+    if (std::filesystem::exists(layers)) Layers::Load(layers);
+    kestrel::RegisterGame();
+    if (!SceneManager::IsRegistered(scene)) {
+        std::fprintf(stderr, "kestrelmark: no scene named %s\n", scene.c_str());
+        return false;
+    }
     Random::Global().Seed(seed);
     XorShift::Global().Seed(seed);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
-    const auto layers = std::filesystem::path(install) / "layers.json";
-    if (std::filesystem::exists(layers)) Layers::Load(layers);
     Preferences::Instance().Open(persist);
     // The preference store writes at the end of every frame in which it changed, and on pause
     // and quit.
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Flush, "prefs", [] { Preferences::Instance().FlushIfChanged(); }, 1000);
     FrameLoop::ApplicationPause().Add([](bool paused) {
         if (!paused) return;
@@ -148,8 +161,8 @@ void StartServices(const std::string& persist, const std::string& install, uint6
     });
     // The worker runs in lockstep with the frames, so traces repeat exactly.
     AsyncTask::SetLockstep(true);
-    kestrel::RegisterGame();
-    SceneManager::LoadScene(kStartScene);
+    SceneManager::LoadScene(scene);
+    return true;
 }
 
 int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input) {

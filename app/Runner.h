@@ -18,6 +18,7 @@ struct RunnerOptions {
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string inputScript;
+    std::string scene;  // empty: kStartScene (a development option: start in another scene)
     bool trace = false;
     bool quiet = false;  // no summary at the end, and only error lines on standard error
     bool dumpUi = false;
@@ -38,15 +39,18 @@ inline constexpr const char* kStartScene = "Splash";
 // Runs the game; returns the process exit code: 0 after a normal run, 2 for bad input, 3 when
 // the game stopped on an error (start-up showed its error panel; the frames still run).
 // The run: services started (folders, seed, fixed wall clock, layers, preference store and its
-// end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line), then `frames`
+// end-of-frame write), the start scene loaded (a `f0 scene Splash` trace line; `--scene NAME`
+// loads NAME instead, and an unknown NAME is one line and exit code 2), then `frames`
 // frames of `dt` stepped as fast as the machine goes (ending early when the application asks to
 // quit), then the application's quit raised (preferences written), destruction flushed, the
 // worker joined and the routines still waiting destroyed; then, unless quiet, the run's summary on
 // standard error (app/RunSummary.h).
 int Run(const RunnerOptions& options);
 
-// The parts of Run, for tests.
-void StartServices(const std::string& persist, const std::string& install, uint64_t seed);
+// The parts of Run, for tests. StartServices loads `scene` last; false (one line on standard
+// error, nothing loaded) when no scene has that name.
+bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
+                   const std::string& scene = kStartScene);
 // Steps the frames; returns the frames run, or -1 when the input script failed.
 int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input = nullptr);
 void Finish();

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
             "LANGUAGE"));
     cli.add_option("--seed", options.seed, "Seed of the random sources");
     cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
+    cli.add_option("--scene", options.scene, "Start in this scene instead of Splash (development)");
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");
     cli.add_flag("--dump-ui", options.dumpUi, "Print the active UI tree after the last frame");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/anim/AnimationHooks.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/ServiceRegistry.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace {

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/res/CopyOnInstall.h"
 #include "src/frame/ZipFixture.h"
 

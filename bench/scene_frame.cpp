@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 
 namespace {
 

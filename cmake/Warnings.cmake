@@ -7,8 +7,8 @@ endif()
 
 # Programs link the game library whole: game component types register themselves by name in
 # their own files, and a document may name a type no code refers to. (The engine registers its
-# component types from one function, so its library links as usual.)
-set(KM_GAME_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrel_game>" kestrel_engine)
+# component types from one function, so its library links as usual, with km_document_hooks.)
+set(KM_GAME_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrel_game>" kestrel_engine km_document_hooks)
 
 # km_add_tool(name sources...): a command-line program of ours linked with the engine and the game.
 function(km_add_tool name)

@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationHooks.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 
 namespace km {
@@ -13,12 +13,8 @@ struct HookState {
 };
 
 HookState& State() {
-    static HookState state = [] {
-        ServiceRegistry::RegisterReset("km.anim.hooks", km::ResetLayer::Systems,
-                                       [] { AnimationHooks::Reset(); });
-        return HookState{};
-    }();
-    return state;
+    static Resettable<HookState> state("km.anim.hooks", ResetLayer::Systems);
+    return *state;
 }
 
 }  // namespace

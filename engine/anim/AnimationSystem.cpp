@@ -1,9 +1,10 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include "engine/anim/ActiveList.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -16,10 +17,7 @@ struct AnimState {
 };
 
 AnimState& State() {
-    static AnimState* state = [] {
-        ServiceRegistry::RegisterReset("km.anim", km::ResetLayer::Systems, [] { AnimationSystem::Reset(); });
-        return new AnimState();
-    }();
+    static Resettable<AnimState> state("km.anim.system", ResetLayer::Systems);
     return *state;
 }
 

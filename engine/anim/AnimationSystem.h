@@ -4,7 +4,7 @@
 // by the frame's scaled time (Time::DeltaTime(); time scale 0 freezes them). It registers that
 // phase callback itself when the first player or animator is enabled, so nothing else has to
 // call it; Advance(dt) is public for tools that drive animation without the frame loop.
-// Registered with the ServiceRegistry ("km.anim").
+// Registered with the ServiceRegistry ("km.anim.system").
 
 #include <cstddef>
 

@@ -43,7 +43,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/anim/BoundClip.h"
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 
 namespace km {

@@ -56,17 +56,6 @@ int AnimatorController::AddState(std::string name, ClipRef clip, bool loop, floa
     return static_cast<int>(states_.size() - 1);
 }
 
-int AnimatorController::AddTransition(AnimatorTransition t) {
-    const int index = static_cast<int>(transitions_.size());
-    if (t.from < 0) {
-        anyState_.push_back(index);
-    } else {
-        states_.at(static_cast<size_t>(t.from)).transitions.push_back(index);
-    }
-    transitions_.push_back(std::move(t));
-    return index;
-}
-
 namespace {
 
 bool ParseType(const std::string& s, AnimatorParameterType& out) {
@@ -137,6 +126,61 @@ bool OptString(const nlohmann::json& j, const char* key, std::string& out) {
 }
 
 }  // namespace
+
+bool AnimatorController::IsState(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < states_.size();
+}
+
+bool AnimatorController::IsParameter(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < parameters_.size();
+}
+
+int AnimatorController::AddTransition(AnimatorTransition t) {
+    if ((t.from != -1 && !IsState(t.from)) || !IsState(t.to)) {
+        Log::Errorf("animator controller {}: transition {} -> {} names no state; not added", name_, t.from,
+                    t.to);
+        return -1;
+    }
+    for (const AnimatorCondition& c : t.conditions) {
+        if (!IsParameter(c.parameter) ||
+            !ModeFits(c.mode, parameters_[static_cast<size_t>(c.parameter)].type)) {
+            Log::Errorf(
+                "animator controller {}: transition {} -> {} has a condition on no fitting parameter ({}); "
+                "not added",
+                name_, t.from, t.to, c.parameter);
+            return -1;
+        }
+    }
+    const int index = static_cast<int>(transitions_.size());
+    if (t.from < 0) {
+        anyState_.push_back(index);
+    } else {
+        states_[static_cast<size_t>(t.from)].transitions.push_back(index);
+    }
+    transitions_.push_back(std::move(t));
+    return index;
+}
+
+bool AnimatorController::SetDefaultState(int index) {
+    if (!IsState(index)) {
+        Log::Errorf("animator controller {}: no state {} to be the default", name_, index);
+        return false;
+    }
+    defaultState_ = index;
+    return true;
+}
+
+bool AnimatorController::SetStateSpeedParameter(int state, int parameter) {
+    if (!IsState(state) ||
+        (parameter != -1 && (!IsParameter(parameter) || parameters_[static_cast<size_t>(parameter)].type !=
+                                                            AnimatorParameterType::Float))) {
+        Log::Errorf("animator controller {}: state {} cannot take parameter {} as its speed", name_, state,
+                    parameter);
+        return false;
+    }
+    states_[static_cast<size_t>(state)].speedParameter = parameter;
+    return true;
+}
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
                                                                  std::string_view defaultName,

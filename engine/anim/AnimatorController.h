@@ -112,13 +112,16 @@ public:
     // Length of the first clip with that name; 0 when none.
     float GetClipLength(std::string_view clipName) const;
 
-    // Builders, for code-made controllers (tests, tools). Indices are returned.
+    // Builders, for code-made controllers (tests, tools). Indices are returned. A builder given an
+    // index that names nothing (a state, a parameter, a float parameter for a speed) or a condition
+    // mode that does not fit its parameter logs one line and changes nothing: AddTransition then
+    // returns -1, the setters false.
     void SetName(std::string name) { name_ = std::move(name); }
     int AddParameter(AnimatorParameter p);
     int AddState(std::string name, ClipRef clip, bool loop = false, float speed = 1.0f);
     int AddTransition(AnimatorTransition t);
-    void SetDefaultState(int index) { defaultState_ = index; }
-    void SetStateSpeedParameter(int state, int parameter) { states_.at(state).speedParameter = parameter; }
+    bool SetDefaultState(int index);
+    bool SetStateSpeedParameter(int state, int parameter);
 
     // Parses the JSON asset; null with one error line (prefixed by `source`) when malformed.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, std::string_view defaultName,
@@ -131,6 +134,8 @@ public:
 
 private:
     int AddClipOnce(const ClipRef& clip);
+    bool IsState(int index) const;
+    bool IsParameter(int index) const;
 
     std::string name_;
     std::vector<AnimatorParameter> parameters_;

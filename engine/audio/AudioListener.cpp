@@ -1,17 +1,13 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
 
 float& Volume() {
-    static float* v = [] {
-        ServiceRegistry::RegisterReset("km.audio.listener", km::ResetLayer::Systems,
-                                       [] { AudioListener::Reset(); });
-        return new float(1.0f);
-    }();
-    return *v;
+    static Resettable<float> volume("km.audio.listener", ResetLayer::Systems, [] { return 1.0f; });
+    return *volume;
 }
 
 }  // namespace

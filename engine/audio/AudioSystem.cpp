@@ -1,8 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/anim/ActiveList.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -14,10 +15,7 @@ struct AudioState {
 };
 
 AudioState& State() {
-    static AudioState* state = [] {
-        ServiceRegistry::RegisterReset("km.audio", km::ResetLayer::Systems, [] { AudioSystem::Reset(); });
-        return new AudioState();
-    }();
+    static Resettable<AudioState> state("km.audio.system", ResetLayer::Systems);
     return *state;
 }
 

@@ -2,7 +2,7 @@
 // AudioSystem: advances every enabled audio source once per frame by the frame's REAL time
 // (Time::UnscaledDeltaTime()), in the frame loop's animation phase (order kAudioPhaseOrder, after
 // clip players, animators and particle systems). It registers that phase callback itself when the
-// first source is enabled. Registered with the ServiceRegistry ("km.audio").
+// first source is enabled. Registered with the ServiceRegistry ("km.audio.system").
 
 #include <cstddef>
 

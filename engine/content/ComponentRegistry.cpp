@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/content/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/ServiceRegistry.h"
@@ -12,9 +13,6 @@
 #include "engine/scene/SceneWorld.h"
 
 namespace km {
-namespace detail {
-void EnsureContentHooks();  // engine/res/ContentHooks.cpp
-}
 namespace {
 
 struct RegistryState {
@@ -23,10 +21,21 @@ struct RegistryState {
     std::unordered_map<std::type_index, const ComponentType*> byType;
 };
 
-RegistryState& S() {
+RegistryState& Types() {
     // Types are registered during static initialisation and live as long as the program.
     static RegistryState* state = new RegistryState();
     return *state;
+}
+
+// The registry, with the engine's own types in it first, whatever the first use is. A plain flag,
+// not a guarded static: registering them comes back here.
+RegistryState& S() {
+    static bool engineTypes = false;
+    if (!engineTypes) {
+        engineTypes = true;
+        RegisterEngineComponents();
+    }
+    return Types();
 }
 
 }  // namespace
@@ -63,7 +72,6 @@ const Component& ComponentType::Prototype() const {
 // ---- registry ----
 
 bool ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
-    detail::EnsureContentHooks();
     auto& s = S();
     auto it = s.byName.find(type->Name());
     if (it != s.byName.end()) {

@@ -6,10 +6,10 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 
 namespace km {
 namespace {
@@ -28,12 +28,8 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.content.delayedcalls", km::ResetLayer::Systems,
-                                       [] { DelayedCalls::Reset(); });
-        return State{};
-    }();
-    return s;
+    static Resettable<State> s("km.content.delayedcalls", ResetLayer::Systems);
+    return *s;
 }
 
 void Compact() {

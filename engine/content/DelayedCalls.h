@@ -6,7 +6,7 @@
 //   km::DelayedCalls::InvokeRepeating(*comp, "Tick", 1.0, 0.5); // at 1 s, then every 0.5 s
 //   km::DelayedCalls::Cancel(*comp, "Tick");  CancelAll(*comp);  IsInvoking(*comp, "Tick");
 //
-// Timing follows Timers (engine/time/Timers.h): never inside the call that scheduled it, at the
+// Timing follows Timers (engine/schedule/Timers.h): never inside the call that scheduled it, at the
 // earliest in the next frame's timer phase; time scale 0 holds them. A repeating call keeps its
 // own schedule (due times start + delay + k x rate, so frame lengths do not make it drift) and
 // fires at most once per frame. Calls survive deactivation and disabling; they die with the

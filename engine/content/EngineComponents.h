@@ -5,8 +5,8 @@
 //
 // The engine is a static library: a registration made by a static initialiser in a file nothing
 // refers to would be dropped by the linker. The engine's types are therefore registered by one
-// explicit call, `RegisterEngineComponents()`, which the content layer makes the first time the
-// registry is used (engine/res/ContentHooks.cpp). Calling it again does nothing. Like every
+// explicit call, `RegisterEngineComponents()`, which the component registry makes the first time
+// it is used. Calling it again does nothing. Like every
 // registration, it survives the ServiceRegistry reset.
 //
 // Document names are the class names, except ClipPlayer, which documents call "Animation".
@@ -34,7 +34,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
+#include "engine/res/AnimAssets.h"
 #include "engine/text/TextAnchor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -44,7 +46,6 @@
 #include "engine/ui/PersistentBinding.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
 
 namespace km {
 
@@ -113,6 +114,23 @@ template <>
 struct AssetPayload<CollisionMesh> {
     static constexpr const char* kKind = "mesh";
     static std::shared_ptr<const CollisionMesh> From(const AssetRef& a);
+};
+
+// A "clip" / "controller" document's clip or controller (engine/res/AnimAssets.h).
+template <>
+struct AssetPayload<AnimationClip> {
+    static ClipRef From(const AssetRef& a) {
+        auto c = std::dynamic_pointer_cast<const ClipAsset>(a);
+        return c ? c->Clip() : nullptr;
+    }
+};
+
+template <>
+struct AssetPayload<AnimatorController> {
+    static ControllerRef From(const AssetRef& a) {
+        auto c = std::dynamic_pointer_cast<const ControllerAsset>(a);
+        return c ? c->Controller() : nullptr;
+    }
 };
 
 // The shared Material made from a "material" document (null for any other asset). Renderers

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/ContentIssues.h"
 #include "engine/content/OpArg.h"
 #include "engine/res/Asset.h"
+#include "engine/res/ContentIssues.h"
 
 namespace km {
 
@@ -31,9 +31,6 @@ struct RefTarget {
     bool IsNull() const { return node < 0; }
     friend bool operator==(const RefTarget&, const RefTarget&) = default;
 };
-
-// Loads an asset by resource path for a document (null when missing).
-using AssetResolver = std::function<AssetRef(std::string_view path)>;
 
 // What the parser knows of the document being read.
 class DocumentRefs {

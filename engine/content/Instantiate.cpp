@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MissingComponent.h"
 #include "engine/core/Log.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 
 namespace km {
@@ -140,6 +141,15 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
     return FromLive(original, parent, true, position, rotation);
+}
+
+GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
+    auto t = Resources::Load<Template>(templatePath);
+    if (!t) {
+        Log::Errorf("Instantiate: no template at \"{}\"", templatePath);
+        return nullptr;
+    }
+    return Instantiate(*t, parent);
 }
 
 }  // namespace km

@@ -5,6 +5,7 @@
 //   GameObject* b = km::Instantiate(*tmpl, &parent->GetTransform()); // local pose kept under parent
 //   GameObject* c = km::Instantiate(*tmpl, pos, rot);                // world pose
 //   GameObject* d = km::Instantiate(*liveObject);                    // a live subtree
+//   GameObject* e = km::Instantiate("Prefabs/Arm/Bow", parent);      // the template at a path
 //
 // The copy is named "<name>(Clone)" (a template's name is its file's base name). Every object and
 // component of the copy is made and every value set before any hook runs: references into the
@@ -13,10 +14,13 @@
 // first activation). Without a parent the copy joins the active scene (the scene being built
 // while a scene loads). A live object's copy starts at the original's world pose when it has no
 // parent. Copying a live component needs its type registered; other components are left out of
-// the copy with one log line. Null (one log line) for a destroyed original or parent.
+// the copy with one log line. Null (one log line) for a destroyed original or parent, and for a
+// resource path that names no template (engine/res/Resources.h).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
 
 #include "engine/content/Template.h"
 
@@ -31,5 +35,6 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
+GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 
 }  // namespace km

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 
 namespace km {
@@ -16,18 +17,22 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    static Resettable<LogState> state("km.core.log", ResetLayer::Core, [](LogState&) { Log::Reset(); });
+    return *state;
 }
 
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

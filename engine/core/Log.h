@@ -51,7 +51,8 @@ public:
     static void SetMinLevel(LogLevel level);
     static LogLevel MinLevel();
 
-    // Default sink, minimum level Info, no file.
+    // Default sink, minimum level Info, no file. The service registry's reset ("km.core.log", in the
+    // core layer) does this too, so a test that resets everything sets its sink again.
     static void Reset();
 };
 

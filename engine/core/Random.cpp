@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -104,14 +104,8 @@ glm::quat Random::RotationUniform() {
 }
 
 Random& Random::Global() {
-    static Random instance;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km::Random", km::ResetLayer::Core,
-                                       [] { instance.Seed(kDefaultSeed); });
-        return true;
-    }();
-    (void)registered;
-    return instance;
+    static Resettable<Random> instance("km.core.random", ResetLayer::Core);
+    return *instance;
 }
 
 }  // namespace km

@@ -2,14 +2,15 @@
 // Every singleton and static registry of the engine and the game registers a reset here, so a
 // test (or a fresh run in one process) starts from a clean state.
 //
-// Resets belong to a layer. `ResetAll` runs the layers from the top down (game, systems, scene,
-// core), so a game reset may still use the engine, and inside one layer the newest reset first
-// (later services may depend on earlier ones). The order therefore does not depend on which state
-// happened to be used first across layers.
+// Resets belong to a layer, the module's place in the engine's order: Core for the modules below
+// the scene, Scene for the scene, Systems for the engine modules above it, Game for the game.
+// `ResetAll` runs the layers from the top down (game, systems, scene, core), so a reset may still
+// use what lies below it, and inside one layer the newest reset first (later services may depend
+// on earlier ones). The order therefore does not depend on which state happened to be used first
+// across layers.
 //
 // State that a file keeps for the process is written with `Resettable` (Resettable.h), which
-// builds it once and registers its reset; hand-written registration is for resets that do more
-// than rebuild a value (joining a thread, say).
+// builds it once and registers its reset; nothing else calls RegisterReset.
 
 #include <functional>
 #include <string>
@@ -17,9 +18,9 @@
 namespace km {
 
 enum class ResetLayer : int {
-    Core = 0,     // log, trace, clocks, random sources, the registries under everything
+    Core = 0,     // log, trace, random source, clocks, platform, events, preferences, frame systems
     Scene = 1,    // objects, scenes, layers and what hangs off them
-    Systems = 2,  // engine systems above the scene (physics, audio, UI, tweens, input, ...)
+    Systems = 2,  // engine modules above the scene (input, routines, physics, audio, UI, ...)
     Game = 3,     // the game's singletons and static tables
 };
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/Resettable.h"
+
 namespace km {
 namespace {
 
@@ -17,8 +19,9 @@ struct TraceState {
 };
 
 TraceState& State() {
-    static TraceState state;
-    return state;
+    static Resettable<TraceState> state("km.core.trace", ResetLayer::Core,
+                                        [](TraceState&) { Trace::Reset(); });
+    return *state;
 }
 
 // Appends `text` with backslash and control characters escaped, so a line stays one line.

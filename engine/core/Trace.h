@@ -1,6 +1,6 @@
 #pragma once
 // The runner's trace: one line per observable event, `f<frame> <kind> <name> [details]`.
-// Kinds in use: scene notify event ui sound install battle analytics save error.
+// Kinds in use: scene notify event ui sound install battle analytics save error shot.
 // Thread-safe; lines from other threads carry the frame number current at the time.
 //
 // Line form: fields are separated by one space. Kinds and names hold no spaces, except in
@@ -31,6 +31,7 @@ public:
     static void SetFrame(int64_t frame);
     static int64_t Frame();
 
+    // Off, frame 0; the service registry's reset ("km.core.trace") does this too.
     static void Reset();
 };
 

@@ -28,7 +28,7 @@ float XorShift::Value() {
 }
 
 XorShift& XorShift::Global() {
-    static Resettable<XorShift> instance("km::XorShift", ResetLayer::Core);
+    static Resettable<XorShift> instance("km.core.xorshift", ResetLayer::Core);
     return *instance;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 
 namespace km {
@@ -55,13 +55,10 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Messenger", km::ResetLayer::Systems, [] { Messenger::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    // Cleared in place: handles given out before a reset stay stale.
+    static Resettable<State> state("km.events.messenger", ResetLayer::Core,
+                                   [](State&) { Messenger::Reset(); });
+    return *state;
 }
 
 // Erases or compacts an event once no broadcast of it is in progress.

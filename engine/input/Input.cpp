@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -29,11 +29,8 @@ struct State {
 };
 
 State& S() {
-    static State state = [] {
-        ServiceRegistry::RegisterReset("km.input", km::ResetLayer::Systems, [] { Input::Reset(); });
-        return State{};
-    }();
-    return state;
+    static Resettable<State> state("km.input.state", ResetLayer::Systems);
+    return *state;
 }
 
 bool ValidKey(int key) {

@@ -31,9 +31,7 @@ glm::vec2 AlongPath(const std::vector<glm::vec2>& path, double u) {
 }  // namespace
 
 InputScriptPlayer::InputScriptPlayer(InputScript script)
-    : script_(std::move(script)), done_(script_.Actions().size(), false) {
-    pauseHandler_ = [](bool paused) { FrameLoop::RaisePause(paused); };
-}
+    : script_(std::move(script)), done_(script_.Actions().size(), false) {}
 
 InputScriptPlayer::~InputScriptPlayer() {
     DetachFromFrameLoop();
@@ -158,7 +156,7 @@ bool InputScriptPlayer::IsDone() const {
 
 void InputScriptPlayer::AttachToFrameLoop() {
     DetachFromFrameLoop();
-    system_ = FrameLoop::AddSystem(FramePhase::Input, "input script", [this] {
+    system_ = FrameSystems::Add(FramePhase::Input, "input script", [this] {
         const InputFrame& f = Sample(Time::FrameCount(), Time::RealTime());
         Input::BeginFrame(f);
         if (f.dumpUi && dumpHandler_) dumpHandler_();
@@ -170,7 +168,7 @@ void InputScriptPlayer::AttachToFrameLoop() {
 }
 
 void InputScriptPlayer::DetachFromFrameLoop() {
-    FrameLoop::RemoveSystem(system_);
+    FrameSystems::Remove(system_);
     system_ = {};
 }
 

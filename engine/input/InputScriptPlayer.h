@@ -17,9 +17,10 @@
 // HasError() after every frame and exits with ExitCode().
 //
 // Hooking it into the frame loop (what the runner does with --input):
+//   player.SetAppPauseHandler([](bool paused) { km::FrameLoop::RaisePause(paused); });
 //   player.AttachToFrameLoop();  // FramePhase::Input: Input::BeginFrame(Sample(FrameCount,
-//                                // RealTime)), then FrameLoop::RaisePause for each pause/resume
-// The app-pause handler may be replaced (SetAppPauseHandler) to route the events elsewhere.
+//                                // RealTime)), then the pause handler for each pause/resume
+// Without a pause handler the pause and resume events are dropped.
 
 #include <cstdint>
 #include <functional>
@@ -30,10 +31,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/FrameSystems.h"
 #include "engine/input/InputFrame.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchSurface.h"
-#include "engine/time/FrameLoop.h"
 
 namespace km {
 

@@ -1,16 +1,13 @@
 #include "engine/input/Screen.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 
 ScreenSettings& Screen::Settings() {
-    static ScreenSettings settings = [] {
-        ServiceRegistry::RegisterReset("km.screen", km::ResetLayer::Systems, [] { Screen::Reset(); });
-        return ScreenSettings{};
-    }();
-    return settings;
+    static Resettable<ScreenSettings> settings("km.input.screen", ResetLayer::Systems);
+    return *settings;
 }
 
 bool Screen::SetResolution(int width, int height) {

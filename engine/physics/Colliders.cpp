@@ -1,18 +1,14 @@
 #include "engine/physics/Colliders.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
 
 MeshCollider::MeshProvider& Provider() {
-    static MeshCollider::MeshProvider provider = [] {
-        ServiceRegistry::RegisterReset("physics.meshprovider", km::ResetLayer::Systems,
-                                       [] { Provider() = nullptr; });
-        return MeshCollider::MeshProvider{};
-    }();
-    return provider;
+    static Resettable<MeshCollider::MeshProvider> provider("km.physics.meshprovider", ResetLayer::Systems);
+    return *provider;
 }
 
 }  // namespace

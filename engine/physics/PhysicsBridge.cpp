@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -28,9 +28,11 @@ struct BridgeState {
     std::vector<Handle<Component>> receivers;
 };
 
+// Reset with the service registry; the components themselves go with the scene's reset (without
+// hooks), the world with its own.
 BridgeState& S() {
-    static BridgeState state;
-    return state;
+    static Resettable<BridgeState> state("km.physics.bridge", ResetLayer::Systems);
+    return *state;
 }
 
 template <class T>
@@ -326,12 +328,10 @@ PhysicsWorld& PhysicsBridge::World() {
     auto& s = S();
     if (!s.started) {
         s.started = true;
-        ServiceRegistry::RegisterReset("physics.bridge", km::ResetLayer::Systems,
-                                       [] { PhysicsBridge::Reset(); });
         PhysicsWorld& w = PhysicsWorld::Instance();
         w.SetSyncHook([] { BridgeOps::Sync(); });
-        FrameLoop::AddSystem(FramePhase::Physics, "physics",
-                             [] { PhysicsBridge::FixedStep(static_cast<float>(Time::DeltaTime())); });
+        FrameSystems::Add(FramePhase::Physics, "physics",
+                          [] { PhysicsBridge::FixedStep(static_cast<float>(Time::DeltaTime())); });
         s.layerChanges = GameObject::LayerChangeCount();
         return w;
     }
@@ -426,11 +426,6 @@ Rigidbody* PhysicsBridge::BodyOfUser(uint64_t user) {
 
 const Collision* PhysicsBridge::CurrentContact() {
     return S().current;
-}
-
-void PhysicsBridge::Reset() {
-    // The components themselves go with the scene's reset (without hooks); the world with its own.
-    S() = BridgeState{};
 }
 
 }  // namespace km

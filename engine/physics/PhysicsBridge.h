@@ -8,7 +8,7 @@
 //   - re-attaches colliders to their nearest ancestor body after re-parenting or when bodies
 //     come and go, and re-reads object layers after a layer change,
 //   - registers the physics system (FramePhase::Physics): push, step, write back, contacts.
-// Registered with the ServiceRegistry ("physics.bridge").
+// Its state is reset with the service registry ("km.physics.bridge").
 
 #include <cstdint>
 
@@ -46,8 +46,6 @@ public:
     static Rigidbody* BodyOfUser(uint64_t user);
     // The contact being delivered (null outside a contact hook).
     static const Collision* CurrentContact();
-
-    static void Reset();
 };
 
 }  // namespace km

@@ -11,7 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/physics/CollisionShapes.h"
 #include "engine/scene/Layers.h"
 
@@ -820,12 +820,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    static std::unique_ptr<PhysicsWorld> instance;
-    if (!instance) {
-        instance = std::make_unique<PhysicsWorld>();
-        ServiceRegistry::RegisterReset("physics.world", km::ResetLayer::Systems, [] { instance.reset(); });
-    }
-    return *instance;
+    // Made on first use after each reset.
+    static Resettable<std::unique_ptr<PhysicsWorld>> instance("km.physics.world", ResetLayer::Systems);
+    if (!*instance) *instance = std::make_unique<PhysicsWorld>();
+    return **instance;
 }
 
 void PhysicsWorld::ReadLayers() {

@@ -1,7 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -14,14 +14,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Application", km::ResetLayer::Systems,
-                                       [] { Application::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static Resettable<State> state("km.platform.application", ResetLayer::Core);
+    return *state;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "engine/platform/AsyncFileRead.h"
 
-#include "engine/time/FrameLoop.h"
+#include "engine/core/FrameSystems.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 
@@ -79,14 +79,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.AsyncFileReads", km::ResetLayer::Systems,
-                                       [] { AsyncFileReads::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static Resettable<State> state("km.platform.filereads", ResetLayer::Core);
+    return *state;
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ std::shared_ptr<AsyncFileRead> AsyncFileReads::Request(std::filesystem::path pat
     // Ticked in the input phase, so a read requested by a routine in frame N advances in frame
     // N + 1 before routines check it.
     if (s.system.IsNull())
-        s.system = FrameLoop::AddSystem(
+        s.system = FrameSystems::Add(
             FramePhase::Input, "file-reads", [] { Tick(); }, 100);
     return read;
 }

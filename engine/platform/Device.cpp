@@ -1,18 +1,13 @@
 #include "engine/platform/Device.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 
 DeviceSettings& Device::Settings() {
-    static DeviceSettings settings;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Device", km::ResetLayer::Systems, [] { Device::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return settings;
+    static Resettable<DeviceSettings> settings("km.platform.device", ResetLayer::Core);
+    return *settings;
 }
 
 bool Device::SetQualityLevel(int index) {

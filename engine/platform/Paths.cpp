@@ -1,6 +1,6 @@
 #include "engine/platform/Paths.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -11,13 +11,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Paths", km::ResetLayer::Systems, [] { Paths::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static Resettable<State> state("km.platform.paths", ResetLayer::Core);
+    return *state;
 }
 
 }  // namespace

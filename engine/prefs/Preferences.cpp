@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Directory.h"
@@ -30,14 +30,9 @@ const char* PreferenceTypeName(const Preferences::Value& value) {
 }
 
 Preferences& Preferences::Instance() {
-    static Preferences instance;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.Preferences", km::ResetLayer::Systems,
-                                       [] { Preferences::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return instance;
+    static Resettable<Preferences> instance("km.prefs.store", ResetLayer::Core,
+                                            [](Preferences&) { Reset(); });
+    return *instance;
 }
 
 void Preferences::Reset() {

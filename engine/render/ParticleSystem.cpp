@@ -1,7 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/anim/ActiveList.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/ActiveList.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -15,11 +16,7 @@ struct ParticleState {
 };
 
 ParticleState& State() {
-    static ParticleState* state = [] {
-        ServiceRegistry::RegisterReset("km.render.particles", km::ResetLayer::Systems,
-                                       [] { ParticleSystems::Reset(); });
-        return new ParticleState();
-    }();
+    static Resettable<ParticleState> state("km.render.particles", ResetLayer::Systems);
     return *state;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -15,11 +15,7 @@ struct Settings {
 };
 
 Settings& S() {
-    static Settings* s = [] {
-        ServiceRegistry::RegisterReset("km.render.settings", km::ResetLayer::Systems,
-                                       [] { RenderSettings::Reset(); });
-        return new Settings();
-    }();
+    static Resettable<Settings> s("km.render.settings", ResetLayer::Systems);
     return *s;
 }
 

@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
 
 std::vector<ShaderRef>& Shaders() {
-    static auto* list = [] {
-        ServiceRegistry::RegisterReset("km.render.shaders", km::ResetLayer::Systems, [] { Shader::Reset(); });
-        return new std::vector<ShaderRef>();
-    }();
+    static Resettable<std::vector<ShaderRef>> list("km.render.shaders", ResetLayer::Systems);
     return *list;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Animation clips and controllers as resources: documents of type "clip" and "controller" hold
 // the animation module's JSON forms (engine/anim/AnimationClip.h, AnimatorController.h) plus the
-// "type" key. Fields of type ClipRef / ControllerRef take them by resource path. A controller's
+// "type" key. Fields of type ClipRef / ControllerRef take them by resource path
+// (engine/content/EngineComponents.h). A controller's
 // state "clip" names are looked up as resource paths first (beside the controller's folder, then
 // from the root); a clip that is not found is made by the animation module from the state.
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/content/FieldTraits.h"
 #include "engine/res/Asset.h"
 
 namespace km {
@@ -30,22 +30,6 @@ public:
 
 private:
     ControllerRef controller_;
-};
-
-template <>
-struct AssetPayload<AnimationClip> {
-    static ClipRef From(const AssetRef& a) {
-        auto c = std::dynamic_pointer_cast<const ClipAsset>(a);
-        return c ? c->Clip() : nullptr;
-    }
-};
-
-template <>
-struct AssetPayload<AnimatorController> {
-    static ControllerRef From(const AssetRef& a) {
-        auto c = std::dynamic_pointer_cast<const ControllerAsset>(a);
-        return c ? c->Controller() : nullptr;
-    }
 };
 
 }  // namespace km

@@ -1,9 +1,9 @@
 #include "engine/res/Asset.h"
 
-#include "engine/scene/SceneWorld.h"
+#include "engine/core/InstanceId.h"
 
 namespace km {
 
-Asset::Asset(std::string name) : name_(std::move(name)), instanceId_(SceneWorld::NextInstanceId()) {}
+Asset::Asset(std::string name) : name_(std::move(name)), instanceId_(NextInstanceId()) {}
 
 }  // namespace km

@@ -6,6 +6,7 @@
 // (the file's base name unless the document names it).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,5 +31,8 @@ private:
 };
 
 using AssetRef = std::shared_ptr<const Asset>;
+
+// Loads an asset by resource path for a document (null when missing).
+using AssetResolver = std::function<AssetRef(std::string_view path)>;
 
 }  // namespace km

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/content/ContentIssues.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/json/JsonText.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/res/ResourcePath.h"
 #include "engine/res/Resources.h"
 
@@ -34,11 +34,9 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.bundles", km::ResetLayer::Systems, [] { Bundles::Reset(); });
-        return State{};
-    }();
-    return s;
+    // Bundles still held elsewhere read as unloaded after a reset.
+    static Resettable<State> s("km.res.bundles", ResetLayer::Systems, [](State&) { Bundles::Reset(); });
+    return *s;
 }
 
 // A growing byte buffer that minizip writes an archive into (it seeks back to patch headers).
@@ -214,12 +212,12 @@ std::shared_ptr<ResourceRequest> Bundle::LoadAllAssetsAsync() {
     return ResourceRequest::Start(name_, [self](ResourceRequest& r) { r.SetAssets(self->LoadAllAssets()); });
 }
 
-std::shared_ptr<const SceneAsset> Bundle::LoadScene(std::string_view sceneName) {
+AssetRef Bundle::LoadScene(std::string_view sceneName) {
     if (!loaded_) return nullptr;
     const std::string key = ToLowerAscii(sceneName);
     for (const std::string& entry : scenes_) {
         if (ToLowerAscii(ResourceBaseName(entry)) == key || ResourceKey(entry) == ResourceKey(sceneName))
-            return std::dynamic_pointer_cast<const SceneAsset>(LoadEntry(entry, ResourceBaseName(entry)));
+            return LoadEntry(entry, ResourceBaseName(entry));
     }
     return nullptr;
 }

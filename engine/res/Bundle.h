@@ -29,7 +29,6 @@
 
 #include "engine/res/Asset.h"
 #include "engine/res/ResourceRequest.h"
-#include "engine/res/SceneAsset.h"
 
 namespace km {
 
@@ -54,8 +53,9 @@ public:
     // Every asset in manifest order (assets that fail to load are left out).
     std::vector<AssetRef> LoadAllAssets();
     std::shared_ptr<ResourceRequest> LoadAllAssetsAsync();
-    // The scene document whose entry's base name is `sceneName` (case-insensitive); null if none.
-    std::shared_ptr<const SceneAsset> LoadScene(std::string_view sceneName);
+    // The scene document (an asset of kind "scene", engine/assets/SceneAsset.h) whose entry's
+    // base name is `sceneName` (case-insensitive); null if none.
+    AssetRef LoadScene(std::string_view sceneName);
 
     // Closes the bundle; objects and assets already loaded from it stay alive.
     void Unload();

@@ -1,7 +1,7 @@
 #include "engine/res/ResourceRequest.h"
 
-#include "engine/core/ServiceRegistry.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -14,12 +14,8 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.requests", km::ResetLayer::Systems,
-                                       [] { ResourceRequest::Reset(); });
-        return State{};
-    }();
-    return s;
+    static Resettable<State> s("km.res.requests", ResetLayer::Systems);
+    return *s;
 }
 
 }  // namespace
@@ -33,7 +29,7 @@ std::shared_ptr<ResourceRequest> ResourceRequest::Start(std::string path, Finish
     r->requestedFrame_ = Time::FrameCount();
     // Registered on first use (and again after a reset, which drops the frame loop's systems).
     if (s.system.IsNull())
-        s.system = FrameLoop::AddSystem(FramePhase::Flush, "resource requests", [] { TickAll(); });
+        s.system = FrameSystems::Add(FramePhase::Flush, "resource requests", [] { TickAll(); });
     s.pending.push_back(r);
     return r;
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/res/Asset.h"
-#include "engine/time/AsyncOperation.h"
 
 namespace km {
 

@@ -6,21 +6,15 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/content/ContentIssues.h"
-#include "engine/content/Instantiate.h"
-#include "engine/content/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AssetKinds.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/res/ResourcePath.h"
 
 namespace km {
-
-namespace detail {
-void EnsureContentHooks();
-}
 
 namespace {
 
@@ -45,18 +39,14 @@ struct State {
 };
 
 State& S() {
-    static State s = [] {
-        ServiceRegistry::RegisterReset("km.res.store", km::ResetLayer::Systems, [] { Resources::Reset(); });
-        return State{};
-    }();
-    return s;
+    static Resettable<State> s("km.res.store", ResetLayer::Systems);
+    return *s;
 }
 
 void BuildIndex() {
     auto& s = S();
     if (s.indexed) return;
     s.indexed = true;
-    detail::EnsureContentHooks();
     const fs::path root = Resources::Root();
     std::error_code ec;
     if (root.empty() || !fs::is_directory(root, ec)) return;
@@ -135,15 +125,6 @@ bool Resources::Exists(std::string_view path) {
     return S().index.count(ResourceKey(path)) > 0;
 }
 
-GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
-    auto t = Load<Template>(path);
-    if (!t) {
-        Log::Errorf("Resources: no template at \"{}\"", path);
-        return nullptr;
-    }
-    return km::Instantiate(*t, parent);
-}
-
 std::vector<std::string> Resources::AllPaths() {
     BuildIndex();
     std::vector<std::string> out;
@@ -164,7 +145,7 @@ std::vector<std::pair<std::string, std::string>> Resources::CaseConflicts() {
     return S().conflicts;
 }
 
-std::shared_ptr<const SceneAsset> Resources::SceneByName(std::string_view name) {
+AssetRef Resources::SceneByName(std::string_view name) {
     BuildIndex();
     auto& s = S();
     // Candidates: documents of that base name (or that path) whose type is "scene".
@@ -188,7 +169,7 @@ std::shared_ptr<const SceneAsset> Resources::SceneByName(std::string_view name) 
             }
             known = s.isScene.emplace(key, scene).first;
         }
-        if (known->second) return std::dynamic_pointer_cast<const SceneAsset>(LoadKey(key));
+        if (known->second) return LoadKey(key);
     }
     return nullptr;
 }

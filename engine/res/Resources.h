@@ -6,8 +6,9 @@
 // "UnPack/FailPanel.json").
 //
 //   auto tmpl = km::Resources::Load<km::Template>("Prefabs/Arm/Bow");   // null when missing
-//   km::GameObject* arm = km::Resources::Instantiate("Prefabs/Arm/Bow", &root->GetTransform());
 //   auto req = km::Resources::LoadAsync("UnPack/FailPanel");           // ResourceRequest.h
+// (km::Instantiate("Prefabs/Arm/Bow", parent), engine/content/Instantiate.h, copies a template
+// found by path.)
 //
 // The folder is indexed once (on first use after SetRoot or a reset), so a path that is not
 // there answers null at once, without touching the disk and without a log line. Each loaded
@@ -24,12 +25,8 @@
 
 #include "engine/res/Asset.h"
 #include "engine/res/ResourceRequest.h"
-#include "engine/res/SceneAsset.h"
 
 namespace km {
-
-class GameObject;
-class Transform;
 
 class Resources {
 public:
@@ -44,8 +41,6 @@ public:
     }
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
     static bool Exists(std::string_view path);
-    // Instantiates the template at the path (null when missing or not a template).
-    static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
     // Resource paths as on disk (no extension), sorted.
     static std::vector<std::string> AllPaths();
@@ -55,8 +50,9 @@ public:
     // lookups.
     static std::vector<std::pair<std::string, std::string>> CaseConflicts();
 
-    // Scene documents by name (the file's base name, case-insensitive).
-    static std::shared_ptr<const SceneAsset> SceneByName(std::string_view name);
+    // Scene documents by name (the file's base name, case-insensitive): the asset of a document
+    // of kind "scene" (engine/assets/SceneAsset.h), null when none loads.
+    static AssetRef SceneByName(std::string_view name);
     static bool HasScene(std::string_view name);
 
     // Drops the cache and the index (the root stays unless reset by the ServiceRegistry).

@@ -13,7 +13,7 @@
 //       void Update() override { ... km::Time::DeltaTime() ... }
 //   };
 //
-// Hook rules (the frame order itself is documented in engine/time/FrameLoop.h):
+// Hook rules (the frame order itself is documented in engine/loop/FrameLoop.h):
 //   Awake       the created hook: inside AddComponent / GameObject::Create when the object is
 //               active in the hierarchy, else at the object's first activation. Once.
 //   OnEnable    each time the component becomes active-and-enabled (after Awake the first time).
@@ -40,8 +40,6 @@ namespace km {
 
 class GameObject;
 class Transform;
-class RoutineHandle;
-class Routine;
 
 // Bits of the hooks a component type overrides (filled in by AddComponent<T>).
 enum HookBits : uint32_t {
@@ -115,9 +113,6 @@ public:
     // Runs Start now if it is pending and the component is active-and-enabled. Dispatchers of
     // other hooks (contacts, pointers) call this first so the first-run rule holds for them.
     void EnsureStarted();
-
-    // Routines hosted by this component's object (see engine/time/Routine.h).
-    RoutineHandle StartRoutine(Routine routine, const char* name = nullptr);
 
     uint32_t HookMask() const { return hooks_; }
 

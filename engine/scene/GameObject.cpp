@@ -5,8 +5,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
 
 namespace km {
 
@@ -19,16 +17,6 @@ GameObject* GameObject::Create(std::string_view name) {
 
 void GameObject::Destroy(GameObject* obj) {
     if (obj) SceneWorld::QueueDestroy(obj);
-}
-
-void GameObject::Destroy(GameObject* obj, double seconds) {
-    if (!obj || !obj->alive_) return;
-    if (seconds <= 0) {
-        Destroy(obj);
-        return;
-    }
-    Handle<GameObject> h = obj->GetHandle();
-    Timers::DelayedCall([h] { Destroy(h.Get()); }, seconds, obj);
 }
 
 void GameObject::Destroy(Component* component) {
@@ -151,10 +139,6 @@ void Component::EnsureStarted() {
     if (started_ || !alive_ || !enabledCalled_) return;
     started_ = true;
     Start();
-}
-
-RoutineHandle Component::StartRoutine(Routine routine, const char* name) {
-    return Routines::Start(owner_, std::move(routine), name ? name : "");
 }
 
 }  // namespace km

@@ -6,14 +6,16 @@
 // being loaded while a scene builder runs). Objects are active by default.
 // Activity: `SetActive` sets the object's own flag; it is active in the hierarchy when it and
 // every ancestor are active. Deactivating runs OnDisable on the subtree's enabled components
-// and stops the routines the subtree hosts. The first activation runs the deferred Awake calls.
+// and stops the work the subtree hosts (its routines: the scene raises its host-stopped hook,
+// SceneWorld.h). The first activation runs the deferred Awake calls.
 // Destruction: `Destroy(obj)` marks the object and its subtree dead at once (handles read null,
 // finds and child lists skip them, their routines stop and no hook runs, not even OnDisable when
 // an ancestor is deactivated later);
 // at the frame's flush point OnDisable then OnDestroy run, children first, and the memory is
-// freed. `Destroy(obj, seconds)` does that after `seconds` of scaled game time. Destroying twice
-// is harmless. `DestroyImmediate` runs the teardown hooks now; the free still waits for the flush
-// point (the next frame's end), since the caller may be inside a hook of the object.
+// freed. `Timers::DestroyAfter(obj, seconds)` (engine/schedule/Timers.h) does that after
+// `seconds` of scaled game time. Destroying twice is harmless. `DestroyImmediate` runs the
+// teardown hooks now; the free still waits for the flush point (the next frame's end), since the
+// caller may be inside a hook of the object.
 //
 // Instance ids are positive, unique for the process and never reused (components draw from the
 // same counter), so GetInstanceId keeps its value after Destroy, in the teardown hooks too;
@@ -40,7 +42,6 @@ public:
     // Makes a root object in the active scene (or the scene being built).
     static GameObject* Create(std::string_view name = "GameObject");
     static void Destroy(GameObject* obj);
-    static void Destroy(GameObject* obj, double seconds);
     static void Destroy(Component* component);
     static void DestroyImmediate(GameObject* obj);
     static void DestroyImmediate(Component* component);
@@ -135,9 +136,6 @@ public:
     size_t GetComponentCount() const;
     Component* GetComponentAt(size_t index) const;  // live components in add order
 
-    // Routines this object hosts (see engine/time/Routine.h).
-    int HostedRoutineCount() const { return routineCount_; }
-
     // Visits this object and its live descendants depth first, parent before children; `f`
     // returns true to stop. Inactive subtrees are skipped unless includeInactive.
     template <class F>
@@ -154,7 +152,6 @@ private:
     friend class SceneManager;
     friend class Transform;
     friend class Component;
-    friend class Routines;
 
     explicit GameObject(std::string_view name);
     bool CanAddComponent() const;
@@ -169,7 +166,6 @@ private:
     bool everActive_ = false;
     bool tornDown_ = false;
     int32_t instanceId_ = 0;
-    int routineCount_ = 0;
     SlotId slot_;
     Scene* scene_ = nullptr;
     Transform transform_{this};

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/json/JsonText.h"
 
 namespace km {
@@ -33,11 +33,8 @@ LayerTable MakeDefault() {
 }
 
 LayerTable& Table() {
-    static LayerTable table = [] {
-        ServiceRegistry::RegisterReset("km.layers", km::ResetLayer::Scene, [] { Layers::Reset(); });
-        return MakeDefault();
-    }();
-    return table;
+    static Resettable<LayerTable> table("km.scene.layers", ResetLayer::Scene, MakeDefault);
+    return *table;
 }
 
 const std::string kEmpty;

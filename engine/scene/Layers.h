@@ -5,7 +5,7 @@
 //     "collision": { "ignore": [["A","B"], ...] } }   (every pair not listed collides)
 // Until a document is loaded the table holds the built-in default: layer 0 "Default", layer 2
 // "Ignore Raycast" (the reserved layer default queries skip), tag "Untagged", all pairs collide.
-// Registered with the ServiceRegistry ("km.layers"): a reset restores the default.
+// Registered with the ServiceRegistry ("km.scene.layers"): a reset restores the default.
 
 #include <array>
 #include <cstdint>

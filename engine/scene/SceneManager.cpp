@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneWorld.h"
@@ -52,14 +52,10 @@ struct ManagerState {
 };
 
 ManagerState& M() {
-    static ManagerState state = [] {
-        // SceneWorld's reset (registered as "km.scene") resets the manager too; make sure it is
-        // registered even when scenes are used before any object.
-        ServiceRegistry::RegisterReset("km.scenemanager", km::ResetLayer::Scene,
-                                       [] { SceneManager::Reset(); });
-        return ManagerState{};
-    }();
-    return state;
+    // SceneWorld's reset resets the manager too; this one covers scenes used before any object.
+    static Resettable<ManagerState> state("km.scene.manager", ResetLayer::Scene,
+                                          [](ManagerState&) { SceneManager::Reset(); });
+    return *state;
 }
 
 }  // namespace

@@ -25,10 +25,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/AsyncOperation.h"
 
 namespace km {
 

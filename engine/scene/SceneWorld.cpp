@@ -1,22 +1,18 @@
 #include "engine/scene/SceneWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
+#include "engine/core/InstanceId.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/PhaseList.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/PhaseList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Routine.h"
 
 namespace km {
 namespace {
-
-// Never reset: instance ids stay unique for the whole process.
-std::atomic<int32_t> gNextInstanceId{1};
 
 struct WorldState {
     SlotMap<std::unique_ptr<GameObject>> objects;  // owns every object until it is freed
@@ -33,23 +29,30 @@ struct WorldState {
     std::vector<SlotId> compFreeQueue;
     bool inFrame = false;
     bool flushing = false;
+
+    WorldState() {
+        update.Reserve(1024);
+        late.Reserve(256);
+        fixed.Reserve(256);
+        starts.Reserve(256);
+        destroyQueue.reserve(64);
+        compDestroyQueue.reserve(16);
+        freeQueue.reserve(64);
+        compFreeQueue.reserve(16);
+    }
 };
 
 WorldState& W() {
-    static WorldState state = [] {
-        ServiceRegistry::RegisterReset("km.scene", km::ResetLayer::Scene, [] { SceneWorld::Reset(); });
-        WorldState s;
-        s.update.Reserve(1024);
-        s.late.Reserve(256);
-        s.fixed.Reserve(256);
-        s.starts.Reserve(256);
-        s.destroyQueue.reserve(64);
-        s.compDestroyQueue.reserve(16);
-        s.freeQueue.reserve(64);
-        s.compFreeQueue.reserve(16);
-        return s;
-    }();
-    return state;
+    // Cleared in place: ids given out before a reset stay stale.
+    static Resettable<WorldState> state("km.scene.world", ResetLayer::Scene,
+                                        [](WorldState&) { SceneWorld::Reset(); });
+    return *state;
+}
+
+SceneWorld::HostStoppedHook gHostStopped = nullptr;
+
+void RaiseHostStopped(GameObject* o) {
+    if (gHostStopped) gHostStopped(o);
 }
 
 Component* ComponentAt(SlotId id) {
@@ -69,10 +72,6 @@ Component* ResolveComponent(SlotId id) {
     return (c && c->IsAlive()) ? c : nullptr;
 }
 }  // namespace detail
-
-int32_t SceneWorld::NextInstanceId() {
-    return gNextInstanceId.fetch_add(1);
-}
 
 GameObject* SceneWorld::ResolveEvenIfDestroyed(SlotId id) {
     auto* p = W().objects.Get(id);
@@ -150,7 +149,7 @@ void SceneWorld::UpdateActive(GameObject* o) {
                 c->OnDisable();
             }
         }
-        Routines::StopAll(o);
+        RaiseHostStopped(o);
     }
     auto& kids = o->transform_.children_;
     for (size_t i = 0; i < kids.size(); ++i)
@@ -175,9 +174,16 @@ void SceneWorld::ComponentEnabledChanged(Component* c) {
     }
 }
 
-void SceneWorld::MarkDestroyed(GameObject* o) {
+struct SceneWorld::Destruction {
+    static void MarkDestroyed(GameObject* o);
+    static void TearDown(Component* c);
+    static void TearDown(GameObject* o);
+    static void FreeNow(SlotId id);
+};
+
+void SceneWorld::Destruction::MarkDestroyed(GameObject* o) {
     if (!o->alive_) return;
-    Routines::StopAll(o);
+    RaiseHostStopped(o);
     o->alive_ = false;
     for (auto& c : o->components_)
         c->alive_ = false;
@@ -185,11 +191,7 @@ void SceneWorld::MarkDestroyed(GameObject* o) {
         MarkDestroyed(t->owner_);
 }
 
-void SceneWorld::MarkDestroyed(Component* c) {
-    c->alive_ = false;
-}
-
-void SceneWorld::TearDown(Component* c) {
+void SceneWorld::Destruction::TearDown(Component* c) {
     if (c->tornDown_) return;
     c->tornDown_ = true;
     if (c->enabledCalled_) {
@@ -199,7 +201,7 @@ void SceneWorld::TearDown(Component* c) {
     if (c->awoken_) c->OnDestroy();
 }
 
-void SceneWorld::TearDown(GameObject* o) {
+void SceneWorld::Destruction::TearDown(GameObject* o) {
     if (o->tornDown_) return;
     o->tornDown_ = true;
     auto& kids = o->transform_.children_;
@@ -221,7 +223,7 @@ void SceneWorld::TearDown(GameObject* o) {
     }
 }
 
-void SceneWorld::FreeNow(SlotId id) {
+void SceneWorld::Destruction::FreeNow(SlotId id) {
     auto& w = W();
     auto* p = w.objects.Get(id);
     if (!p) return;  // already freed with an ancestor
@@ -237,7 +239,7 @@ void SceneWorld::FreeNow(SlotId id) {
 
 void SceneWorld::QueueDestroy(GameObject* o) {
     if (!o->alive_) return;
-    MarkDestroyed(o);
+    Destruction::MarkDestroyed(o);
     W().destroyQueue.push_back(o->slot_);
 }
 
@@ -248,15 +250,15 @@ void SceneWorld::QueueDestroy(Component* c) {
 }
 
 void SceneWorld::DestroyNow(GameObject* o) {
-    MarkDestroyed(o);
-    TearDown(o);
+    Destruction::MarkDestroyed(o);
+    Destruction::TearDown(o);
     // The free always waits for the flush point: the caller may be inside a hook of `o`.
     W().freeQueue.push_back(o->slot_);
 }
 
 void SceneWorld::DestroyNow(Component* c) {
     c->alive_ = false;
-    TearDown(c);
+    Destruction::TearDown(c);
     W().compFreeQueue.push_back(c->slot_);
 }
 
@@ -269,14 +271,14 @@ void SceneWorld::FlushDestroyed() {
            !w.compFreeQueue.empty()) {
         for (size_t i = 0; i < w.compDestroyQueue.size(); ++i) {
             if (Component* c = ComponentAt(w.compDestroyQueue[i])) {
-                TearDown(c);
+                Destruction::TearDown(c);
                 w.compFreeQueue.push_back(c->slot_);
             }
         }
         w.compDestroyQueue.clear();
         for (size_t i = 0; i < w.destroyQueue.size(); ++i) {
             if (GameObject* o = ResolveEvenIfDestroyed(w.destroyQueue[i])) {
-                TearDown(o);
+                Destruction::TearDown(o);
                 w.freeQueue.push_back(o->slot_);
             }
         }
@@ -296,7 +298,7 @@ void SceneWorld::FlushDestroyed() {
         }
         w.compFreeQueue.clear();
         for (size_t i = 0; i < w.freeQueue.size(); ++i)
-            FreeNow(w.freeQueue[i]);
+            Destruction::FreeNow(w.freeQueue[i]);
         w.freeQueue.clear();
     }
     w.flushing = false;
@@ -387,11 +389,20 @@ size_t SceneWorld::LiveComponentCount() {
     return n;
 }
 
+void SceneWorld::SetHostStoppedHook(HostStoppedHook hook) {
+    gHostStopped = hook;
+}
+
 void SceneWorld::Reset() {
     auto& w = W();
-    // Routines first: their frames may hold handles; then scenes (root lists), then objects
-    // without hooks.
-    Routines::Reset();
+    // What the objects host goes first (routine frames may hold handles); then scenes (root
+    // lists), then objects without hooks.
+    std::vector<GameObject*> hosts;
+    w.objects.ForEach([&](SlotId, std::unique_ptr<GameObject>& o) {
+        if (o->alive_) hosts.push_back(o.get());
+    });
+    for (GameObject* o : hosts)
+        if (o->alive_) RaiseHostStopped(o);
     SceneManager::Reset();
     w.objects.ForEach([](SlotId, std::unique_ptr<GameObject>& o) {
         o->transform_.parent_ = nullptr;

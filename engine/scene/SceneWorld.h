@@ -2,8 +2,8 @@
 // SceneWorld: the engine-internal store behind GameObject and Component: the object and component
 // slot tables that handles resolve through, the component phase lists, the first-run queue and
 // the deferred-destruction queue. Game code uses GameObject/Component/SceneManager instead; the
-// frame loop (engine/time/FrameLoop.h) calls the Run* functions in its documented order.
-// Registered with the ServiceRegistry ("km.scene"): a reset destroys every object and scene.
+// frame loop (engine/loop/FrameLoop.h) calls the Run* functions in its documented order.
+// Registered with the ServiceRegistry ("km.scene.world"): a reset destroys every object and scene.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,27 +40,31 @@ public:
     static size_t LiveObjectCount();
     static size_t LiveComponentCount();
 
+    // Raised when an object can no longer host work: it left the active hierarchy (after its
+    // OnDisable hooks), it is being destroyed (before it reads as dead), or the scene is reset.
+    // The routine host (engine/schedule) installs it to stop the object's routines. One hook;
+    // it is wiring, not state, so a reset keeps it.
+    using HostStoppedHook = void (*)(GameObject*);
+    static void SetHostStoppedHook(HostStoppedHook hook);
+
     // Engine internal (used by GameObject, Component, Transform, SceneManager).
     static GameObject* CreateObject(std::string_view name, Scene* scene);
     static void AttachComponent(GameObject* obj, std::unique_ptr<Component> c, uint32_t hooks);
     static GameObject* ResolveEvenIfDestroyed(SlotId id);
     static void UpdateActive(GameObject* obj);
     static void ComponentEnabledChanged(Component* c);
-    static void MarkDestroyed(GameObject* obj);
-    static void MarkDestroyed(Component* c);
-    static void TearDown(GameObject* obj);
-    static void TearDown(Component* c);
     // Marks and runs the teardown hooks now; the free waits for the flush point.
     static void DestroyNow(GameObject* obj);
     static void DestroyNow(Component* c);
     // Marks now; teardown and free at the flush point.
     static void QueueDestroy(GameObject* obj);
     static void QueueDestroy(Component* c);
-    static void FreeNow(SlotId objectId);
     static void QueueStart(Component* c);
-    static int32_t NextInstanceId();
 
     static void Reset();
+
+private:
+    struct Destruction;  // the marking, teardown and free steps (SceneWorld.cpp)
 };
 
 }  // namespace km

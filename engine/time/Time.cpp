@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace km {
 namespace {
@@ -27,11 +27,8 @@ struct TimeState {
 };
 
 TimeState& State() {
-    static TimeState state = [] {
-        ServiceRegistry::RegisterReset("km.time", km::ResetLayer::Systems, [] { Time::Reset(); });
-        return TimeState{};
-    }();
-    return state;
+    static Resettable<TimeState> state("km.time.clock", ResetLayer::Core);
+    return *state;
 }
 
 // Days from 1970-01-01 to a civil date and back (proleptic Gregorian).

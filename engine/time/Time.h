@@ -1,5 +1,5 @@
 #pragma once
-// Time: the engine's clock set, advanced only by the frame loop (engine/time/FrameLoop.h), so
+// Time: the engine's clock set, advanced only by the frame loop (engine/loop/FrameLoop.h), so
 // tests drive it with FrameLoop::Step(frames, dt) and runs are deterministic.
 //
 //   real time    sum of the unscaled frame times given to Step (seconds since start)
@@ -78,7 +78,7 @@ public:
     // Game time at the start of this frame (fixed time inside the fixed phase).
     static double GameTime();
     // Game time of the current frame, inside the fixed phase too: the clock every delayed call
-    // counts on (the rule is in engine/time/FrameLoop.h).
+    // counts on (the rule is in engine/loop/FrameLoop.h).
     static double FrameGameTime();
     static double RealTime();
     static double FixedDeltaTime();

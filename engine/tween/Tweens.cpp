@@ -7,13 +7,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/FrameSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/SlotMap.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/time/Time.h"
 
 namespace km {
@@ -88,11 +89,9 @@ struct State {
 };
 
 State& S() {
-    static State state = [] {
-        ServiceRegistry::RegisterReset("km.tweens", km::ResetLayer::Systems, [] { Tweens::Reset(); });
-        return State{};
-    }();
-    return state;
+    // Cleared in place: handles given out before a reset stay stale.
+    static Resettable<State> state("km.tween.tweens", ResetLayer::Systems, [](State&) { Tweens::Reset(); });
+    return *state;
 }
 
 Record* Get(SlotId id) {
@@ -116,8 +115,8 @@ void CallMember(SlotId id, Fn Record::*member, A&&... args) {
 void EnsureSystem() {
     auto& s = S();
     if (!s.system.IsNull()) return;
-    s.system = FrameLoop::AddSystem(FramePhase::Tweens, "tweens",
-                                    [] { Tweens::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    s.system = FrameSystems::Add(FramePhase::Tweens, "tweens",
+                                 [] { Tweens::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
 SlotId Make(Kind kind, TweenTarget target, double seconds) {
@@ -771,7 +770,7 @@ TweenHandle Tweens::DelayedCall(TweenTarget owner, double seconds, std::function
     Record& r = *Get(id);
     r.wait = std::max(0.0, seconds);
     // The frame clock already holds this frame's time: the wait counts from the next frame.
-    if (FrameLoop::InFrame()) r.madeInFrame = Time::FrameCount();
+    if (SceneWorld::InFrame()) r.madeInFrame = Time::FrameCount();
     r.onComplete = std::move(callback);
     return TweenHandle(id);
 }
@@ -902,7 +901,7 @@ void Tweens::Reserve(size_t count) {
 
 void Tweens::Reset() {
     auto& s = S();
-    FrameLoop::RemoveSystem(s.system);
+    FrameSystems::Remove(s.system);
     s.system = {};
     s.pool.Clear();
     s.order.clear();

@@ -15,7 +15,7 @@
 // Rules:
 // - Clock: scaled game time by default (time scale 0 holds the tween); SetRealTime() runs it on
 //   real time. One Tick per frame, in the frame loop's tween phase: the library registers itself
-//   there (FramePhase::Tweens, engine/time/FrameLoop.h) when its first tween is made, and ticks
+//   there (FramePhase::Tweens, engine/core/FrameSystems.h) when its first tween is made, and ticks
 //   with (Time::DeltaTime(), Time::UnscaledDeltaTime()). Tools without the frame loop call Tick.
 // - First frame: a tween made before a Tick is advanced by that Tick's whole dt (nothing is
 //   dropped): a 1 s tween made in Update is at t = 1/60 after that frame's tween phase. A tween
@@ -35,7 +35,7 @@
 // - Callbacks (setters, OnUpdate, OnComplete) may make, kill, pause and resume tweens freely,
 //   including their own.
 // - These delayed calls are tween records without a setter; they are separate from the timer
-//   host (engine/time/Timers.h): KillAll here never touches Timers.
+//   host (engine/schedule/Timers.h): KillAll here never touches Timers.
 // - Main thread only.
 
 #include <cstddef>
@@ -105,7 +105,7 @@ public:
                           float to, double seconds);
 
     // ---- delayed calls: `callback` once after `seconds`, counted on the frame clock like every
-    // delayed call (engine/time/FrameLoop.h): made during a frame, the wait starts with the next
+    // delayed call (engine/loop/FrameLoop.h): made during a frame, the wait starts with the next
     // frame's tick (this frame's time is already on the clock); made between frames or by a tool
     // that ticks by hand, with the next tick. Never inside the call, even for 0. With an owner
     // the call dies with it and Kill(owner) reaches it. ----

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/ui/PersistentBinding.h"
 #include "engine/ui/Selectable.h"
 

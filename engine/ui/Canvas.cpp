@@ -6,7 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -24,13 +24,8 @@ struct State {
     std::vector<Handle<Canvas>> refreshing;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.canvas", km::ResetLayer::Systems, [] { Canvas::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.canvas", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 

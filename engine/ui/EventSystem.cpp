@@ -1,6 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -30,13 +30,8 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.events", km::ResetLayer::Systems, [] { EventSystem::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.events", ResetLayer::Systems);
+    return *s;
 }
 
 using Hook = void (Component::*)(const PointerEvent&);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace km {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -18,13 +18,8 @@ struct State {
     std::vector<Handle<LayoutGroup>> groups;  // enabled groups, in the order they were enabled
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.layout", km::ResetLayer::Systems, [] { LayoutGroup::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.layout", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 

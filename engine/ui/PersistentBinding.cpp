@@ -1,7 +1,7 @@
 #include "engine/ui/PersistentBinding.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 
 namespace km {
@@ -11,14 +11,8 @@ struct State {
     PersistentBindings::Invoker invoker;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.bindings", km::ResetLayer::Systems,
-                                       [] { PersistentBindings::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.bindings", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 

@@ -17,7 +17,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 

@@ -6,7 +6,7 @@
 // interactable slider sets the value from where it is along the track (the handle's parent, else
 // the fill's parent, else the slider's own rectangle).
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Selectable.h"
 

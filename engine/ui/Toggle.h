@@ -3,7 +3,7 @@
 // the state (by click or SetIsOn) tells the listeners with the new value and shows `graphic`
 // (the check mark) exactly when on; SetIsOnWithoutNotify changes it silently.
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Selectable.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/core/ServiceRegistry.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/core/FrameSystems.h"
+#include "engine/core/Resettable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -16,13 +16,8 @@ struct State {
     SystemToken flush;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.system", km::ResetLayer::Systems, [] { UiSystem::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.system", ResetLayer::Systems, [](State&) { UiSystem::Reset(); });
+    return *s;
 }
 }  // namespace
 
@@ -30,9 +25,9 @@ void UiSystem::EnsureStarted() {
     State& s = S();
     if (s.started) return;
     s.started = true;
-    s.input = FrameLoop::AddSystem(
+    s.input = FrameSystems::Add(
         FramePhase::Input, "ui", [] { UiSystem::FrameStart(); }, kInputOrder);
-    s.flush = FrameLoop::AddSystem(FramePhase::Flush, "ui.trace", [] { UiTrace::CheckDestroyed(); });
+    s.flush = FrameSystems::Add(FramePhase::Flush, "ui.trace", [] { UiTrace::CheckDestroyed(); });
 }
 
 bool UiSystem::IsStarted() {
@@ -48,8 +43,8 @@ void UiSystem::FrameStart() {
 void UiSystem::Reset() {
     State& s = S();
     if (s.started) {
-        FrameLoop::RemoveSystem(s.input);
-        FrameLoop::RemoveSystem(s.flush);
+        FrameSystems::Remove(s.input);
+        FrameSystems::Remove(s.flush);
     }
     s = State{};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// UiSystem: the UI's place in the frame loop (engine/time/FrameLoop.h). Started by the first
+// UiSystem: the UI's place in the frame loop (engine/loop/FrameLoop.h). Started by the first
 // canvas (or explicitly); after a ServiceRegistry reset it starts again with the next canvas.
 //   FramePhase::Input, order 100 (after input sampling): canvases brought up to date, every
 //       layout group placed, then pointer dispatch (EventSystem::DispatchFrame).

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,13 +21,8 @@ struct State {
     std::vector<Open> open;
 };
 State& S() {
-    static State s;
-    static const bool registered = [] {
-        ServiceRegistry::RegisterReset("km.ui.trace", km::ResetLayer::Systems, [] { UiTrace::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static Resettable<State> s("km.ui.trace", ResetLayer::Systems);
+    return *s;
 }
 }  // namespace
 

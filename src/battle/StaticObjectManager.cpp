@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 
 namespace {
@@ -11,12 +11,7 @@ struct LoaderState {
     int loads = 0;
 };
 LoaderState& St() {
-    static LoaderState* state = [] {
-        static LoaderState s;
-        km::ServiceRegistry::RegisterReset("StaticObjectManager", km::ResetLayer::Game,
-                                           [] { s = LoaderState{}; });
-        return &s;
-    }();
+    static km::Resettable<LoaderState> state("StaticObjectManager", km::ResetLayer::Game);
     return *state;
 }
 }  // namespace

@@ -1,18 +1,13 @@
 #include "menu/LevelSelecter.h"
 
 #include "engine/content/ComponentRegistry.h"
-
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
 km::Handle<LevelSelecter>& Slot() {
-    static km::Handle<LevelSelecter>* slot = [] {
-        static km::Handle<LevelSelecter> h;
-        km::ServiceRegistry::RegisterReset("LevelSelecter", km::ResetLayer::Game, [] { h.Reset(); });
-        return &h;
-    }();
+    static km::Resettable<km::Handle<LevelSelecter>> slot("LevelSelecter", km::ResetLayer::Game);
     return *slot;
 }
 }  // namespace

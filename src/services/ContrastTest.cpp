@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/Application.h"
 
 namespace {
@@ -17,27 +17,9 @@ struct State {
 };
 
 State& St() {
-    static State* state = [] {
-        static State s;
-        km::ServiceRegistry::RegisterReset("ContrastTest", km::ResetLayer::Game, [] { s = State{}; });
-        return &s;
-    }();
+    static km::Resettable<State> state("ContrastTest", km::ResetLayer::Game);
     return *state;
 }
-
-// The feature switches are reset with the rest (the game library is linked whole, so this
-// registration runs at start-up).
-const bool gSwitchesReset = (km::ServiceRegistry::RegisterReset("ContrastTest.switches", km::ResetLayer::Game,
-                                                                [] {
-                                                                    ContrastTest::fastShooting = false;
-                                                                    ContrastTest::crossHairShoot = false;
-                                                                    ContrastTest::touchBtnShoot = false;
-                                                                    ContrastTest::hengTouchBtnShoot = false;
-                                                                    ContrastTest::autoShoot = false;
-                                                                    ContrastTest::touchScreenShoot = false;
-                                                                    ContrastTest::persistentBanner = false;
-                                                                }),
-                             true);
 
 }  // namespace
 

@@ -31,13 +31,13 @@ public:
     static constexpr int ARCHERY_NEW_UI = 11;
 
     // Fixed switches of this build: off, nothing turns them on.
-    static inline bool fastShooting = false;
-    static inline bool crossHairShoot = false;
-    static inline bool touchBtnShoot = false;
-    static inline bool hengTouchBtnShoot = false;
-    static inline bool autoShoot = false;
-    static inline bool touchScreenShoot = false;
-    static inline bool persistentBanner = false;
+    static constexpr bool fastShooting = false;
+    static constexpr bool crossHairShoot = false;
+    static constexpr bool touchBtnShoot = false;
+    static constexpr bool hengTouchBtnShoot = false;
+    static constexpr bool autoShoot = false;
+    static constexpr bool touchScreenShoot = false;
+    static constexpr bool persistentBanner = false;
 
     // The group table, in order.
     static const std::vector<ContrastTestItem>& Groups();

@@ -1,14 +1,10 @@
 #include "services/IAPManager.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace {
 IAPManager::SkusCallback& Slot() {
-    static IAPManager::SkusCallback* slot = [] {
-        static IAPManager::SkusCallback cb;
-        km::ServiceRegistry::RegisterReset("IAPManager", km::ResetLayer::Game, [] { cb = nullptr; });
-        return &cb;
-    }();
+    static km::Resettable<IAPManager::SkusCallback> slot("IAPManager", km::ResetLayer::Game);
     return *slot;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #include "services/RaveltProxy.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace {
 struct BridgeState {
@@ -9,11 +9,7 @@ struct BridgeState {
     std::string abTesting;
 };
 BridgeState& St() {
-    static BridgeState* state = [] {
-        static BridgeState s;
-        km::ServiceRegistry::RegisterReset("RaveltProxy", km::ResetLayer::Game, [] { s = BridgeState{}; });
-        return &s;
-    }();
+    static km::Resettable<BridgeState> state("RaveltProxy", km::ResetLayer::Game);
     return *state;
 }
 }  // namespace

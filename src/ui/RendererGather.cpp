@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/res/MaterialAsset.h"
 #include "frame/res/EquipPath.h"
-#include "frame/res/EquipPrefabLoader.h"
 #include "frame/res/ResLoaderMgr.h"
 
 namespace {
@@ -51,7 +50,7 @@ void RendererGather::ApplyMaterial(Material_Feature material_type) {
         return;
     }
     const std::string variant = std::string(EquipTypeName(kind)) + "_" + std::string(featureName);
-    const std::string path = EquipPrefabLoader::pathGenerator().at(kind)->assetPath(variant);
+    const std::string path = EquipPathBuilders().at(kind)->assetPath(variant);
     km::Handle<km::Renderer> target = renderer;
     ResLoaderMgr::Instance().LoadAsync(
         path, {}, ResCacheMode::No_Cache | ResCacheMode::Template, nullptr,

@@ -2,8 +2,8 @@
 // RendererGather: fits an equipment instance's renderer to the device tier's material variant.
 //
 // Equipment materials are named "<EquipType>_<Material_Feature>" ("Weapon_PBR",
-// "Crosshair_MOBILEDIFF") and live in the equipment kind's folder (EquipPrefabLoader's path
-// table: "Prefabs/Weapon/Weapon_MOBILESPEC", "Prefabs/BlankWeapon_PBR", ...).
+// "Crosshair_MOBILEDIFF") and live in the equipment kind's folder (the path builders of
+// frame/res/EquipPath.h: "Prefabs/Weapon/Weapon_MOBILESPEC", "Prefabs/BlankWeapon_PBR", ...).
 //
 // ApplyMaterial(feature) on the fitted renderer (the `renderer` field):
 //   - no fitted renderer: nothing;

@@ -4,12 +4,24 @@
 #include <limits>
 
 #include "data/player/Player.h"
+#include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Resettable.h"
-#include "engine/core/ServiceRegistry.h"
 #include "engine/prefs/Preferences.h"
+#include "services/ContrastTest.h"
 
 namespace {
+
+struct State {
+    std::vector<int32_t> rewardWeapons;
+    bool guideVersion = false;
+    bool newCrownSettle = false;
+};
+
+State& S() {
+    static km::Resettable<State> state("UIManager", km::ResetLayer::Game);
+    return *state;
+}
 
 int32_t ReadOrCreate(const char* key) {
     auto& prefs = km::Preferences::Instance();
@@ -49,20 +61,11 @@ void UIManager::HandleTempCurrency() {
     TempDiamonds(0);
 }
 
-namespace {
-// The guide switches are reset with the rest (the game library is linked whole, so this
-// registration runs at start-up).
-const bool gFlagsReset = (km::ServiceRegistry::RegisterReset("UIManager.flags", km::ResetLayer::Game,
-                                                             [] {
-                                                                 UIManager::isGuideVersion = false;
-                                                                 UIManager::isNewCrownSettle = false;
-                                                             }),
-                          true);
-}  // namespace
+bool& UIManager::isGuideVersion = S().guideVersion;
+bool& UIManager::isNewCrownSettle = S().newCrownSettle;
 
 std::vector<int32_t>& UIManager::rewardWeaponList() {
-    static km::Resettable<std::vector<int32_t>> list("UIManager.rewardWeaponList", km::ResetLayer::Game);
-    return *list;
+    return S().rewardWeapons;
 }
 
 void UIManager::InitRewardWeaponList() {
@@ -72,6 +75,22 @@ void UIManager::InitRewardWeaponList() {
 
 void UIManager::Start() {
     InitRewardWeaponList();
+}
+
+const corvane::GameMateDefine* UIManager::GetGameMateBySkillType(int32_t type) {
+    if (!ContrastTest::AddGameMate()) return nullptr;
+    corvane::TableData* tables = DataManager::Instance().csvData.get();
+    if (!tables) return nullptr;
+    const corvane::Player& player = corvane::Player::instance();
+    for (const corvane::GameMateDefine& mate : tables->GameMate) {
+        if (mate.mateSkillType != type) continue;
+        const bool complete = std::all_of(mate.equipments.begin(), mate.equipments.end(), [&](int32_t piece) {
+            const corvane::MateEquipmentDefine* row = tables->GetMateEquipmentByID(piece);
+            return row && player.GetEquipmentFragments(piece) >= row->maxFragmentCount;
+        });
+        if (complete) return &mate;
+    }
+    return nullptr;
 }
 
 void UIManager::CheckGiftPack(const std::vector<std::string>&) {}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TableDefines.h"
 #include "engine/scene/Component.h"
 
 class UIManager : public km::Component {
@@ -33,10 +34,17 @@ public:
     // Fills the reward weapons.
     void Start() override;
 
+    // The GameMate row of the first mate in table order whose mateSkillType is `type` and whose
+    // every equipment piece has at least its MateEquipment row's maxFragmentCount fragments in the
+    // player record (a piece without a row is not complete); none when the A/B switch
+    // AddGameMate is off, without tables, or when no mate qualifies.
+    static const corvane::GameMateDefine* GetGameMateBySkillType(int32_t type);
+
     // The purchase layer's result handler (purchased product ids); nothing to restore so far.
     static void CheckGiftPack(const std::vector<std::string>& skus);
 
-    static inline bool isGuideVersion = false;
-    static inline bool isNewCrownSettle = false;
+    // Reset to false with the rest of the UI state.
+    static bool& isGuideVersion;
+    static bool& isNewCrownSettle;
     static constexpr int32_t machineGunId = 1000;
 };

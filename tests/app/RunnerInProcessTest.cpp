@@ -8,7 +8,7 @@
 #include "app/Runner.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"
 

@@ -54,7 +54,7 @@ TEST_F(RunnerSetUpTest, TheSeedAlsoSeedsTheTargetsRandomSource) {
         RandomGenerator values;
         values.Init(5);
         app::Finish();
-        ServiceRegistry::ResetAll();
+        ResetAll();
         return values.m_listValues;
     };
     const auto first = draw(7, "a");

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/core/ServiceRegistry.h"
-#include "engine/core/Trace.h"
 
 namespace km::test {
 namespace {
@@ -25,23 +24,28 @@ std::filesystem::path MakeTempDir(std::string_view prefix) {
 }
 
 void EngineTest::SetUp() {
-    ServiceRegistry::ResetAll();
-    Trace::Reset();
-    Log::Reset();
-    Log::SetMinLevel(LogLevel::Debug);
-    Log::SetSink([this](LogLevel level, std::string_view text) {
-        std::lock_guard lock(gLinesMutex);
-        lines_.push_back({level, std::string(text)});
-    });
+    ServiceRegistry::ResetAll();  // the log and the trace too
+    CaptureLog();
     tempDir_ = MakeTempDir();
 }
 
 void EngineTest::TearDown() {
     ServiceRegistry::ResetAll();
-    Trace::Reset();
-    Log::Reset();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
+}
+
+void EngineTest::ResetAll() {
+    ServiceRegistry::ResetAll();
+    CaptureLog();
+}
+
+void EngineTest::CaptureLog() {
+    Log::SetMinLevel(LogLevel::Debug);
+    Log::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(gLinesMutex);
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 EngineTest::EngineTest() : workDir_(MakeTempDir("km-work")) {

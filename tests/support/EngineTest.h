@@ -29,6 +29,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Resets every registered state, as between tests, and keeps capturing log lines (the log's
+    // own reset drops the capture).
+    void ResetAll();
+
     // Lines logged since the test began (all levels).
     const std::vector<LogLine>& LogLines() const { return lines_; }
     // Lines containing `needle` (at `level` or above).
@@ -38,6 +42,8 @@ protected:
     const std::filesystem::path& TempDir() const { return tempDir_; }
 
 private:
+    void CaptureLog();
+
     std::vector<LogLine> lines_;
     std::filesystem::path tempDir_;
     std::filesystem::path workDir_;

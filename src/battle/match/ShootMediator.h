@@ -16,7 +16,7 @@
 #include "data/progress/PlayerParameter.h"
 #include "engine/mvc/Mediator.h"
 #include "engine/scene/Handle.h"
-#include "shooting/PlayerInfo.h"
+#include "shooting/player/PlayerInfo.h"
 
 class ShootMediator : public km::Mediator, public std::enable_shared_from_this<ShootMediator> {
 public:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace {
 
@@ -18,16 +18,11 @@ struct SaltState {
 };
 
 SaltState& Shared() {
-    static SaltState s;
-    return s;
-}
-
-void RegisterResetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("Crypto", km::ResetLayer::Game,
-                                           [] { Crypto::SetSalt(Crypto::DefaultSalt()); });
+    static km::Resettable<SaltState> s("Crypto", km::ResetLayer::Game, [](SaltState& state) {
+        std::lock_guard lock(state.mutex);
+        state.salt = Crypto::DefaultSalt();
     });
+    return *s;
 }
 
 // Wipes a buffer when it leaves scope.
@@ -130,7 +125,6 @@ Crypto::Bytes Crypto::Salt() {
 }
 
 void Crypto::SetSalt(const Bytes& saltBytes) {
-    RegisterResetOnce();
     std::lock_guard lock(Shared().mutex);
     Shared().salt = saltBytes;
 }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 
 namespace corvane {
@@ -13,14 +13,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.DateText", km::ResetLayer::Game,
-                                           [] { DateText::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static km::Resettable<State> state("corvane::DateText", km::ResetLayer::Game);
+    return *state;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "data/player/PlayerInfoExtension.h"
 #include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Paths.h"
 
@@ -21,15 +21,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    return state;
-}
-
-void RegisterReset() {
-    km::ServiceRegistry::RegisterReset("corvane.Player", km::ResetLayer::Game, [] {
-        GetState().instance.reset();
-        GetState().talentEnoughPoint = nullptr;
-    });
+    static km::Resettable<State> state("corvane::Player", km::ResetLayer::Game);
+    return *state;
 }
 
 // v clamped to lo..hi, computed wide so sums of stored counts cannot overflow.
@@ -77,10 +70,7 @@ bool Contains(const google::protobuf::RepeatedField<int32_t>& list, int32_t v) {
 
 Player& Player::instance() {
     auto& state = GetState();
-    if (!state.instance) {
-        RegisterReset();
-        state.instance = std::make_unique<Player>(km::Paths::PersistentFile(kFileName));
-    }
+    if (!state.instance) state.instance = std::make_unique<Player>(km::Paths::PersistentFile(kFileName));
     return *state.instance;
 }
 
@@ -89,7 +79,6 @@ bool Player::HasInstance() {
 }
 
 void Player::SetTalentEnoughPointHandler(std::function<void()> handler) {
-    RegisterReset();
     GetState().talentEnoughPoint = std::move(handler);
 }
 

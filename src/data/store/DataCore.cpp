@@ -4,7 +4,7 @@
 
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DeviceInfo.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace Qel::Data {
 namespace {
@@ -14,24 +14,21 @@ struct Single {
     std::unique_ptr<DataCore> instance;
 };
 
+// The reset drops the instance under the lock and destroys it outside.
 Single& Store() {
-    static Single s;
-    return s;
+    static km::Resettable<Single> s("Qel::Data::DataCore", km::ResetLayer::Game, [](Single& single) {
+        std::unique_ptr<DataCore> old;
+        {
+            std::lock_guard lock(single.mutex);
+            old = std::move(single.instance);
+        }
+    });
+    return *s;
 }
 
 }  // namespace
 
 DataCore& DataCore::Instance() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("DataCore", km::ResetLayer::Game, [] {
-            std::unique_ptr<DataCore> old;
-            {
-                std::lock_guard lock(Store().mutex);
-                old = std::move(Store().instance);
-            }
-        });
-    });
     {
         std::lock_guard lock(Store().mutex);
         if (Store().instance) return *Store().instance;

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace Qel::Data {
 namespace {
@@ -14,21 +14,21 @@ struct Single {
     std::shared_ptr<LocalIOManager> instance;  // dsManager
 };
 
+// The reset drops the instance under the lock and destroys it outside.
 Single& Store() {
-    static Single s;
-    return s;
+    static km::Resettable<Single> s("Qel::Data::LocalIOManager", km::ResetLayer::Game, [](Single& single) {
+        std::shared_ptr<LocalIOManager> old;
+        {
+            std::lock_guard lock(single.mutex);
+            old = std::move(single.instance);
+        }
+    });
+    return *s;
 }
 
 }  // namespace
 
 std::shared_ptr<LocalIOManager> LocalIOManager::getInstance(const std::string& basePath) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("LocalIOManager", km::ResetLayer::Game, [] {
-            std::lock_guard lock(Store().mutex);
-            Store().instance.reset();
-        });
-    });
     {
         std::lock_guard lock(Store().mutex);
         if (Store().instance) return Store().instance;

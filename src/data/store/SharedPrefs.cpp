@@ -6,7 +6,7 @@
 #include "data/crypto/Salt.h"
 #include "data/store/SaveCheck.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/FileIO.h"
 
 namespace Qel::Data {
@@ -18,17 +18,12 @@ struct SecretState {
 };
 
 SecretState& Secret() {
-    static SecretState s;
-    return s;
-}
-
-void RegisterResetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("SharedPrefs.SharedSecret", km::ResetLayer::Game, [] {
-            SharedPrefs::SetSharedSecret(std::string(SharedPrefs::kDefaultSharedSecret));
-        });
-    });
+    static km::Resettable<SecretState> s("Qel::Data::SharedPrefs", km::ResetLayer::Game,
+                                         [](SecretState& state) {
+                                             std::lock_guard lock(state.mutex);
+                                             state.secret = SharedPrefs::kDefaultSharedSecret;
+                                         });
+    return *s;
 }
 
 }  // namespace
@@ -39,7 +34,6 @@ std::string SharedPrefs::SharedSecret() {
 }
 
 void SharedPrefs::SetSharedSecret(std::string secret) {
-    RegisterResetOnce();
     std::lock_guard lock(Secret().mutex);
     Secret().secret = std::move(secret);
 }

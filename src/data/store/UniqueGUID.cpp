@@ -9,7 +9,7 @@
 #include "data/crypto/Crypto.h"
 #include "data/store/DeviceInfo.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/FileIO.h"
 
 namespace {
@@ -19,9 +19,16 @@ struct Single {
     std::unique_ptr<UniqueGUID> instance;  // _guid
 };
 
+// The reset drops the instance under the lock and destroys it outside.
 Single& Store() {
-    static Single s;
-    return s;
+    static km::Resettable<Single> s("UniqueGUID", km::ResetLayer::Game, [](Single& single) {
+        std::unique_ptr<UniqueGUID> old;
+        {
+            std::lock_guard lock(single.mutex);
+            old = std::move(single.instance);
+        }
+    });
+    return *s;
 }
 
 std::string Hex(const uint8_t* p, size_t n) {
@@ -39,13 +46,6 @@ std::string Hex(const uint8_t* p, size_t n) {
 UniqueGUID::UniqueGUID() : UNIQUE_PATH(DeviceInfo::PersisitFullPath(UNIQUE_NAME)) {}
 
 UniqueGUID& UniqueGUID::getInstance() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("UniqueGUID", km::ResetLayer::Game, [] {
-            std::lock_guard lock(Store().mutex);
-            Store().instance.reset();
-        });
-    });
     {
         std::lock_guard lock(Store().mutex);
         if (Store().instance) return *Store().instance;

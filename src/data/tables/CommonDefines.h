@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "frame/sound/SoundEnum.h"
-#include "shooting/EnvMaterials.h"
+#include "shooting/record/EnvMaterials.h"
 
 namespace Qel::Data {
 

@@ -9,8 +9,29 @@ std::filesystem::path DataManager::DefaultPath() const {
 }
 
 std::unique_ptr<TableLoad> DataManager::GetTableData(TableLoad::Completion action) {
+    // The load reaches the instance of the moment, as a load still running after a reset would.
+    TableLoadSink sink;
+    sink.fetched = [](float fetched) {
+        DataManager& manager = Instance();
+        manager.downloadProgress = fetched * manager.downloadPercent;
+    };
+    sink.publish = [](TableBytes bytes) {
+        DataManager& manager = Instance();
+        TableFileResult result = Stream2Config(bytes);
+        if (result.tables) {
+            manager.csvData = std::move(result.tables);
+            manager.downloadProgress = 1.0f;
+            return true;
+        }
+        km::Log::Error(result.error);
+        if (result.state != tabfile::FileState::OK) {
+            manager.csvData.reset();
+            manager.downloadProgress = 1.0f;
+        }
+        return false;
+    };
     return std::make_unique<TableLoad>(DefaultPath() / "TableData.bin", opener_ ? opener_ : ReadTableFileNow,
-                                       std::move(action));
+                                       std::move(sink), std::move(action));
 }
 
 TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {

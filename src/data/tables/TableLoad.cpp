@@ -1,6 +1,5 @@
 #include "data/tables/TableLoad.h"
 
-#include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -24,12 +23,11 @@ std::unique_ptr<TableFileRequest> ReadTableFileNow(const std::filesystem::path& 
     return std::make_unique<ReadNowRequest>(path);
 }
 
-TableLoad::TableLoad(std::filesystem::path file, TableFileOpener opener, Completion done)
-    : file_(std::move(file)), opener_(std::move(opener)), done_(std::move(done)) {}
+TableLoad::TableLoad(std::filesystem::path file, TableFileOpener opener, TableLoadSink sink, Completion done)
+    : file_(std::move(file)), opener_(std::move(opener)), sink_(std::move(sink)), done_(std::move(done)) {}
 
 bool TableLoad::Step() {
     if (state_ == State::Finished) return true;
-    auto& manager = DataManager::Instance();
     if (state_ == State::NotStarted) {
         state_ = State::Fetching;
         request_ = opener_ ? opener_(file_) : nullptr;
@@ -40,28 +38,18 @@ bool TableLoad::Step() {
         }
     }
     if (!request_->IsDone()) {
-        manager.downloadProgress = request_->Progress() * manager.downloadPercent;
+        if (sink_.fetched) sink_.fetched(request_->Progress());
         return false;
     }
-    manager.downloadProgress = manager.downloadPercent;
+    if (sink_.fetched) sink_.fetched(1.0f);
     if (const std::string error = request_->Error(); !error.empty()) {
         km::Log::Errorf("Datamanager GetTableData:{}", error);
         Finish();
         return true;
     }
-    TableFileResult result = DataManager::Stream2Config(request_->TakeBytes());
+    TableBytes bytes = request_->TakeBytes();
     request_.reset();
-    if (result.tables) {
-        manager.csvData = std::move(result.tables);
-        manager.downloadProgress = 1.0f;
-        succeeded_ = true;
-    } else {
-        km::Log::Error(result.error);
-        if (result.state != tabfile::FileState::OK) {
-            manager.csvData.reset();
-            manager.downloadProgress = 1.0f;
-        }
-    }
+    succeeded_ = sink_.publish && sink_.publish(std::move(bytes));
     Finish();
     return true;
 }

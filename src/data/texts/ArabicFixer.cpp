@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/text/ArabicShaper.h"
 #include "engine/text/Utf8.h"
 
@@ -16,14 +16,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("tarvo::ArabicFixer", km::ResetLayer::Game,
-                                           [] { GetState() = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static km::Resettable<State> state("tarvo::ArabicFixer", km::ResetLayer::Game);
+    return *state;
 }
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 struct AsyncTask::Shared {
     struct Item {
@@ -46,51 +46,53 @@ struct InstanceState {
     std::unique_ptr<AsyncTask> instance;
 };
 
-InstanceState& Instances() {
-    static InstanceState s;
-    return s;
-}
-
 struct MainPosts {
     std::mutex mutex;
     AsyncTask::Poster poster;
     std::vector<AsyncTask::Action> pending;
 };
 
+struct Statics {
+    InstanceState instances;
+    MainPosts posts;
+    std::atomic<bool> lockstep{false};
+};
+
+// The instance quits and joins (bounded) outside the locks; then the posts and the switch go.
+void ClearStatics(Statics& s) {
+    std::unique_ptr<AsyncTask> old;
+    {
+        std::lock_guard lock(s.instances.mutex);
+        old = std::move(s.instances.instance);
+    }
+    old.reset();
+    {
+        std::lock_guard lock(s.posts.mutex);
+        s.posts.poster = nullptr;
+        s.posts.pending.clear();
+    }
+    s.lockstep = false;
+}
+
+// Reached before any lock of ours is taken: the registry's reset takes them in turn.
+Statics& S() {
+    static km::Resettable<Statics> statics("AsyncTask", km::ResetLayer::Game, ClearStatics);
+    return *statics;
+}
+
+InstanceState& Instances() {
+    return S().instances;
+}
+
 MainPosts& Posts() {
-    static MainPosts p;
-    return p;
+    return S().posts;
 }
 
-std::atomic<bool> gLockstep{false};
 constexpr auto kLockstepWait = std::chrono::seconds(2);
-
-void RegisterResetsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        km::ServiceRegistry::RegisterReset("AsyncTask", km::ResetLayer::Game, [] {
-            std::unique_ptr<AsyncTask> old;
-            {
-                std::lock_guard lock(Instances().mutex);
-                old = std::move(Instances().instance);
-            }
-            old.reset();  // quits and joins (bounded) outside the lock
-        });
-        km::ServiceRegistry::RegisterReset("AsyncTask.Lockstep", km::ResetLayer::Game,
-                                           [] { gLockstep = false; });
-        km::ServiceRegistry::RegisterReset("AsyncTask.MainThreadPosts", km::ResetLayer::Game, [] {
-            std::lock_guard lock(Posts().mutex);
-            Posts().poster = nullptr;
-            Posts().pending.clear();
-        });
-    });
-}
 
 }  // namespace
 
 AsyncTask& AsyncTask::Instance() {
-    // Registered outside every lock of ours: the registry's reset takes our locks in turn.
-    RegisterResetsOnce();
     auto& s = Instances();
     std::lock_guard lock(s.mutex);
     if (!s.instance) s.instance = std::make_unique<AsyncTask>();
@@ -163,18 +165,17 @@ bool AsyncTask::RunAsync(Action action) {
     shared_->wake.notify_one();
     // In lockstep the caller waits (bounded) for the action, so what it changes is seen at the
     // same point of the frame on every run.
-    if (gLockstep && !IsWorkerThread() && !WaitIdle(kLockstepWait))
+    if (S().lockstep && !IsWorkerThread() && !WaitIdle(kLockstepWait))
         km::Log::Error("AsyncTask.RunAsync: the worker did not finish in time (lockstep)");
     return true;
 }
 
 void AsyncTask::SetLockstep(bool on) {
-    RegisterResetsOnce();
-    gLockstep = on;
+    S().lockstep = on;
 }
 
 bool AsyncTask::Lockstep() {
-    return gLockstep;
+    return S().lockstep;
 }
 
 void AsyncTask::Quit() {
@@ -228,7 +229,6 @@ bool AsyncTask::WaitIdle(std::chrono::milliseconds timeout) {
 
 void AsyncTask::PostToMainThread(Action action) {
     if (!action) return;
-    RegisterResetsOnce();
     Poster poster;
     {
         std::lock_guard lock(Posts().mutex);
@@ -242,7 +242,6 @@ void AsyncTask::PostToMainThread(Action action) {
 }
 
 void AsyncTask::SetMainThreadPoster(Poster poster) {
-    RegisterResetsOnce();
     std::vector<Action> waiting;
     {
         std::lock_guard lock(Posts().mutex);

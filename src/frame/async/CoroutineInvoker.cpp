@@ -1,20 +1,15 @@
 #include "frame/async/CoroutineInvoker.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
 
 km::Handle<CoroutineInvokerHolder>& HolderSlot() {
-    static km::Handle<CoroutineInvokerHolder> holder;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        km::ServiceRegistry::RegisterReset("CoroutineInvoker", km::ResetLayer::Game,
-                                           [] { HolderSlot().Reset(); });
-    }
-    return holder;
+    static km::Resettable<km::Handle<CoroutineInvokerHolder>> holder("CoroutineInvoker",
+                                                                     km::ResetLayer::Game);
+    return *holder;
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 // kept across scene loads and subscribed to the scene-loaded event; at every scene load (single
 // or additive) it stops all routines running on it. Main thread only.
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 
 class CoroutineInvokerHolder : public km::Component {
 public:

@@ -2,7 +2,7 @@
 // The component on which code that is not a component starts the engine's routines (the
 // resource loader, the sound loader, the battle loader):
 //
-//   CoroutineProvider::Instance()->StartRoutine(LoadSteps(), "load");
+//   km::Routines::Start(CoroutineProvider::Instance()->GetGameObject(), LoadSteps(), "load");
 //
 // A component singleton; when created it attaches itself under the object tagged "Global" when
 // there is one, so its routines survive scene loads with it.

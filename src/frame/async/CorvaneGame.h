@@ -21,7 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "frame/core/CorvaneSingleton.h"
 
 namespace corvane {

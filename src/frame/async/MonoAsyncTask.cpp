@@ -5,32 +5,32 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 #include "frame/async/AsyncTask.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kDefaultWorkerWait{2000};
-std::atomic<long long> gWorkerWaitMs{kDefaultWorkerWait.count()};
+struct Settings {
+    std::atomic<long long> workerWaitMs{kDefaultWorkerWait.count()};  // read from any thread
+};
 
-void RegisterSettingsReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    km::ServiceRegistry::RegisterReset("MonoAsyncTask.settings", km::ResetLayer::Game,
-                                       [] { gWorkerWaitMs = kDefaultWorkerWait.count(); });
+std::atomic<long long>& WorkerWaitMs() {
+    static km::Resettable<Settings> settings("MonoAsyncTask", km::ResetLayer::Game, [](Settings& s) {
+        s.workerWaitMs = kDefaultWorkerWait.count();
+    });
+    return settings->workerWaitMs;
 }
 
 }  // namespace
 
 void MonoAsyncTask::SetWorkerWait(std::chrono::milliseconds wait) {
-    RegisterSettingsReset();
-    gWorkerWaitMs = wait.count() < 0 ? 0 : wait.count();
+    WorkerWaitMs() = wait.count() < 0 ? 0 : wait.count();
 }
 
 std::chrono::milliseconds MonoAsyncTask::WorkerWait() {
-    return std::chrono::milliseconds(gWorkerWaitMs.load());
+    return std::chrono::milliseconds(WorkerWaitMs().load());
 }
 
 void MonoAsyncTask::AttachUnderGlobal(km::GameObject* obj) {
@@ -134,7 +134,7 @@ void MonoAsyncTask::OnAwake() {
     km::Handle<MonoAsyncTask> self(GetHandle().Id());
     // First of all systems: before input, so that nothing of this frame was handed to the worker
     // before the drain waits for it.
-    system_ = km::FrameLoop::AddSystem(
+    system_ = km::FrameSystems::Add(
         km::FramePhase::Input, "MonoAsyncTask",
         [self] {
             if (MonoAsyncTask* t = self.Get()) t->Drain();
@@ -146,7 +146,7 @@ void MonoAsyncTask::OnAwake() {
 }
 
 void MonoAsyncTask::OnDestroy() {
-    km::FrameLoop::RemoveSystem(system_);
+    km::FrameSystems::Remove(system_);
     system_ = {};
     if (!installed_) return;
     installed_ = false;

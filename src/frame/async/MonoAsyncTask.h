@@ -36,7 +36,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/time/FrameLoop.h"
+#include "engine/core/FrameSystems.h"
 #include "frame/async/CoroutineScheduler.h"
 #include "frame/core/MonoSingleton.h"
 

@@ -41,24 +41,22 @@ class Core {
 public:
     enum class Init_Phase { none = 0, phase_default = 1, phase_finish = 2 };
 
-    static inline Qel::FSM::DeviceFSM* DevFSM = nullptr;
-    static inline Qel::FSM::GamePlayFSM* GameFSM = nullptr;
-    static inline Qel::Data::DataCore* DCore = nullptr;
-    static inline km::Handle<MonoAsyncTask> MonoTask;
-    static inline AsyncTask* ThreadTask = nullptr;
-    static inline std::unique_ptr<MediatorManager> MediatorMgr;
-    static inline Qel::Loader::ResLoaderMgr* ResLoader = nullptr;
-    static inline Qel::Sound::SoundManager* Sound = nullptr;
-    static inline Init_Phase phase = Init_Phase::none;
-    static inline std::unique_ptr<DetectHardware> hardware;
+    // Null (and phase none) until set up, and again after the service registry's reset.
+    static Qel::FSM::DeviceFSM*& DevFSM;
+    static Qel::FSM::GamePlayFSM*& GameFSM;
+    static Qel::Data::DataCore*& DCore;
+    static km::Handle<MonoAsyncTask>& MonoTask;
+    static AsyncTask*& ThreadTask;
+    static std::unique_ptr<MediatorManager>& MediatorMgr;
+    static Qel::Loader::ResLoaderMgr*& ResLoader;
+    static Qel::Sound::SoundManager*& Sound;
+    static Init_Phase& phase;
+    static std::unique_ptr<DetectHardware>& hardware;
 
     // Unless the phase is 2: a new mediator registry, phase 1.
     static void defaultRun();
     // Unless the phase is 2: builds the services in order, then phase 2.
     static void Initialize();
-
-    // The service registry's reset: phase none, every field cleared.
-    static void Reset();
 };
 
 }  // namespace QelCore

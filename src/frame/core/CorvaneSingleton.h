@@ -12,11 +12,10 @@
 
 #include <string>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/core/TypeName.h"
+#include "frame/core/TypeSlot.h"
 
 namespace corvane::detail {
 
@@ -24,24 +23,19 @@ namespace corvane::detail {
 template <class T, bool kKeep>
 struct ComponentSingletonSlot {
     static T* Get() {
-        if (T* current = handle.Get()) return current;
+        if (T* current = Slot().Get()) return current;
         km::GameObject* obj = km::GameObject::Create();
         if (!obj) return nullptr;
         if constexpr (kKeep) km::SceneManager::KeepAcrossLoads(obj);
         T* made = obj->template AddComponent<T>();
         if (!made) return nullptr;
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            km::ServiceRegistry::RegisterReset(
-                std::string(kKeep ? "corvane.PersistentSingleton<" : "corvane.Singleton<") +
-                    Qel::FullTypeName<T>() + ">",
-                km::ResetLayer::Game, [] { handle.Reset(); });
-        }
-        handle = km::Handle<T>(made->GetHandle().Id());
+        Slot() = km::Handle<T>(made->GetHandle().Id());
         return made;
     }
-    static inline km::Handle<T> handle;
+    static km::Handle<T>& Slot() {
+        return Qel::TypeSlot<ComponentSingletonSlot, T, km::Handle<T>>(kKeep ? "corvane::PersistentSingleton"
+                                                                             : "corvane::Singleton");
+    }
 };
 
 }  // namespace corvane::detail
@@ -53,14 +47,14 @@ class PersistentSingleton : public km::Component {
 public:
     static T* instance() { return detail::ComponentSingletonSlot<T, true>::Get(); }
     // The live instance, or null (never makes one).
-    static T* instanceIfMade() { return detail::ComponentSingletonSlot<T, true>::handle.Get(); }
+    static T* instanceIfMade() { return detail::ComponentSingletonSlot<T, true>::Slot().Get(); }
 };
 
 template <class T>
 class Singleton : public km::Component {
 public:
     static T* instance() { return detail::ComponentSingletonSlot<T, false>::Get(); }
-    static T* instanceIfMade() { return detail::ComponentSingletonSlot<T, false>::handle.Get(); }
+    static T* instanceIfMade() { return detail::ComponentSingletonSlot<T, false>::Slot().Get(); }
 };
 
 }  // namespace corvane

@@ -24,11 +24,11 @@
 
 #include <string>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/core/TypeName.h"
+#include "frame/core/TypeSlot.h"
 
 template <class T>
 class MonoSingleton : public km::Component {
@@ -38,12 +38,12 @@ public:
         km::GameObject* obj = km::GameObject::Create("_" + Qel::TypeName<T>());
         T* made = obj ? obj->AddComponent<T>() : nullptr;
         // An inactive target scene would defer the creation step; the instance is set either way.
-        if (made && !instance_.Get()) Remember(made);
-        return instance_.Get();
+        if (made && !Slot().Get()) Remember(made);
+        return Slot().Get();
     }
 
     static T* Instance_noneCreate() {
-        if (T* current = instance_.Get()) return current;
+        if (T* current = Slot().Get()) return current;
         T* found = km::SceneManager::FindFirst<T>();
         if (found) Remember(found);
         return found;
@@ -51,7 +51,7 @@ public:
 
     void Awake() final {
         T* self = static_cast<T*>(this);
-        T* current = instance_.Get();
+        T* current = Slot().Get();
         if (!current) {
             Remember(self);
         } else if (current != self) {
@@ -64,35 +64,25 @@ public:
     virtual void OnAwake() {}
 
 private:
-    static void Remember(T* t) {
-        RegisterResetOnce();
-        instance_ = km::Handle<T>(t->GetHandle().Id());
+    static km::Handle<T>& Slot() {
+        return Qel::TypeSlot<MonoSingleton<T>, T, km::Handle<T>>("MonoSingleton");
     }
-    static void RegisterResetOnce() {
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        km::ServiceRegistry::RegisterReset("MonoSingleton<" + Qel::FullTypeName<T>() + ">",
-                                           km::ResetLayer::Game, [] { instance_.Reset(); });
-    }
-
-    static inline km::Handle<T> instance_;
+    static void Remember(T* t) { Slot() = km::Handle<T>(t->GetHandle().Id()); }
 };
 
 template <class T>
 class VolatileMonoSingleton : public km::Component {
 public:
-    static T* Instance_noneCreate() { return instance_.Get(); }
+    static T* Instance_noneCreate() { return Slot().Get(); }
 
     void Awake() final {
-        RegisterResetOnce();
-        instance_ = km::Handle<T>(GetHandle().Id());
+        Slot() = km::Handle<T>(GetHandle().Id());
         OnAwaken();
     }
     void OnApplicationQuit() final { isQuit_ = true; }
     void OnDestroy() final {
         // Only the current instance clears the place; an older one leaves the newer in it.
-        if (instance_.Id() == GetHandle().Id()) instance_.Reset();
+        if (Slot().Id() == GetHandle().Id()) Slot().Reset();
         if (!isQuit_) OnAfterDestroy();
     }
 
@@ -100,14 +90,9 @@ public:
     virtual void OnAfterDestroy() {}
 
 private:
-    static void RegisterResetOnce() {
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        km::ServiceRegistry::RegisterReset("VolatileMonoSingleton<" + Qel::FullTypeName<T>() + ">",
-                                           km::ResetLayer::Game, [] { instance_.Reset(); });
+    static km::Handle<T>& Slot() {
+        return Qel::TypeSlot<VolatileMonoSingleton<T>, T, km::Handle<T>>("VolatileMonoSingleton");
     }
 
-    static inline km::Handle<T> instance_;
     bool isQuit_ = false;
 };

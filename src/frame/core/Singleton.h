@@ -18,8 +18,7 @@
 #include <mutex>
 #include <type_traits>
 
-#include "engine/core/ServiceRegistry.h"
-#include "frame/core/TypeName.h"
+#include "frame/core/TypeSlot.h"
 
 namespace Qel::detail {
 
@@ -32,35 +31,26 @@ class SingletonCell {
 public:
     template <class Make>
     static T& Get(Make&& make) {
-        if (T* p = ptr_.load(std::memory_order_acquire)) return *p;
-        RegisterResetOnce();
-        std::lock_guard lock(createMutex_);
-        if (T* p = ptr_.load(std::memory_order_acquire)) return *p;
+        Cell& c = TheCell();
+        if (T* p = c.ptr.load(std::memory_order_acquire)) return *p;
+        std::lock_guard lock(c.createMutex);
+        if (T* p = c.ptr.load(std::memory_order_acquire)) return *p;
         T* made = make();
-        static_cast<void>(&exitGuard_);  // instantiates the guard for this T
-        ptr_.store(made, std::memory_order_release);
+        c.ptr.store(made, std::memory_order_release);
         return *made;
     }
-    static T* Existing() { return ptr_.load(std::memory_order_acquire); }
+    static T* Existing() { return TheCell().ptr.load(std::memory_order_acquire); }
     // Destroys the instance. Not to be raced with a first access (resets run between tests).
-    static void Reset() { delete ptr_.exchange(nullptr, std::memory_order_acq_rel); }
+    static void Reset() { Clear(TheCell()); }
 
 private:
-    static void RegisterResetOnce() {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            km::ServiceRegistry::RegisterReset(std::string(Tag::kKind) + "<" + FullTypeName<T>() + ">",
-                                               km::ResetLayer::Game, [] { Reset(); });
-        });
-    }
-    // Destroys the instance at process exit.
-    struct ExitGuard {
-        ~ExitGuard() { Reset(); }
+    struct Cell {
+        std::atomic<T*> ptr{nullptr};
+        std::mutex createMutex;
+        ~Cell() { delete ptr.load(); }  // the instance goes at process exit
     };
-
-    static inline std::atomic<T*> ptr_{nullptr};
-    static inline std::mutex createMutex_;
-    static inline ExitGuard exitGuard_;
+    static void Clear(Cell& c) { delete c.ptr.exchange(nullptr, std::memory_order_acq_rel); }
+    static Cell& TheCell() { return TypeSlot<SingletonCell, T, Cell>(Tag::kKind, Clear); }
 };
 
 struct PlainTag {

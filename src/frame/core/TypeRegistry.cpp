@@ -1,6 +1,6 @@
 #include "frame/core/TypeRegistry.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace {
 
@@ -27,13 +27,8 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry r;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        km::ServiceRegistry::RegisterReset("iocContainer", km::ResetLayer::Game, [] { R() = Registry{}; });
-    }
-    return r;
+    static km::Resettable<Registry> r("iocContainer", km::ResetLayer::Game);
+    return *r;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "frame/input/DragProcessor.h"
 
 #include "engine/content/ComponentRegistry.h"
-
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/input/Input.h"
 
 namespace Qel::Util {
@@ -20,17 +19,9 @@ struct DragState {
 };
 
 DragState& S() {
-    static DragState s;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("Qel.Util.DragProcessor", km::ResetLayer::Game,
-                                           [] { DragProcessor::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static km::Resettable<DragState> s("Qel::Util::DragProcessor", km::ResetLayer::Game);
+    return *s;
 }
-
-const bool gRegistered = (S(), true);
 
 glm::vec3 FirstTouchPos() {
     if (km::Input::TouchCount() == 0) return glm::vec3(0.0f);

@@ -1,22 +1,14 @@
 #include "frame/input/MouseLock.h"
 
 #include "engine/content/ComponentRegistry.h"
-
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace {
 
 bool& Visible() {
-    static bool visible = true;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("MouseLock", km::ResetLayer::Game, [] { MouseLock::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return visible;
+    static km::Resettable<bool> visible("MouseLock", km::ResetLayer::Game, [] { return true; });
+    return *visible;
 }
-
-const bool gRegistered = (Visible(), true);
 
 }  // namespace
 

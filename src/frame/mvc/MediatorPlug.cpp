@@ -4,21 +4,15 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/OrvexFacade.h"
 
 namespace {
 
 std::map<MediatorEnum, MediatorClass>& Map() {
-    static std::map<MediatorEnum, MediatorClass> map;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        km::ServiceRegistry::RegisterReset("MediatorPlug.preDefined", km::ResetLayer::Game,
-                                           [] { Map().clear(); });
-    }
-    return map;
+    static km::Resettable<std::map<MediatorEnum, MediatorClass>> map("MediatorPlug", km::ResetLayer::Game);
+    return *map;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "frame/archive/UnZipClass.h"
 #include "frame/res/ABVersion.h"
 #include "frame/util/QelUtils.h"

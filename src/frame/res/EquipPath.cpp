@@ -26,3 +26,16 @@ bool ParseEquipType(std::string_view name, EquipType& out) {
     }
     return false;
 }
+
+const std::map<EquipType, std::unique_ptr<IEquipPath>>& EquipPathBuilders() {
+    static const auto table = [] {
+        std::map<EquipType, std::unique_ptr<IEquipPath>> t;
+        t[EquipType::Arm] = std::make_unique<ArmPath>();
+        t[EquipType::Weapon] = std::make_unique<WeaponPath>();
+        t[EquipType::Arrow] = std::make_unique<ArrowPath>();
+        t[EquipType::Crosshair] = std::make_unique<CrosshairPath>();
+        t[EquipType::BlankWeapon] = std::make_unique<BlankWeaponPath>();
+        return t;
+    }();
+    return table;
+}

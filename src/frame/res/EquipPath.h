@@ -6,6 +6,8 @@
 //   Crosshair "Prefabs/Crosshairs/<name>", BlankWeapon "Prefabs/<name>"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,3 +57,6 @@ class BlankWeaponPath : public FolderEquipPath {
 public:
     constexpr BlankWeaponPath() : FolderEquipPath("Prefabs") {}
 };
+
+// The five path builders by kind, built once on first use (EquipPrefabLoader::pathGenerator()).
+const std::map<EquipType, std::unique_ptr<IEquipPath>>& EquipPathBuilders();

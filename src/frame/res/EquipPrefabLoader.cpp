@@ -9,16 +9,7 @@
 #include "ui/RendererGather.h"
 
 const std::map<EquipType, std::unique_ptr<IEquipPath>>& EquipPrefabLoader::pathGenerator() {
-    static const auto table = [] {
-        std::map<EquipType, std::unique_ptr<IEquipPath>> t;
-        t[EquipType::Arm] = std::make_unique<ArmPath>();
-        t[EquipType::Weapon] = std::make_unique<WeaponPath>();
-        t[EquipType::Arrow] = std::make_unique<ArrowPath>();
-        t[EquipType::Crosshair] = std::make_unique<CrosshairPath>();
-        t[EquipType::BlankWeapon] = std::make_unique<BlankWeaponPath>();
-        return t;
-    }();
-    return table;
+    return EquipPathBuilders();
 }
 
 void EquipPrefabLoader::init(const std::string& asset_name, const DetectHardware& hardwareConfig,

@@ -45,7 +45,7 @@ public:
 
 class EquipPrefabLoader : public IEquipPrefabLoader {
 public:
-    // The five path builders, built once on first use.
+    // The five path builders (EquipPathBuilders, EquipPath.h).
     static const std::map<EquipType, std::unique_ptr<IEquipPath>>& pathGenerator();
 
     void init(const std::string& asset_name, const DetectHardware& hardwareConfig, EquipType equip) override;

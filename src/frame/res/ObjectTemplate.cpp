@@ -6,11 +6,11 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/core/InstanceId.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneWorld.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ private:
 
 // One view per template asset, so a path loaded twice gives the same id to the pools.
 std::unordered_map<int32_t, TemplateRef>& AssetViews() {
-    static std::unordered_map<int32_t, TemplateRef> views;
-    return views;
+    static km::Resettable<std::unordered_map<int32_t, TemplateRef>> views("ObjectTemplate",
+                                                                          km::ResetLayer::Game);
+    return *views;
 }
 
 TemplateRef LoadBuiltIn(std::string_view path) {
@@ -56,22 +57,13 @@ TemplateRef LoadBuiltIn(std::string_view path) {
 }
 
 TemplateLoader::LoadFn& Loader() {
-    static TemplateLoader::LoadFn load;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("TemplateLoader", km::ResetLayer::Game,
-                                           [] { TemplateLoader::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return load;
+    static km::Resettable<TemplateLoader::LoadFn> load("TemplateLoader", km::ResetLayer::Game);
+    return *load;
 }
-
-const bool gRegistered = (Loader(), true);
 
 }  // namespace
 
-ObjectTemplate::ObjectTemplate(std::string name)
-    : id_(km::SceneWorld::NextInstanceId()), name_(std::move(name)) {}
+ObjectTemplate::ObjectTemplate(std::string name) : id_(km::NextInstanceId()), name_(std::move(name)) {}
 
 ObjectTemplate::ObjectTemplate(int32_t id, std::string name) : id_(id), name_(std::move(name)) {}
 

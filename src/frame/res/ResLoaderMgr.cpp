@@ -6,7 +6,7 @@
 #include "data/store/DeviceInfo.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/res/Bundle.h"
 #include "engine/res/ResourcePath.h"
 #include "engine/res/Resources.h"
@@ -19,8 +19,9 @@ namespace Qel::Loader {
 namespace {
 
 std::unique_ptr<ResLoaderMgr>& InstanceSlot() {
-    static std::unique_ptr<ResLoaderMgr> slot;
-    return slot;
+    static km::Resettable<std::unique_ptr<ResLoaderMgr>> slot("Qel::Loader::ResLoaderMgr",
+                                                              km::ResetLayer::Game);
+    return *slot;
 }
 
 std::string ActiveSceneName() {
@@ -104,11 +105,7 @@ km::Routine BundleSceneRoutine(std::string name, std::string file, km::LoadMode 
 
 ResLoaderMgr& ResLoaderMgr::Instance() {
     auto& slot = InstanceSlot();
-    if (!slot) {
-        slot.reset(new ResLoaderMgr());
-        km::ServiceRegistry::RegisterReset("Qel.Loader.ResLoaderMgr", km::ResetLayer::Game,
-                                           [] { InstanceSlot().reset(); });
-    }
+    if (!slot) slot.reset(new ResLoaderMgr());
     return *slot;
 }
 
@@ -152,9 +149,11 @@ km::RoutineHandle ResLoaderMgr::LoadAsync(const std::string& path, const std::st
     CoroutineProvider* host = Host();
     if (!host) return {};
     if (ResCacheModeExt::loadFlag(mode))
-        return host->StartRoutine(
+        return km::Routines::Start(
+            host->GetGameObject(),
             BundleRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)), "LoadAsync");
-    return host->StartRoutine(
+    return km::Routines::Start(
+        host->GetGameObject(),
         ResourceRoutine(path, asset_name, mode, std::move(progress), std::move(jobdone)), "LoadAsync");
 }
 
@@ -243,8 +242,9 @@ km::RoutineHandle ResLoaderMgr::LoadAssetsAsync(const std::string& path, AssetNa
                                                 AssetsDone jobdone) {
     CoroutineProvider* host = Host();
     if (!host) return {};
-    return host->StartRoutine(AssetsRoutine(path, std::move(asset_names), std::move(jobdone)),
-                              "LoadAssetsAsync");
+    return km::Routines::Start(host->GetGameObject(),
+                               AssetsRoutine(path, std::move(asset_names), std::move(jobdone)),
+                               "LoadAssetsAsync");
 }
 
 km::Routine ResLoaderMgr::LoadOneOfMore(std::shared_ptr<km::Bundle> bundle, std::string asset_name,
@@ -271,8 +271,8 @@ km::Routine ResLoaderMgr::AssetsRoutine(std::string path, AssetNames asset_names
     for (size_t i = 0; i < asset_names->size(); ++i) {
         CoroutineProvider* host = Host();
         if (!host) co_return;
-        km::RoutineHandle sub =
-            host->StartRoutine(LoadOneOfMore(bundle, (*asset_names)[i], i), "LoadAssetsAsync");
+        km::RoutineHandle sub = km::Routines::Start(
+            host->GetGameObject(), LoadOneOfMore(bundle, (*asset_names)[i], i), "LoadAssetsAsync");
         co_await km::WaitRoutine(sub);
     }
     const std::vector<Object> result = more;
@@ -315,10 +315,12 @@ km::RoutineHandle ResLoaderMgr::LoadSceneAsync(const std::string& name, ResCache
     CoroutineProvider* host = Host();
     if (!host) return {};
     if (ResCacheModeExt::loadFlag(mode))
-        return host->StartRoutine(BundleSceneRoutine(name, getBasePath(name), SceneLoadMode(mode),
-                                                     std::move(progress), std::move(jobdone)),
-                                  "LoadSceneAsync");
-    return host->StartRoutine(
+        return km::Routines::Start(host->GetGameObject(),
+                                   BundleSceneRoutine(name, getBasePath(name), SceneLoadMode(mode),
+                                                      std::move(progress), std::move(jobdone)),
+                                   "LoadSceneAsync");
+    return km::Routines::Start(
+        host->GetGameObject(),
         BuiltInSceneRoutine(name, SceneLoadMode(mode), std::move(progress), std::move(jobdone)),
         "LoadSceneAsync");
 }

@@ -57,7 +57,7 @@
 #include <vector>
 
 #include "engine/res/Asset.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "frame/res/ResCacheMode.h"
 
 namespace km {

@@ -19,6 +19,9 @@ inline constexpr std::string_view GameRootNew = "UnPack/GameRootNew";          /
 inline constexpr std::string_view DungonCanvas = "Prefabs/UI/DungonCanvas";
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
+// The shooting rig and the miss object behind the targets.
+inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
+inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
 
 struct Path {
     std::string_view path;
@@ -33,6 +36,8 @@ inline constexpr Path kPaths[] = {
     {GameRootNew, "template"},
     {RoomIsFullRoot, "template"},
     {DungonCanvas, "template"},
+    {ShootScene, "template"},
+    {MissingFire, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

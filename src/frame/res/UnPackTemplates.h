@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 
 class UnPackTemplates {
 public:

@@ -1,7 +1,7 @@
 #include "frame/sound/SoundLoader.h"
 
-#include "engine/core/ServiceRegistry.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Resettable.h"
+#include "engine/schedule/Routine.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/sound/SoundClipStore.h"
 
@@ -9,12 +9,7 @@ namespace Qel::Sound {
 
 namespace {
 SoundLoader::ClipSource& Source() {
-    static SoundLoader::ClipSource* source = [] {
-        static SoundLoader::ClipSource s;
-        km::ServiceRegistry::RegisterReset("SoundLoader.ClipSource", km::ResetLayer::Game,
-                                           [] { s = nullptr; });
-        return &s;
-    }();
+    static km::Resettable<SoundLoader::ClipSource> source("Qel::Sound::SoundLoader", km::ResetLayer::Game);
     return *source;
 }
 
@@ -60,7 +55,8 @@ void SoundLoader::LoadAsync(const std::string& name, ResCacheMode mode, Loaded c
     }
     CoroutineProvider* host = CoroutineProvider::Instance();
     if (!host) return;
-    host->StartRoutine(LoadRoutine(name, Cached(mode), std::move(callback)), "SoundLoader.LoadAsync");
+    km::Routines::Start(host->GetGameObject(), LoadRoutine(name, Cached(mode), std::move(callback)),
+                        "SoundLoader.LoadAsync");
 }
 
 }  // namespace Qel::Sound

@@ -11,14 +11,14 @@
 #include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/AsyncFileRead.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"
@@ -33,23 +33,26 @@
 #include "services/ContrastTest.h"
 #include "services/GMS.h"
 #include "services/RaveltProxy.h"
-#include "shooting/GamePredata.h"
+#include "shooting/tuning/GamePredata.h"
 #include "ui/UIManager.h"
 
 using QelCore::Core;
 
 namespace {
 
-int& CurrLevelSlot() {
-    static int level = 0;
-    return level;
-}
+struct Statics {
+    int maxLevel = 99999;
+    int returnOfBullet = 3;
+    int physicalStandard = 5;
+    std::string preScene;
+    std::map<int, int> awardDic;
+    bool nextIsMachine = false;
+    int currLevel = 0;
+};
 
-void RegisterResetOnce() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    km::ServiceRegistry::RegisterReset("Global", km::ResetLayer::Game, [] { Global::ResetStatics(); });
+Statics& S() {
+    static km::Resettable<Statics> statics("Global", km::ResetLayer::Game);
+    return *statics;
 }
 
 Qel::Data::PlayerProxy* Progress() {
@@ -94,23 +97,19 @@ km::Routine TableLoadRoutine(std::unique_ptr<TableLoad> load) {
 
 }  // namespace
 
-void Global::ResetStatics() {
-    MaxLevel = 99999;
-    returnOfBullet = 3;
-    physicalStandard = 5;
-    preScene.clear();
-    awardDic.clear();
-    NextIsMachine = false;
-    CurrLevelSlot() = 0;
-}
+int& Global::MaxLevel = S().maxLevel;
+int& Global::returnOfBullet = S().returnOfBullet;
+int& Global::physicalStandard = S().physicalStandard;
+std::string& Global::preScene = S().preScene;
+std::map<int, int>& Global::awardDic = S().awardDic;
+bool& Global::NextIsMachine = S().nextIsMachine;
 
 int Global::currLevel() {
-    return CurrLevelSlot();
+    return S().currLevel;
 }
 
 void Global::currLevel(int level) {
-    RegisterResetOnce();
-    CurrLevelSlot() = level;
+    S().currLevel = level;
     if (level == 0) NextIsMachine = false;
 }
 
@@ -232,7 +231,6 @@ void Global::InitRavelt() {
 }
 
 void Global::Awake() {
-    RegisterResetOnce();
     // 1. display and timing
     km::Device::Settings().targetFrameRate = 60;
     km::Device::Settings().sleepTimeout = km::SleepTimeout::NeverSleep;
@@ -298,7 +296,7 @@ void Global::Installed(bool installed) {
         else
             OrvexFacade::Instance().SendNotification(Notify::kStartup);
     });
-    StartRoutine(TableLoadRoutine(std::move(load)), "GetTableData");
+    km::Routines::Start(GetGameObject(), TableLoadRoutine(std::move(load)), "GetTableData");
 }
 
 void Global::ShowErrorPanel() {
@@ -315,7 +313,7 @@ void Global::LoadSplashPanel() {
     if (!active || active->GetName() != SceneName::SplashScene) return;
     preScene = SceneName::SplashScene;
     splashPending_ = true;
-    StartRoutine(SplashPanelRoutine(GetHandleAs<Global>()), "LoadSplashPanel");
+    km::Routines::Start(GetGameObject(), SplashPanelRoutine(GetHandleAs<Global>()), "LoadSplashPanel");
 }
 
 void Global::SendStartup() {

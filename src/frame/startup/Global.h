@@ -22,7 +22,7 @@
 #include "frame/core/SceneName.h"
 #include "frame/res/ResourcePaths.h"
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 
@@ -31,6 +31,8 @@ public:
     // The Level table's game types (a Level row's gameType).
     enum class GameType : int { Common = 0, CS = 1, DungeonExpedition = 2 };
     static constexpr bool IsGameType(int value) { return value >= 0 && value <= 2; }
+    // A level's rule (a ChallengeData row's ConstraintType).
+    enum class Enum_ConstraintType : int { Time = 1, Count = 2, Physic = 3, TimeFruit = 4 };
     // The kinds of monster a target can be (a target's monsterType).
     enum class MonsterType : int {
         Enemy = 0,
@@ -49,9 +51,9 @@ public:
         ZombieBoss = 13,
     };
 
-    // ---- static state ----
-    static inline int MaxLevel = 99999;
-    static inline int returnOfBullet = 3;
+    // ---- static state (reset together with the service registry) ----
+    static int& MaxLevel;        // 99999
+    static int& returnOfBullet;  // 3
     static constexpr const char* timeStampChange = "CURR_TIMESTAMP";
     static constexpr const char* physicalVaule = "PHYSICALVAULE";
     static constexpr const char* firstLogin = "LOGIN";
@@ -59,10 +61,10 @@ public:
     static constexpr const char* adRewardTime = "AD_REWARD_TIME";
     static constexpr const char* adRewardCount = "AD_REWARD_COUNT";
     static constexpr const char* adRewardWeapon = "AD_REWARD_WEAPON";
-    static inline int physicalStandard = 5;
-    static inline std::string preScene;  // empty: none
-    static inline std::map<int, int> awardDic;
-    static inline bool NextIsMachine = false;
+    static int& physicalStandard;  // 5
+    static std::string& preScene;  // empty: none
+    static std::map<int, int>& awardDic;
+    static bool& NextIsMachine;
 
     // ---- constants ----
     static constexpr float waitRewardADTime = 3.0f;
@@ -111,8 +113,6 @@ public:
     void Installed(bool installed);
     // Shows the error panel "UnPack/RoomIsFullRoot".
     static void ShowErrorPanel();
-
-    static void ResetStatics();
 
     // Sends "startup" now, or once the splash panel request has ended (SplashPanelEnded).
     void SendStartup();

@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -31,7 +31,7 @@ void LoadingSlide::Start() {
     }
     progress = -100.0f;
     flag = true;
-    StartRoutine(SlideLoop(GetHandleAs<LoadingSlide>()), "slide");
+    km::Routines::Start(GetGameObject(), SlideLoop(GetHandleAs<LoadingSlide>()), "slide");
 }
 
 void LoadingUI::Update() {

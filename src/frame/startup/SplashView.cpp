@@ -9,7 +9,7 @@
 #include "engine/content/DelayedCalls.h"
 #include "engine/content/Instantiate.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "frame/core/Core.h"
@@ -122,7 +122,7 @@ void SplashView::JumpToBattle(bool isFirst) {
 }
 
 void SplashView::ShowLoading() {
-    StartRoutine(WaitForFramework(GetHandleAs<SplashView>()), "ShowLoading");
+    km::Routines::Start(GetGameObject(), WaitForFramework(GetHandleAs<SplashView>()), "ShowLoading");
 }
 
 KM_COMPONENT(SplashView, "SplashView", km::Field("btn", &SplashView::btn),

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "frame/util/ObjectPools.h"
 #include "frame/util/UtilitySources.h"
-#include "shooting/ShootData.h"
+#include "shooting/record/ShootData.h"
 
 void DelayDisable::PlayEff(const glm::vec3& pos, const ShootData* shootData, bool local) {
     if (!isZombieFire) {

@@ -10,7 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Timers.h"
 
 namespace km {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/anim/ClipPlayer.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/Handle.h"
 
 namespace {
@@ -12,17 +12,9 @@ using SpeedMap = std::unordered_map<std::string, float>;
 using PauseTable = std::unordered_map<km::Handle<km::Component>, SpeedMap>;
 
 PauseTable& Paused() {
-    static PauseTable table;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("OrvexAnimUtility", km::ResetLayer::Game,
-                                           [] { OrvexAnimUtility::ResetAll(); });
-        return true;
-    }();
-    (void)registered;
-    return table;
+    static km::Resettable<PauseTable> table("OrvexAnimUtility", km::ResetLayer::Game);
+    return *table;
 }
-
-const bool gRegistered = (Paused(), true);
 
 template <class F>
 void ForEachState(km::ClipPlayer* anim, const F& f) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/platform/Paths.h"
 #include "frame/archive/MessageDigest_Algorithm.h"
 
@@ -17,14 +17,9 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    return state;
+    static km::Resettable<State> state("corvane::Utils", km::ResetLayer::Game);
+    return *state;
 }
-
-const bool gRegistered = [] {
-    km::ServiceRegistry::RegisterReset("corvane.Utils", km::ResetLayer::Game, [] { Utils::Reset(); });
-    return true;
-}();
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {

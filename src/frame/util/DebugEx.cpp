@@ -5,20 +5,19 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 
 namespace Qel::Util {
 namespace {
 
-std::vector<DebugEx::Line>& LineStore() {
-    static std::vector<DebugEx::Line> lines;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("Qel.Util.DebugEx", km::ResetLayer::Game,
-                                           [] { DebugEx::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return lines;
+struct State {
+    bool enableDebug = true;
+    std::vector<DebugEx::Line> lines;
+};
+
+State& S() {
+    static km::Resettable<State> state("Qel::Util::DebugEx", km::ResetLayer::Game);
+    return *state;
 }
 
 std::string Colored(std::string_view message, std::string_view color) {
@@ -34,11 +33,9 @@ bool DebuggerAttached() {
     return false;
 }
 
-// Registers the reset as soon as the program starts, so EnableDebug is restored for every test
-// even when no line was ever drawn.
-const bool gRegistered = (LineStore(), true);
-
 }  // namespace
+
+bool& DebugEx::EnableDebug = S().enableDebug;
 
 void DebugEx::Log(std::string_view message, std::string_view color) {
     if (EnableDebug) km::Log::Info(Colored(message, color));
@@ -63,18 +60,17 @@ void DebugEx::Break() {
 void DebugEx::DrawLine(const glm::vec3& start, const glm::vec3& end, const glm::vec4& color, float duration,
                        bool depthTest) {
     if (!EnableDebug) return;
-    auto& lines = LineStore();
+    auto& lines = S().lines;
     if (lines.size() >= kMaxLines) lines.erase(lines.begin());
     lines.push_back({start, end, color, duration, depthTest});
 }
 
 const std::vector<DebugEx::Line>& DebugEx::Lines() {
-    return LineStore();
+    return S().lines;
 }
 
 void DebugEx::Reset() {
-    EnableDebug = true;
-    LineStore().clear();
+    S() = State{};
 }
 
 }  // namespace Qel::Util

@@ -16,7 +16,7 @@ class DebugEx {
 public:
     // Every operation but Break does nothing while this is false. True from the start (and
     // after a reset).
-    static inline bool EnableDebug = true;
+    static bool& EnableDebug;
 
     // The names of the two build conditions that development builds define.
     static constexpr const char* STR_CHECK = "KM_EDITOR";

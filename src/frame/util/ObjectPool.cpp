@@ -1,22 +1,15 @@
 #include "frame/util/ObjectPool.h"
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "ui/TextItem.h"
 
 namespace {
 
 std::unique_ptr<ObjectPool>& Slot() {
-    static std::unique_ptr<ObjectPool> instance;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("ObjectPool", km::ResetLayer::Game, [] { ObjectPool::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return instance;
+    static km::Resettable<std::unique_ptr<ObjectPool>> instance("ObjectPool", km::ResetLayer::Game);
+    return *instance;
 }
-
-const bool gRegistered = (Slot(), true);
 
 }  // namespace
 

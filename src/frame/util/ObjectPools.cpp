@@ -3,7 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -18,17 +18,9 @@ struct Statics {
 };
 
 Statics& S() {
-    static Statics s;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.ObjectPools", km::ResetLayer::Game,
-                                           [] { ObjectPools::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return s;
+    static km::Resettable<Statics> s("corvane::ObjectPools", km::ResetLayer::Game);
+    return *s;
 }
-
-const bool gRegistered = (S(), true);
 
 }  // namespace
 

@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/scene/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "frame/res/ObjectTemplate.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Random.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/core/Resettable.h"
 #include "engine/time/Time.h"
 
 namespace corvane {
@@ -17,18 +17,9 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    static const bool registered = [] {
-        km::ServiceRegistry::RegisterReset("corvane.UtilitySources", km::ResetLayer::Game,
-                                           [] { UtilitySources::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    static km::Resettable<State> state("corvane::UtilitySources", km::ResetLayer::Game);
+    return *state;
 }
-
-// Registers the reset at start-up, so every test begins with the defaults.
-const bool gRegistered = (GetState(), true);
 
 // The engine's wall clock (fixed in headless runs and tests).
 double SystemUtcSeconds() {

@@ -12,7 +12,7 @@
 // and cleared when that target record goes away; none before.
 
 #include "engine/scene/Component.h"
-#include "shooting/ShootData.h"
+#include "shooting/record/ShootData.h"
 #include "targets/model/TargetObjAniState.h"
 
 class TargetObject;

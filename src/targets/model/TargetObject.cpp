@@ -260,6 +260,23 @@ void TargetObject::SetScale(const glm::vec3& scale) {
     if (km::GameObject* obj = m_objShape.Get()) obj->GetTransform().SetLocalScale(scale);
 }
 
+bool TargetObject::IsStopArrowMoving() const {
+    switch (static_cast<TargetAttribs>(viewAttribute())) {
+        case TargetAttribs::ExistAlways:
+        case TargetAttribs::ExistByRound:
+        case TargetAttribs::DeadNextRound:
+        case TargetAttribs::RebornNextRound:
+        case TargetAttribs::Limit_Distance_1:
+        case TargetAttribs::Limit_Distance_2:
+        case TargetAttribs::Limit_Distance_3:
+        case TargetAttribs::ShowRandomOne:
+        case TargetAttribs::AutoPlay:
+            return true;
+        default:
+            return false;  // IsPenetrative, or a value no single flag has
+    }
+}
+
 glm::vec3 TargetObject::getWorldPos() const {
     const km::GameObject* obj = m_objShape.Get();
     return obj ? obj->GetTransform().GetPosition() : glm::vec3(0.0f);

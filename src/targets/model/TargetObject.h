@@ -35,8 +35,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenHandle.h"
 #include "frame/startup/Global.h"
-#include "shooting/EnvMaterials.h"
-#include "shooting/ShootData.h"
+#include "shooting/record/EnvMaterials.h"
+#include "shooting/record/ShootData.h"
 #include "targets/model/TargetController.h"
 
 class AnimationPlayer;
@@ -167,6 +167,10 @@ public:
     // else 1 with bit 16, else 0.
     TrackDis_Status distanceLimist() const;
     bool hasDistanceLimit() const { return distanceLimist() != TrackDis_Status::None; }
+    // The projectile stops in the target: the row's flags are exactly one defined TargetAttribs
+    // value and it is not IsPenetrative. Any combination of flags (an undefined value) lets the
+    // projectile through.
+    bool IsStopArrowMoving() const;
 
     // ---- binding to an object ----
     // Keeps the row and the object; takes the object's TargetData (whose targetDataID becomes the

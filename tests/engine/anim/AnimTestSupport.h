@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/anim/AnimationHooks.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 

@@ -1,6 +1,8 @@
 // Animator state machine: parameters, transitions, exit times, callbacks, requests, reset.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AnimTestSupport.h"
 #include "engine/anim/Animator.h"
 
@@ -255,6 +257,75 @@ TEST_F(AnimTest, ControllerJsonRejectsBadDocuments) {
     for (const char* b : bad)
         EXPECT_EQ(AnimatorController::FromJsonText(b, "bad"), nullptr) << b;
     EXPECT_EQ(CountLog("animator controller bad:", LogLevel::Error), 8);
+}
+
+TEST_F(AnimTest, ControllerBuildersRefuseIndicesThatNameNothing) {
+    // Two states, a trigger and a float; every call below names something that is not there.
+    auto make = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->SetName("built");
+        c->AddParameter({"Go", AnimatorParameterType::Trigger});
+        c->AddParameter({"Speed", AnimatorParameterType::Float});
+        c->AddState("A", nullptr);
+        c->AddState("B", nullptr);
+        return c;
+    };
+    auto transition = [](int from, int to, std::vector<AnimatorCondition> conditions = {}) {
+        AnimatorTransition t;
+        t.from = from;
+        t.to = to;
+        t.hasExitTime = conditions.empty();
+        t.conditions = std::move(conditions);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(AnimatorController&)> call;  // true when the call reported success
+    };
+    const Case cases[] = {
+        {"transition from a state past the end",
+         [&](AnimatorController& c) { return c.AddTransition(transition(2, 0)) >= 0; }},
+        {"transition from below any",
+         [&](AnimatorController& c) { return c.AddTransition(transition(-2, 0)) >= 0; }},
+        {"transition to no state",
+         [&](AnimatorController& c) { return c.AddTransition(transition(0, 5)) >= 0; }},
+        {"condition on no parameter",
+         [&](AnimatorController& c) {
+             return c.AddTransition(transition(0, 1, {{7, ConditionMode::If, 0}})) >= 0;
+         }},
+        {"condition mode unfit for a trigger",
+         [&](AnimatorController& c) {
+             return c.AddTransition(transition(-1, 1, {{0, ConditionMode::Greater, 0}})) >= 0;
+         }},
+        {"default state past the end", [](AnimatorController& c) { return c.SetDefaultState(2); }},
+        {"speed of no state", [](AnimatorController& c) { return c.SetStateSpeedParameter(3, 1); }},
+        {"speed from no parameter", [](AnimatorController& c) { return c.SetStateSpeedParameter(0, 9); }},
+        {"speed from a trigger", [](AnimatorController& c) { return c.SetStateSpeedParameter(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        auto ctrl = make();
+        EXPECT_FALSE(c.call(*ctrl));
+        EXPECT_EQ(CountLog("animator controller built:", LogLevel::Error), 1);
+        EXPECT_TRUE(ctrl->Transitions().empty());
+        EXPECT_TRUE(ctrl->AnyStateTransitions().empty());
+        EXPECT_TRUE(ctrl->States()[0].transitions.empty());
+        EXPECT_EQ(ctrl->DefaultState(), 0);
+        EXPECT_EQ(ctrl->States()[0].speedParameter, -1);
+    }
+    // The same calls with indices that exist are taken.
+    ClearLog();
+    auto ctrl = make();
+    EXPECT_EQ(ctrl->AddTransition(transition(0, 1, {{0, ConditionMode::If, 0}})), 0);
+    EXPECT_EQ(ctrl->AddTransition(transition(-1, 0)), 1);
+    EXPECT_TRUE(ctrl->SetDefaultState(1));
+    EXPECT_TRUE(ctrl->SetStateSpeedParameter(0, 1));
+    EXPECT_EQ(ctrl->States()[0].transitions, std::vector<int>{0});
+    EXPECT_EQ(ctrl->AnyStateTransitions(), std::vector<int>{1});
+    EXPECT_EQ(ctrl->DefaultState(), 1);
+    EXPECT_EQ(ctrl->States()[0].speedParameter, 1);
+    EXPECT_EQ(CountLog("animator controller", LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 

@@ -16,8 +16,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/content/Instantiate.h"
-#include "engine/core/ServiceRegistry.h"
 #include "engine/input/Screen.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
@@ -26,7 +26,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Transform.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -51,7 +50,7 @@ protected:
                            "tests/engine/content/fixtures/engine/resources");
     }
     static GameObject* Make(std::string_view path) {
-        GameObject* o = Resources::Instantiate(path);
+        GameObject* o = Instantiate(path);
         EXPECT_TRUE(o) << path;
         return o;
     }
@@ -193,7 +192,7 @@ TEST_F(EngineComponentsTest, AButtonClickRunsItsDocumentBindingsThroughOperation
     EXPECT_EQ(seen, (std::vector<std::string>{"SetValue", "Play", "SetIsOn"}));
     EXPECT_EQ(Get<Slider>(third, "Volume")->GetValue(), 4.0f);
 
-    ServiceRegistry::ResetAll();
+    ResetAll();
     UseFixtures();
     GameObject* fresh = Make("Prefabs/Hud");
     ASSERT_TRUE(fresh);
@@ -370,7 +369,7 @@ TEST_F(EngineComponentsTest, EngineTypesAreRegisteredUnderTheirDocumentNamesAndO
             EXPECT_EQ(ComponentRegistry::FindByType(type), t) << name;
         }
         RegisterEngineComponents();  // a second call changes nothing
-        ServiceRegistry::ResetAll();
+        ResetAll();
     }
     EXPECT_EQ(CountLog(""), 0);
 }

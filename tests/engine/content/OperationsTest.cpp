@@ -3,8 +3,7 @@
 #include "ContentTestTypes.h"
 #include "engine/anim/AnimationHooks.h"
 #include "engine/content/DelayedCalls.h"
-#include "engine/core/ServiceRegistry.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km::test {
@@ -30,7 +29,7 @@ TEST_F(ContentTest, OperationsByNameConvertArgumentsAndReachEveryComponentOfAnOb
 }
 
 TEST_F(ContentTest, AnimationHooksReachOperationsAndFloatFieldsAlsoAfterAReset) {
-    ServiceRegistry::ResetAll();
+    ResetAll();
     ASSERT_TRUE(AnimationHooks::HasEventInvoker());
     ASSERT_TRUE(AnimationHooks::HasPropertySetter());
     GameObject* o = GameObject::Create("O");

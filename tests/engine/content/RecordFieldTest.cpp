@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ContentTestTypes.h"
-#include "engine/content/ContentIssues.h"
 #include "engine/content/Instantiate.h"
+#include "engine/res/ContentIssues.h"
 
 namespace km::test {
 namespace {

@@ -139,14 +139,14 @@ class RandomGlobal : public km::test::EngineTest {};
 TEST_F(RandomGlobal, ResetReseedsWithTheDefaultSeed) {
     km::Random fresh(km::Random::kDefaultSeed);
     km::Random& g = km::Random::Global();
-    EXPECT_TRUE(km::ServiceRegistry::HasReset("km::Random"));
+    EXPECT_TRUE(km::ServiceRegistry::HasReset("km.core.random"));
     std::vector<int> expected;
     for (int i = 0; i < 5; ++i)
         expected.push_back(fresh.Range(0, 1000000));
     // Whatever was drawn before, a reset starts the default sequence again.
     for (int i = 0; i < 17; ++i)
         g.Value();
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(g.Range(0, 1000000), expected[static_cast<size_t>(i)]);
 }

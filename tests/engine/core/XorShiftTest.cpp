@@ -49,7 +49,7 @@ class XorShiftGlobal : public km::test::EngineTest {};
 TEST_F(XorShiftGlobal, TheResetReseedsTheProcessWideInstance) {
     km::XorShift::Global().Seed(99);
     (void)km::XorShift::Global().Value();
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     km::XorShift fresh;
     EXPECT_EQ(Draw(km::XorShift::Global(), 8), Draw(fresh, 8));
 }

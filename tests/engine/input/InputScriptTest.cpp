@@ -11,7 +11,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchSurface.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -251,11 +251,12 @@ TEST_F(InputTest, FixtureReplaysThroughTheFrameLoop) {
     FrameLoop::ApplicationPause().Add([&](bool paused) {
         app.push_back(std::to_string(Time::FrameCount()) + (paused ? " pause" : " resume"));
     });
+    player.SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
     player.AttachToFrameLoop();
 
     std::vector<int> touchCounts;
     std::vector<int64_t> backFrames;
-    FrameLoop::AddSystem(FramePhase::Animation, "probe", [&] {
+    FrameSystems::Add(FramePhase::Animation, "probe", [&] {
         touchCounts.push_back(Input::TouchCount());
         if (Input::GetKeyDown(KeyCode::Back)) backFrames.push_back(Time::FrameCount());
     });

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AsyncFileRead.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Directory.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
-#include "engine/time/FrameLoop.h"
 #include "support/EngineTest.h"
 
 namespace km {

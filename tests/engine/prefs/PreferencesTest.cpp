@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/FileIO.h"
 #include "engine/prefs/Preferences.h"
@@ -27,7 +26,7 @@ protected:
     Preferences& P() { return Preferences::Instance(); }
     // A new process: every service reset, the store opened again from disk.
     void Restart() {
-        ServiceRegistry::ResetAll();
+        ResetAll();
         P().Open(dir_);
     }
     int Saves() const { return static_cast<int>(std::count(trace_.begin(), trace_.end(), "f0 save prefs")); }

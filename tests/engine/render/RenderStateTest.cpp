@@ -1,6 +1,7 @@
 // Rendering state: particle playback, materials and private copies, shaders, renderers, settings.
 #include <gtest/gtest.h>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -10,7 +11,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 

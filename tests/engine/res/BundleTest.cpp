@@ -2,12 +2,12 @@
 
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/FileIO.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/Bundle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 
 namespace km::test {
 namespace {

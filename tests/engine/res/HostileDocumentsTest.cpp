@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ResTestSupport.h"
-#include "engine/content/ContentIssues.h"
 #include "engine/content/Instantiate.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/res/AssetKinds.h"
 #include "engine/res/Bundle.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneWorld.h"
 

@@ -3,6 +3,7 @@
 // tests/engine/res/fixtures/resources.
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/content/Template.h"
 #include "engine/platform/Paths.h"
 #include "engine/res/AnimAssets.h"

@@ -7,12 +7,12 @@
 
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/MeshAsset.h"
 #include "engine/res/SpriteAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
 namespace km::test {
@@ -63,13 +63,13 @@ TEST_F(ResTest, ACorruptDocumentLogsOneErrorOnceAndStaysNull) {
     const size_t before = SceneWorld::LiveObjectCount();
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
     EXPECT_EQ(Resources::Load("Broken/Bad"), nullptr);
-    EXPECT_EQ(Resources::Instantiate("Broken/Bad"), nullptr);
+    EXPECT_EQ(Instantiate("Broken/Bad"), nullptr);
     EXPECT_EQ(CountLog("Broken/Bad.json: /: invalid JSON", LogLevel::Error), 1);
     EXPECT_EQ(SceneWorld::LiveObjectCount(), before);
 }
 
 TEST_F(ResTest, TemplatesReferToOtherResourcesByPath) {
-    GameObject* o = Resources::Instantiate("UnPack/FailPanel");
+    GameObject* o = Instantiate("UnPack/FailPanel");
     ASSERT_TRUE(o);
     EXPECT_EQ(o->GetName(), "FailPanel(Clone)");
     auto* h = o->GetComponent<Holder>();

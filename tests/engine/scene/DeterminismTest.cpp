@@ -14,8 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 
 namespace km::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneWorld.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Timers.h"
+#include "engine/schedule/Routine.h"
+#include "engine/schedule/Timers.h"
 #include "support/AllocCounter.h"
 
 namespace km::test {
@@ -116,7 +116,7 @@ TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
 TEST_F(SceneTest, DestroyAfterSecondsWaitsOnGameTime) {
     GameObject* a = GameObject::Create("a");
     Handle<GameObject> h = a->GetHandle();
-    GameObject::Destroy(a, 0.5);
+    Timers::DestroyAfter(a, 0.5);
     Time::SetTimeScale(0.5);
     FrameLoop::Step(59, 1.0 / 60);  // 0.4917 s of game time
     EXPECT_NE(h.Get(), nullptr);
@@ -193,14 +193,14 @@ TEST_F(SceneTest, FrameOrderAndTheFirstRunRule) {
         if (Time::FrameCount() != 1) return;
         GameObject::Destroy(GameObject::Create("doomed")->AddComponent<Recorder>()->GetGameObject());
     };
-    FrameLoop::AddSystem(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
-    FrameLoop::AddSystem(
+    FrameSystems::Add(FramePhase::Input, "input", [&] { Journal().push_back("input"); });
+    FrameSystems::Add(
         FramePhase::Physics, "contacts", [&] { Journal().push_back("contacts"); }, 10);
-    FrameLoop::AddSystem(
+    FrameSystems::Add(
         FramePhase::Physics, "physics", [&] { Journal().push_back("physics"); }, 0);
-    FrameLoop::AddSystem(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
-    FrameLoop::AddSystem(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
-    FrameLoop::AddSystem(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
+    FrameSystems::Add(FramePhase::Tweens, "tweens", [&] { Journal().push_back("tweens"); });
+    FrameSystems::Add(FramePhase::Animation, "anim", [&] { Journal().push_back("anim"); });
+    FrameSystems::Add(FramePhase::Flush, "flush", [&] { Journal().push_back("flush"); });
     Routines::Start(a, RoutineAndEndOfFrame());
     TimerEveryFrame();
     // A scene load asked for before frame 1 completes at its flush point; what its building
@@ -370,7 +370,7 @@ TEST_F(SceneTest, SteadyFramesAllocateNothing) {
         if (i < 100) Timers::DelayedCall([] {}, 1e6);
     }
     int systemCalls = 0;
-    FrameLoop::AddSystem(FramePhase::Physics, "count", [&] { ++systemCalls; });
+    FrameSystems::Add(FramePhase::Physics, "count", [&] { ++systemCalls; });
     FrameLoop::Step(5);
     const glm::vec3 before = movers.back()->GetTransform().GetLocalPosition();
     AllocScope scope;

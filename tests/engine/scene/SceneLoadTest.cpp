@@ -3,7 +3,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/core/Trace.h"
-#include "engine/time/Routine.h"
+#include "engine/schedule/Routine.h"
 
 namespace km::test {
 namespace {

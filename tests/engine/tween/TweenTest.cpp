@@ -9,11 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"
@@ -209,7 +208,7 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         {-1, LoopType::Restart, {{100.25, 2.5f}}, true},
     };
     for (const LoopCase& c : cases) {
-        ServiceRegistry::ResetAll();
+        ResetAll();
         Time::SetFixedDeltaTime(1000.0);
         float v = -1;
         int completions = 0;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
@@ -63,10 +62,10 @@ TEST_F(UiTest, ScrollRectComesToRestAtTheSameOffsetEveryRun) {
     for (auto type : {ScrollRect::MovementType::Unrestricted, ScrollRect::MovementType::Elastic,
                       ScrollRect::MovementType::Clamped}) {
         SCOPED_TRACE(static_cast<int>(type));
-        ServiceRegistry::ResetAll();
+        ResetAll();
         Screen::SetResolution(800, 600);
         auto first = Fling(MakeScroller({2000, 200}, type));
-        ServiceRegistry::ResetAll();
+        ResetAll();
         Screen::SetResolution(800, 600);
         Scroller again = MakeScroller({2000, 200}, type);
         auto second = Fling(again);

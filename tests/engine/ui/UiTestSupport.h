@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/input/Screen.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

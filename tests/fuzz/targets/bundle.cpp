@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../FuzzTarget.h"
-#include "engine/content/ContentIssues.h"
 #include "engine/res/Bundle.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/res/ResourcePath.h"
 
 KM_FUZZ_TARGET(bundle) {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "../FuzzTarget.h"
-#include "engine/content/ContentIssues.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/res/AssetKinds.h"
+#include "engine/res/ContentIssues.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneWorld.h"
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ServiceRegistry.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
@@ -24,7 +23,7 @@ TEST_F(DateTextTest, FixedFormFromTheClock) {
     EXPECT_EQ(DateText::Format(at(2025, 1, 1, 0) - seconds{1}), "2024-12-31");
 
     // Back to the engine's wall clock: its local date, offset included.
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     km::Time::SetWallClock(std::make_unique<km::FixedWallClock>(
         static_cast<double>(duration_cast<seconds>(at(2024, 3, 9, 23).time_since_epoch()).count()), 120,
         false));

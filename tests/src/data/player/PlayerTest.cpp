@@ -12,7 +12,6 @@
 
 #include "data/player/DateText.h"
 #include "data/player/PlayerInfoExtension.h"
-#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "src/data/PlayerFixture.h"
 
@@ -717,7 +716,7 @@ TEST_F(PlayerTest, InstanceIsResetBetweenRuns) {
     CommonTables();
     Player::instance().SetDollars(5);
     EXPECT_TRUE(Player::HasInstance());
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     EXPECT_FALSE(Player::HasInstance());
 }
 

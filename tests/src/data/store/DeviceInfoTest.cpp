@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/store/UniqueGUID.h"
-#include "engine/core/ServiceRegistry.h"
 #include "src/data/DataTestSupport.h"
 
 namespace {
@@ -15,7 +14,7 @@ TEST_F(DeviceInfoTest, FullPathJoinsThePersistentFolder) {
     EXPECT_EQ(DeviceInfo::PersisitFullPath("salt.bin"), (TempDir() / "salt.bin").string());
     DeviceInfo::SetInstallFolder("/opt/install");
     EXPECT_EQ(DeviceInfo::StreamingPath(), "/opt/install");
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     EXPECT_EQ(DeviceInfo::PersistRootPath(), "");
     EXPECT_EQ(DeviceInfo::PersisitFullPath("salt.bin"), "salt.bin");
     EXPECT_EQ(DeviceInfo::StreamingPath(), "");
@@ -31,7 +30,7 @@ TEST_F(DeviceInfoTest, DeviceIdIsTheMd5OfAStoredGuid) {
         EXPECT_EQ(guid[dash], '-');
     EXPECT_EQ(UniqueGUID::Md5Hex(guid), id);
     // A new instance reads the same identifier.
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     DeviceInfo::SetPersistentFolder(TempDir());
     EXPECT_EQ(UniqueGUID::getInstance().getUniqueIdetify(), id);
     EXPECT_EQ(UniqueGUID::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");

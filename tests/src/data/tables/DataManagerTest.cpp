@@ -8,7 +8,6 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
-#include "engine/core/ServiceRegistry.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -141,7 +140,7 @@ TEST_F(DataManagerTest, EveryFailedLoadLogsOneLineAndPublishesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        km::ServiceRegistry::ResetAll();
+        ResetAll();
         ClearLog();
         auto& manager = DataManager::Instance();
         manager.SetPersistRoot(TempDir());

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -105,7 +104,7 @@ TEST_F(AsyncTaskTest, QuitFromInsideAnActionEndsAfterItAndJoinOnTheWorkerIsRefus
 TEST_F(AsyncTaskTest, ResetQuitsAndJoinsAndTheNextInstanceIsFresh) {
     AsyncTask* first = &AsyncTask::Instance();
     first->Quit();
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     AsyncTask& second = AsyncTask::Instance();
     bool ran = false;
     EXPECT_TRUE(second.RunAsync([&] { ran = true; }));

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/async/CoroutineInvoker.h"
 #include "frame/async/CorvaneGame.h"

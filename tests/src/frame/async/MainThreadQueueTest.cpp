@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/async/AsyncTask.h"
 #include "frame/async/CoroutineScheduler.h"

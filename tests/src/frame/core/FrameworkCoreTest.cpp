@@ -7,9 +7,9 @@
 
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/async/AsyncTask.h"
 #include "frame/async/MonoAsyncTask.h"
@@ -131,7 +131,7 @@ TEST_F(FrameworkCoreTest, TwoPlugsWithOneEnumRemoveOnlyTheMediatorEachMade) {
         km::GameObject::DestroyImmediate(c.firstGoesFirst ? b : a);
         EXPECT_EQ(FacadeMediator(), nullptr);
         EXPECT_EQ(ManagerMediator(), nullptr);
-        km::ServiceRegistry::ResetAll();
+        ResetAll();
         SetUp();
     }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -72,7 +73,7 @@ TEST_F(GameComponentDocumentsTest, ATemplateCarriesEveryGameComponentWithItsValu
     std::ofstream(root / "Prefabs" / "Kit.json") << kTemplate;
     std::ofstream(root / "Sound" / "SE_TITLE.json") << R"({"type": "audio", "length": 2.4})";
     km::Resources::SetRoot(root);
-    GameObject* kit = km::Resources::Instantiate("Prefabs/Kit");
+    GameObject* kit = km::Instantiate("Prefabs/Kit");
     ASSERT_NE(kit, nullptr);
     for (const auto& line : LogLines())
         EXPECT_LT(line.level, km::LogLevel::Warning) << line.text;

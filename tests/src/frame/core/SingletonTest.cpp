@@ -4,10 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/core/CorvaneSingleton.h"
 #include "frame/core/MonoSingleton.h"
@@ -74,7 +73,7 @@ TEST_F(SingletonTest, PlainSingletonsAreMadeOnceEvenFromRacingThreadsAndResetGiv
 
     Hidden::Instance().value = 7;
     Open::Instance().value = 9;
-    km::ServiceRegistry::ResetAll();
+    ResetAll();
     EXPECT_EQ(Hidden::InstanceIfMade(), nullptr);
     EXPECT_EQ(Hidden::Instance().value, 0);
     EXPECT_EQ(Open::Instance().value, 0);
@@ -90,9 +89,9 @@ TEST_F(SingletonTest, MonoAsyncTaskInTheSceneIsTheInstanceAndASecondOneDestroysI
     MonoAsyncTask* q = MonoAsyncTask::Instance();
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->GetGameObject()->GetName(), "Queue");
-    EXPECT_EQ(km::GameObject::Find("Second"), nullptr);                // destroyed at once
-    EXPECT_EQ(km::GameObject::Find("_MonoAsyncTask"), nullptr);        // nothing made
-    EXPECT_EQ(km::FrameLoop::SystemCount(km::FramePhase::Input), 1u);  // only the first drains
+    EXPECT_EQ(km::GameObject::Find("Second"), nullptr);             // destroyed at once
+    EXPECT_EQ(km::GameObject::Find("_MonoAsyncTask"), nullptr);     // nothing made
+    EXPECT_EQ(km::FrameSystems::Count(km::FramePhase::Input), 1u);  // only the first drains
 }
 
 TEST_F(SingletonTest, MonoSingletonMakesANamedObjectWhenNoneExistsAndAgainAfterItDies) {

@@ -9,8 +9,8 @@
 #include "engine/input/InputFrame.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchSurface.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputHelper.h"
@@ -34,7 +34,7 @@ class DragTest : public km::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        km::FrameLoop::AddSystem(km::FramePhase::Input, "test-touch", [this] {
+        km::FrameSystems::Add(km::FramePhase::Input, "test-touch", [this] {
             km::InputFrame f;
             f.touches = surface.EndFrame(km::Time::RealTime());
             km::Input::BeginFrame(f);

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ServiceRegistry.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/MediatorPlug.h"
@@ -70,7 +69,7 @@ protected:
         km::SceneManager::Register("MediatorTrace", BuildTraceScene);
         km::SceneManager::LoadScene("MediatorTrace");
         km::FrameLoop::Step(4);
-        km::ServiceRegistry::ResetAll();  // the worker is joined before the folder is reused
+        ResetAll();  // the worker is joined before the folder is reused
         std::filesystem::remove_all(persist);
         return trace_;
     }

@@ -1,9 +1,9 @@
 // The device tier: scores, tiers, the quality level it sets and the derived features.
 #include <gtest/gtest.h>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/res/DetectHardware.h"
 #include "frame/util/FrameRate.h"
 #include "support/EngineTest.h"

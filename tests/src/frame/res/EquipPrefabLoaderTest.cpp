@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/res/EquipPrefabLoader.h"
 #include "src/frame/FrameFixture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/Bundle.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/res/CachedManager.h"
 #include "frame/res/ResLoaderMgr.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/core/Core.h"
 #include "frame/res/ResLoaderMgr.h"

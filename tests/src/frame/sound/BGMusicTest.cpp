@@ -8,8 +8,8 @@
 
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/core/Core.h"
 #include "frame/sound/BGMusic.h"
 #include "frame/state/GamePlayFSM.h"

@@ -11,10 +11,11 @@
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/core/Core.h"
 #include "frame/sound/AniamtionAudioEvent.h"
 #include "frame/sound/AnimatSoundEvent.h"
@@ -164,7 +165,7 @@ TEST_F(SoundHooksTest, AClipEventOnATemplatePlaysItsSound) {
         SCOPED_TRACE(mute);
         Mute(mute);
         trace_.clear();
-        GameObject* cheer = km::Resources::Instantiate("Prefabs/Cheer");
+        GameObject* cheer = km::Instantiate("Prefabs/Cheer");
         ASSERT_NE(cheer, nullptr);
         ASSERT_NE(cheer->GetComponent<AnimatSoundEvent>(), nullptr);
         FrameLoop::Step(30, 1.0 / 60);

@@ -3,7 +3,7 @@
 
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
 #include "src/frame/sound/SoundFixture.h"

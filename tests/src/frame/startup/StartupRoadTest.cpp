@@ -12,8 +12,10 @@
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
+#include "engine/assets/SceneAsset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/mvc/Notification.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
@@ -21,7 +23,6 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -238,7 +239,8 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     // The first scene: one object tagged "Global" with the start-up component, the music and the
     // UI state.
-    auto splash = Resources::SceneByName(SceneName::SplashScene);
+    auto splash =
+        std::dynamic_pointer_cast<const km::SceneAsset>(Resources::SceneByName(SceneName::SplashScene));
     ASSERT_NE(splash, nullptr);
     ASSERT_EQ(splash->Tree().Roots().size(), 1u);
     const auto& global = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[0])];

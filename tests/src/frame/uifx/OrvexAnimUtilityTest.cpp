@@ -4,8 +4,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "frame/util/TarvoUtils.h"
 #include "support/EngineTest.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLoop.h"
 #include "frame/res/ObjectTemplate.h"
 #include "frame/util/ObjectPool.h"
 #include "frame/util/ObjectPools.h"

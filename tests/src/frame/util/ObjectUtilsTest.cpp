@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "frame/res/ObjectTemplate.h"
 #include "frame/uifx/CustomerImage.h"
@@ -17,7 +17,7 @@
 #include "frame/util/OrvexUtils.h"
 #include "frame/util/TarvoUtils.h"
 #include "frame/util/UtilitySources.h"
-#include "shooting/ShootData.h"
+#include "shooting/record/ShootData.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -159,8 +159,9 @@ TEST_F(ObjectUtilsTest, AHitEffectFacesTheFinalHitNormalAndGoesBackToThePool) {
     auto* effect = obj->GetComponent<DelayDisable>();
 
     ShootData shot;
-    shot.listResults.push_back(ShootResult{.hitNormal = glm::vec3(0, 0, 1)});
-    shot.listResults.push_back(ShootResult{.hitNormal = glm::vec3(1, 0, 0)});
+    shot.listResults.emplace();
+    shot.listResults->push_back(ShootResult{.hitNormal = glm::vec3(0, 0, 1)});
+    shot.listResults->push_back(ShootResult{.hitNormal = glm::vec3(1, 0, 0)});
     effect->PlayEff({1, 2, 3}, &shot, false);
     EXPECT_EQ(obj->GetTransform().GetPosition(), glm::vec3(1, 2, 9));
     const glm::vec3 forward = obj->GetTransform().Forward();

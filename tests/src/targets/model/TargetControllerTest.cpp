@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
-#include "engine/time/FrameLoop.h"
 #include "src/targets/TargetsFixture.h"
 #include "targets/model/ColliderInfo.h"
 #include "targets/model/MaterialType.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "battle/match/ShootMediator.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
-#include "engine/time/FrameLoop.h"
 #include "src/targets/TargetsFixture.h"
 #include "targets/behaviours/BeAttackController.h"
 #include "targets/behaviours/ExplodingFruit.h"

@@ -1,0 +1,5 @@
+#include "battle/view/PauseCtrl.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+KM_COMPONENT(PauseCtrl, "PauseCtrl");

@@ -1,0 +1,2 @@
+#include "engine/scene/B.h"
+#include "game/D.h"

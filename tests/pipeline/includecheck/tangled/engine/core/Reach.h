@@ -1,0 +1,2 @@
+#include "engine/core/Base.h"
+#include "engine/scene/Thing.h"

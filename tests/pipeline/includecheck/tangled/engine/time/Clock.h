@@ -1,0 +1,2 @@
+#include "engine/scene/Thing.h"
+#include "frame/Panel.h"

@@ -1,0 +1,3 @@
+#include <vector>
+#include "Clock.h"
+#include "vendor/lib.h"

@@ -1,0 +1,1 @@
+#include "engine/time/Clock.h"
