@@ -22,4 +22,11 @@ if(_km_san)
                         -Wno-dangling-pointer)
   endif()
   add_link_options(${_km_san})
+  # GCC links AddressSanitizer and UndefinedBehaviorSanitizer as two shared runtimes, each with
+  # its own report file; only AddressSanitizer's follows log_path, so an undefined-behaviour
+  # report went to standard error, where a test that hides a program's errors lost it. Linked
+  # statically, the two share one copy and every report reaches log_path.
+  if(KM_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-static-libasan -static-libubsan)
+  endif()
 endif()
