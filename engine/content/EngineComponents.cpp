@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
@@ -397,6 +398,10 @@ void RegisterCameraAndPhysics() {
         Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic),
         Property("maxAngularVelocity", &Rigidbody::GetMaxAngularVelocity, &Rigidbody::SetMaxAngularVelocity),
         Property("constraints", &Rigidbody::GetConstraints, &Rigidbody::SetConstraints));
+    R::Register<NavMeshAgent>("NavMeshAgent", Field("destination", &NavMeshAgent::destination),
+                              Field("speed", &NavMeshAgent::speed),
+                              Field("isStopped", &NavMeshAgent::isStopped),
+                              Field("updateRotation", &NavMeshAgent::updateRotation));
 }
 
 void RegisterAnimationAndAudio() {

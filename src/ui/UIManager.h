@@ -45,6 +45,9 @@ public:
 
     // Reset to false with the rest of the UI state.
     static bool& isGuideVersion;
+    // The guide's target hint applies to level `lv`: the guide version is on and `lv` is 10 or
+    // lower.
+    static bool openTargetFlash(int32_t lv) { return isGuideVersion && lv <= 10; }
     static bool& isNewCrownSettle;
     static constexpr int32_t machineGunId = 1000;
 };

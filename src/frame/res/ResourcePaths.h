@@ -71,6 +71,11 @@ inline constexpr TablePath kTablePaths[] = {
     {"Prefabs/{Weapon.srcName}", "Weapon", "srcName", "template"},
     // Sound clips (the sound loader's folder).
     {"Sound/{Sound.name}", "Sound", "name", "audio"},
+    // Target templates and their control, hit and death clips (the target spawn's folders).
+    {"Prefabs/Targets/{TargetData.ResourceName}", "TargetData", "ResourceName", "template"},
+    {"Prefabs/AnimationClips/{TargetData.CtrlAniFileName}", "TargetData", "CtrlAniFileName", "clip"},
+    {"Prefabs/AnimationClips/{TargetData.Hit}", "TargetData", "Hit", "clip"},
+    {"Prefabs/AnimationClips/{TargetData.Death}", "TargetData", "Death", "clip"},
 };
 
 }  // namespace ResourcePaths

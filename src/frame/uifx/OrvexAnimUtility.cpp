@@ -9,7 +9,12 @@
 namespace {
 
 using SpeedMap = std::unordered_map<std::string, float>;
-using PauseTable = std::unordered_map<km::Handle<km::Component>, SpeedMap>;
+// A player's remembered speeds, and whether it is paused now (from a pause to the next resume).
+struct Remembered {
+    SpeedMap speeds;
+    bool paused = false;
+};
+using PauseTable = std::unordered_map<km::Handle<km::Component>, Remembered>;
 
 PauseTable& Paused() {
     static km::Resettable<PauseTable> table("OrvexAnimUtility", km::ResetLayer::Game);
@@ -26,10 +31,11 @@ void ForEachState(km::ClipPlayer* anim, const F& f) {
 km::AnimationState* Resume(km::ClipPlayer* anim) {
     auto it = Paused().find(anim->GetHandle());
     if (it == Paused().end()) return nullptr;
+    it->second.paused = false;
     km::AnimationState* last = nullptr;
     ForEachState(anim, [&](km::AnimationState& s) {
-        auto speed = it->second.find(s.Name());
-        if (speed == it->second.end()) return;
+        auto speed = it->second.speeds.find(s.Name());
+        if (speed == it->second.speeds.end()) return;
         s.SetSpeed(speed->second);
         last = &s;
     });
@@ -67,9 +73,15 @@ void OrvexAnimUtility::SafePause(km::ClipPlayer* anim) {
     if (anim == nullptr) return;
     PauseTable& table = Paused();
     std::erase_if(table, [](const auto& entry) { return !entry.first; });  // players gone since
-    SpeedMap& speeds = table[anim->GetHandle()];
+    Remembered& entry = table[anim->GetHandle()];
+    // A player paused again before its resume keeps the speeds of its first pause where its
+    // states still stand at the 0 that pause set (a second pause would remember those zeros); a
+    // state given a speed since, or new since, is remembered anew.
+    const bool again = entry.paused;
+    entry.paused = true;
     ForEachState(anim, [&](km::AnimationState& s) {
-        speeds[s.Name()] = s.Speed();
+        const bool keep = again && s.Speed() == 0.0f && entry.speeds.contains(s.Name());
+        if (!keep) entry.speeds[s.Name()] = s.Speed();
         s.SetSpeed(0.0f);
     });
 }

@@ -4,7 +4,9 @@
 //
 // SafePause remembers the speeds of the player's states for that player alone (keyed by the
 // player and the state name), so pausing two players that share a state name ("Hit") and
-// resuming them gives each its own speeds back.
+// resuming them gives each its own speeds back. A player paused twice without a resume between
+// keeps the speeds of the first pause for the states still at 0, so the resume after both gives
+// it back its motion; a speed set between the two pauses is the one remembered.
 
 #include <string>
 #include <string_view>
@@ -23,7 +25,8 @@ public:
     static void SetSpeed(km::ClipPlayer* anim, std::string_view anim_name, float speed);
     static void SetWrapMode(km::ClipPlayer* anim, std::string_view ani_name, km::WrapMode mode);
     static void SafeStop(km::ClipPlayer* anim);
-    // Remembers every state's speed for this player, then sets each to 0.
+    // Remembers every state's speed for this player (unless it is paused already), then sets
+    // each to 0.
     static void SafePause(km::ClipPlayer* anim);
     // Gives every state remembered for this player its speed back.
     static void SafeResume(km::ClipPlayer* anim);

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/Strings.h"
+#include "engine/tween/Tweens.h"
 #include "frame/util/OrvexUtils.h"
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/behaviours/BeAttackController.h"
@@ -53,6 +54,10 @@ std::unordered_map<std::string, float>& TargetObject::_animDurations() {
 }
 
 TargetObject::~TargetObject() {
+    // The countdown's expiry action and the delayed start of the control clip point at this
+    // record; the controller and the tween library outlive it.
+    if (corvane::TargetController* ctrl = targetCtrl.Get()) ctrl->_customCallback = nullptr;
+    km::Tweens::Kill(m_ctrlDelayCall);
     if (AnimationPlayer* behaviour = aniPlayer.Get())
         if (behaviour->targetObj == this) behaviour->targetObj = nullptr;
     if (TargetRendererGather* gather = customerRenderer())

@@ -18,8 +18,15 @@
 //
 // `ID` is the spawned object's instance id, 0 while there is none and from the moment it is
 // destroyed; a hit names its target by it. Main thread only.
+//
+// The record's operations are defined by concern: the spawn from a row in targets/spawn/
+// (GetTarget, findAnimationClip, PlaceByRow), the activation for a round, the clip entry points,
+// the score-zone switching and the kills without a hit in targets/activation/. Timed calls and
+// routines they start hold the record weakly. A control-clip speed of 0 gives a countdown that
+// never ends.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,10 +41,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenHandle.h"
+#include "frame/async/CoroutineScheduler.h"
 #include "frame/startup/Global.h"
 #include "shooting/record/EnvMaterials.h"
 #include "shooting/record/ShootData.h"
 #include "targets/model/TargetController.h"
+#include "targets/model/TargetObjAniState.h"
 
 class AnimationPlayer;
 class BeAttackController;
@@ -235,4 +244,82 @@ public:
     // The zone index of a collider without a controller; -1 when none or not listed.
     int32_t getScoreIndex(const km::Collider* collider) const;
     void PlayFlashAni() {}
+
+    // ---- spawn from a TargetData row ----
+    // The target of `targetCfg`: the row's template (TargetResource) instantiated under
+    // `parent`, bound to the record (InitInfo, InitData), its clips loaded, placed, turned and
+    // scaled by the row, a distance sign moved to the side the level's distance-mark text
+    // `markable` gives, and an animator when "Animators/<ID>" is a controller. The object is left
+    // hidden, a distance sign shown. `go` receives the object. A resource name that names no
+    // template logs one line with the path and gives none (`go` none): the caller skips the row.
+    // The level row comes from `mediator`'s player (none without a match: field of view 0, no
+    // rigid-body entries). `round` is not used.
+    static std::unique_ptr<TargetObject> GetTarget(TargetObject* father, int32_t round,
+                                                   ShootMediator* mediator,
+                                                   const corvane::TargetDataDefine& targetCfg,
+                                                   km::Transform* parent, std::string_view markable,
+                                                   TargetManager* targetMgr, km::GameObject*& go);
+    // The clip player of `anim_node` (added, not playing by itself, when the node has none)
+    // holding the clip "Prefabs/AnimationClips/<anim_name>" under `anim_aliasName` (the clip's own
+    // name when empty); the clip's length goes to _animDurations under `anim_name`. For a row
+    // whose Attrib is exactly AutoPlay and no alias, the clip becomes the player's default and
+    // plays whenever the object is shown. No node: none; an empty or "none" name or a missing
+    // clip: the player unchanged. `targetMgr` is not used.
+    km::ClipPlayer* findAnimationClip(km::GameObject* anim_node, std::string_view anim_name,
+                                      TargetManager* targetMgr, std::string_view anim_aliasName);
+    // Puts the object at the row's local position (TargetPos with its depth times the depth
+    // factor of the level's field of view `fov`; the origin unless it has exactly three entries)
+    // and turns it to the row's Euler angles (none unless TargetRot has exactly three entries).
+    void PlaceByRow(int32_t fov);
+
+    // ---- activation, clips and score zones ----
+    // Shows or hides the target for its round by the row's flags, lets a dead DieRule-2 target
+    // hand over to its successor, starts or resumes the control clip and arms the controller's
+    // countdown when the controller asks for it.
+    void Activate();
+    // Plays a reaction; its length in seconds (the behaviour's answer when there is one).
+    float PlayAnimation(TargetObjAniState anim, ShootResult* sr, ShootData* data, int32_t life);
+    void StopAnimation();
+    void PauseAnimation();
+    void ChangeAnimationSpeed(float ratio);
+    // pauseFacto 0 pauses the control clip and a pending delayed start; any other value runs them.
+    void SetAniPauseOrStart(float pauseFacto);
+    void ChangeDestoryDelay();
+    void PauseDelayTarget(bool isPause);
+    void Wait();
+    // The end of the start delay: the control clip starts.
+    void DelayPlayEventAnim();
+    void AniEventCtrlPlay(std::string_view ctrlAniName);
+    // The control clip's state name: the row's CtrlAniFileName, or the player's default clip when
+    // that is empty or "none", cut to its last part at "@" and "#"; empty without a control
+    // player.
+    std::string getCtrlAnimName() const;
+    // Length in seconds of the control clip; 0 without one.
+    float GetAniLenth() const;
+    // Switches the score zones. Nothing for a dead target, nor to switch on one with no life
+    // left that is not immortal; a Woman or CSMonster controller's zones are never switched off.
+    void ActivateCollider(bool enable);
+    bool FindCollider(const km::Collider* collider) const;
+    // Life 0, dead, hidden. `removeRef` (leaving the target's tree) comes with the registry's
+    // tree removal.
+    void DestroyTarget(bool removeRef);
+    // Life 0, dead, both clip players stopped; hidden `delay` seconds of game time later (at once
+    // for 0 or less; nothing then when the object is gone).
+    void DestroyTargetDelay(float delay);
+    void Reborn();
+    // The routine that hides a dead target after its death clip of `t` seconds (`go` is not
+    // used): it marks the target as hiding for good, detaches the object from a parent other
+    // than "TargetGroup" (remembered in m_objShapeParent), stops the control clip, waits, then
+    // hides the object (a monster bullet is destroyed as a target).
+    Fiber delayInactive(float t, km::GameObject* go);
+
+private:
+    // The expiry action of the controller's countdown.
+    void OnDestroyDelayEnd();
+    // The level row of the match's field; none without a match, its player or its row.
+    static const corvane::LevelDefine* FieldLevel(const ShootMediator* mediator);
+
+    // Timed calls and routines of the record hold it weakly through this, so one that comes due
+    // after the record is gone does nothing.
+    std::shared_ptr<char> alive_ = std::make_shared<char>('\0');
 };

@@ -68,6 +68,27 @@ TEST_F(OrvexAnimUtilityTest, PauseAndResumeKeepEachPlayersOwnSpeeds) {
     EXPECT_EQ(OrvexAnimUtility::RememberedPlayerCount(), 2u);
 }
 
+TEST_F(OrvexAnimUtilityTest, ASecondPauseKeepsTheFirstSpeedsUntilTheResume) {
+    km::ClipPlayer* a = Target("A");
+    OrvexAnimUtility::SafePlay(a, "Hit");
+    OrvexAnimUtility::SetSpeed(a, "Hit", 1.5f);
+    OrvexAnimUtility::SafePause(a);
+    OrvexAnimUtility::SafePause(a);
+    OrvexAnimUtility::SafeResume(a);
+    EXPECT_FLOAT_EQ(a->GetState("Hit")->Speed(), 1.5f);
+    km::FrameLoop::Step(2, 0.1);
+    EXPECT_NEAR(a->GetState("Hit")->Time(), 0.3, 1e-6);
+
+    // After the resume a new pause takes the speeds of that moment, and a speed set while paused
+    // is taken by the next pause.
+    OrvexAnimUtility::SetSpeed(a, "Hit", 2.0f);
+    OrvexAnimUtility::SafePause(a);
+    OrvexAnimUtility::SetSpeed(a, "Hit", 3.0f);
+    OrvexAnimUtility::SafePause(a);
+    OrvexAnimUtility::SafeResume(a);
+    EXPECT_FLOAT_EQ(a->GetState("Hit")->Speed(), 3.0f);
+}
+
 TEST_F(OrvexAnimUtilityTest, PlayFallsBackToTheDefaultClipAndAMissingPlayerIsNeutral) {
     km::ClipPlayer* a = Target("A");
     EXPECT_FLOAT_EQ(OrvexAnimUtility::SafePlay(a, "Hit"), 1.0f);

@@ -1,0 +1,47 @@
+#include "targets/spawn/TargetResource.h"
+
+#include "data/TableData.h"
+#include "data/player/Player.h"
+#include "data/tables/DataManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "frame/util/OrvexUtils.h"
+#include "services/ContrastTest.h"
+
+namespace {
+
+constexpr std::string_view kMateFigure = "Woman_Warrior";
+
+std::string TemplateOf(std::string_view name) {
+    return std::string(TargetResource::kTemplateFolder) + std::string(name);
+}
+
+// The selected mate's figure template; empty (one line logged) without its row.
+std::string MateTemplate(std::string_view resourceName) {
+    const int32_t mate = corvane::Player::instance().CurMateSelect();
+    corvane::TableData* tables = DataManager::Instance().csvData.get();
+    const corvane::GameMateDefine* row = tables ? tables->GetGameMateByID(mate) : nullptr;
+    if (!row) {
+        km::Log::Errorf("TargetResource: no GameMate row {} for the figure of \"{}\"", mate, resourceName);
+        return {};
+    }
+    return TemplateOf(row->resourceName);
+}
+
+}  // namespace
+
+TargetResource TargetResource::Resolve(std::string_view resourceName) {
+    TargetResource out;
+    const size_t firstHash = resourceName.find('#');
+    const auto parts = km::SplitText(resourceName, '#');
+    const bool threeParts = firstHash != std::string_view::npos && firstHash > 0 && parts.size() == 3;
+    const bool mates = ContrastTest::AddGameMate();
+    if (!threeParts || (mates && parts[0] != kMateFigure)) {
+        out.templatePath = TemplateOf(resourceName);
+        return out;
+    }
+    out.templatePath = mates ? MateTemplate(resourceName) : TemplateOf(parts[0]);
+    if (!OrvexUtils::isNullOrEmprty(parts[1])) out.overrideName = std::string(parts[1]);
+    out.animType = km::ParseInt32(parts[2]).value_or(0);
+    return out;
+}
