@@ -19,18 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/ServiceRegistry.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/platform/Paths.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/scene/GameObject.h"
-#include "frame/res/CopyOnInstall.h"
+#include "process/RunInstall.h"
 #include "src/frame/ZipFixture.h"
 
 extern char** environ;
@@ -38,10 +33,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-class Worker : public km::Component {};
-
-constexpr const char* kChildFlag = "--install-child";
 
 const fs::path& BenchDir() {
     static const fs::path dir =
@@ -115,23 +106,10 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// The install as start-up runs it; true when it fully succeeded.
+// The install as start-up runs it, from a fresh process state; true when it fully succeeded.
 bool Install(const fs::path& install, const fs::path& persist) {
     km::ServiceRegistry::ResetAll();
-    km::Paths::SetInstall(install);
-    km::Paths::SetPersistent(persist);
-    km::Preferences::Instance().Open(persist);
-    Worker* worker = km::GameObject::Create("Global")->AddComponent<Worker>();
-    bool done = false, installed = false;
-    CopyOnInstall().ApplicationOn(worker, nullptr, {},
-                                  [&](bool ok) {
-                                      done = true;
-                                      installed = ok;
-                                  },
-                                  {}, {}, {});
-    while (!done)
-        km::FrameLoop::Step(1);
-    return installed;
+    return km::bench::RunInstall(install, persist);
 }
 
 bool HaveUnzip() {
@@ -200,14 +178,13 @@ BENCHMARK_CAPTURE(BM_InstallVersusUnzip, sample, true)->Unit(benchmark::kMillise
 // Both as whole processes; prints the ratios of five pairs after a warm-up pair.
 void CompareProcesses(const char* label, const fs::path& install) {
     if (!fs::exists(install / "ReadWritePath.zip")) return;
-    const std::string self = fs::canonical("/proc/self/exe").string();
     const fs::path persist = BenchDir() / "persist";
     const fs::path other = BenchDir() / "unzip";
     std::vector<double> ratios, installs, unzips;
     for (int i = 0; i < 6; ++i) {
         FreshFolder(persist);
         FreshFolder(other);
-        const double a = TimeProcess({self, kChildFlag, install.string(), persist.string()});
+        const double a = TimeProcess({KM_INSTALL_PROCESS_EXE, install.string(), persist.string()});
         const double b = RunUnzip(install, other);
         if (a <= 0 || b <= 0) {
             std::printf("%-7s the %s process failed\n", label, a <= 0 ? "install" : "unzip");
@@ -230,7 +207,6 @@ void CompareProcesses(const char* label, const fs::path& install) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return Install(argv[2], argv[3]) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,4 @@
-// The real runner's steady frame: start-up run to the menu's battle request on a fresh persistent
+// The real runner's steady frame: start-up and the first battle's load run on a fresh persistent
 // folder, then idle frames. Counters: heap allocations per frame on every thread, counted at the
 // malloc level (the floor is 0), and the time per frame.
 #include <benchmark/benchmark.h>
@@ -26,7 +26,7 @@ void BM_RunnerSteadyFrame(benchmark::State& state) {
     km::ServiceRegistry::ResetAll();
     km::Log::SetSink([](km::LogLevel, std::string_view) {});  // start-up's log lines are expected
     km::app::StartServices(persist.string(), KM_INSTALLDATA_DIR, 1);
-    km::app::RunFrames(240, 1.0 / 60.0);  // start-up is over by about frame 70
+    km::app::RunFrames(240, 1.0 / 60.0);  // the first battle's load ends by about frame 145
     const size_t before = km::test::AllocationsSoFar();
     for (auto _ : state)
         km::app::RunFrames(1, 1.0 / 60.0);

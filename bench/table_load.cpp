@@ -151,19 +151,20 @@ void BM_LoadVsMd5(benchmark::State& state) {
         load.clear();
         md5.clear();
         for (int run = 0; run < kRuns; ++run) {
-            double seconds = 0.0;
+            // Each load is followed by an MD5, so that both see the same machine.
+            double loadSeconds = 0.0, md5Seconds = 0.0;
             for (int i = 0; i < repeats; ++i) {
-                const auto start = Clock::now();
+                auto start = Clock::now();
                 auto request = ReadTableFileNow(path);
                 TableFileResult result = DataManager::Stream2Config(request->TakeBytes());
-                seconds += Since(start);
+                loadSeconds += Since(start);
                 if (!result.tables) state.SkipWithError(result.error.c_str());
-            }
-            load.push_back(seconds / repeats);
-            const auto start = Clock::now();
-            for (int i = 0; i < repeats; ++i)
+                start = Clock::now();
                 benchmark::DoNotOptimize(tabfile::Md5Hex(body));
-            md5.push_back(Since(start) / repeats);
+                md5Seconds += Since(start);
+            }
+            load.push_back(loadSeconds / repeats);
+            md5.push_back(md5Seconds / repeats);
         }
     }
     state.counters["file_MB"] = static_cast<double>(file.size()) / (1024.0 * 1024.0);

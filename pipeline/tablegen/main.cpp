@@ -253,9 +253,16 @@ std::string DataSource(const std::vector<Table>& tables) {
           << tables[i].Index() << ", reader)";
     o << ";\n}\n\n";
     for (const auto& t : tables) {
+        // The fields in the order the writer puts them, each tested once; then whatever follows
+        // (fields out of that order, again, or unknown), each tag looked up as it comes.
         o << "void TableData::Deserialize(" << t.Row() << "& row, tabfile::DataReader& reader) {\n"
-          << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n"
-          << "        switch (tag) {\n";
+          << "    int32_t tag = reader.ReadTag();\n";
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const auto& f = t.fields[i];
+            o << "    if (tag == MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i << ")) {\n        "
+              << ReadCall(f, i) << ";\n        tag = reader.ReadTag();\n    }\n";
+        }
+        o << "    for (; tag != -1; tag = reader.ReadTag()) {\n        switch (tag) {\n";
         for (size_t i = 0; i < t.fields.size(); ++i) {
             const auto& f = t.fields[i];
             o << "            case MakeTag(FieldType::" << FieldTypeCode(f) << ", " << i

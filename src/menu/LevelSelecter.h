@@ -1,17 +1,51 @@
 #pragma once
-// LevelSelecter: the level-carousel overlay. So far only showing it: ShowLevelSelecter makes the
-// overlay object when there is none, broadcasts "BlurOpen" (unless it is in automatic-enter
-// mode), activates it and returns it.
+// LevelSelecter: the level-carousel overlay "UnPack/LevelSelecter", made once on first use and
+// kept across scene loads; it is only ever activated and deactivated. So far the part the battle
+// loader drives: showing and hiding it, its fades (the mask, the animator triggers "FadeIn" and
+// "FadeOut", the three buttons of its first child "Main" made clickable or not) and the
+// automatic entry: while IsAutoEnter is set, showing it sends no "BlurOpen", and when it becomes
+// active it clears the flag, hides itself and shows the player (LevelHelper::ShowPlayer).
+// Main thread only.
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
 
 class LevelSelecter : public km::Component {
 public:
     static constexpr const char* kBlurOpen = "BlurOpen";
+    static constexpr const char* kFadeIn = "FadeIn";
+    static constexpr const char* kFadeOut = "FadeOut";
 
-    bool autoEnter = false;  // automatic-enter mode: no "BlurOpen"
+    km::Handle<km::Button> btnStart;
+    km::Handle<km::Button> btn_AdReward;
+    km::Handle<km::Button> btn_WeaponShop;
+    km::Handle<km::Animator> animator;
+    // The input-blocking cover shown while a field loads.
+    km::Handle<km::GameObject> mask;
 
+    // A replay is pending (false at start).
+    static bool& IsAutoEnter();
+
+    // Makes the overlay when there is none, sends "BlurOpen" unless IsAutoEnter is set,
+    // activates it and returns it (null when the template is missing).
     static LevelSelecter* ShowLevelSelecter();
-    // The overlay when it exists, else null.
+    // Deactivates the overlay when it exists.
+    static void HidLevelSelecter();
+    // The overlay, made and shown on first use; an existing one is neither shown nor hidden.
+    static LevelSelecter* Instance();
+    // The overlay when it exists, else null (never makes it).
     static LevelSelecter* Current();
+
+    // Shows the mask, fires "FadeIn" and makes the three buttons not clickable.
+    void FadeIn();
+    // Hides the mask, fires "FadeOut" and makes the three buttons clickable.
+    void FadeOut();
+
+    void OnEnable() override;
+
+private:
+    void SetButtons(bool interactable);
 };

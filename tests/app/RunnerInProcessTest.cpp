@@ -1,4 +1,4 @@
-// The runner in process: once start-up is done and the game waits on its menu, a frame allocates
+// The runner in process: once start-up and the first battle's load are done, a frame allocates
 // nothing on any thread; at the end no routine is left waiting.
 #include <gtest/gtest.h>
 
@@ -33,9 +33,13 @@ TEST_F(RunnerInProcessTest, IdleFramesAfterStartUpAllocateNothing) {
         }
         EXPECT_GT(startUp, 1000u) << "the start-up did run, and was counted";
         bool battleRequested = false;
-        for (const auto& l : lines)
+        bool battleLoaded = false;
+        for (const auto& l : lines) {
             battleRequested = battleRequested || l.find(" battle load 1 0 ") != std::string::npos;
+            battleLoaded = battleLoaded || l.find(" notify loading mute out") != std::string::npos;
+        }
         ASSERT_TRUE(battleRequested) << "start-up reached the menu's battle request";
+        ASSERT_TRUE(battleLoaded) << "the first battle's loading road ended";
         const size_t linesBefore = lines.size();
         {
             AllocScope scope;

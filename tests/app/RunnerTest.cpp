@@ -134,6 +134,53 @@ TEST_F(RunnerTest, FirstStartRunsTheRoadToTheFirstBattle) {
     EXPECT_NE(prefs.find("APP_VERSION string"), std::string::npos) << prefs;
 }
 
+// A new player's first battle is a replay of level 1 on its scene field: the road loads the
+// field, the rig and the shooting scene and sends "sready"; a returning player's load of the
+// same level shows the carousel over the field instead.
+TEST_F(RunnerTest, TheFirstBattleLoadsItsFieldRigAndShootingScene) {
+    Result r = RunKestrelmark(Persist() + " --frames 300 --trace");
+    ASSERT_EQ(r.code, 0);
+    auto lines = Lines(r.out);
+    EXPECT_EQ(r.out.find(" error "), std::string::npos) << r.out;
+    const int overlay = Find(lines, "ui open LevelSelecter(Clone)");
+    const int blurOpen = Find(lines, "event BlurOpen");
+    ASSERT_GE(overlay, 0) << r.out;
+    EXPECT_LT(overlay, blurOpen);
+    int at = Find(lines, "battle load 1 0 True");
+    ASSERT_GE(at, 0) << r.out;
+    const int battleFrame = FrameOf(lines[static_cast<size_t>(at)]);
+    const int weapon = Find(lines, "analytics EVT_WEAPON_USE WEAPON_ID=81");
+    ASSERT_GE(weapon, 0) << r.out;
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(weapon)]), battleFrame);
+    for (const char* step : {"notify loading mute in", "notify loadpro 0", "scene Bake_Military",
+                             "ui open ShootRootPanelCompared(Clone)", "notify sready", "event Blur",
+                             "event START", "notify loadpro 2", "notify loading mute out"}) {
+        const int next = Find(lines, step, at + 1);
+        EXPECT_GT(next, at) << step << "\n" << r.out;
+        if (next > at) at = next;
+    }
+    EXPECT_EQ(CountLines(lines, "notify loading"), 2);
+    EXPECT_EQ(CountLines(lines, "notify sready"), 1);
+
+    r = RunKestrelmark(Persist() + " --frames 300 --trace");
+    ASSERT_EQ(r.code, 0);
+    lines = Lines(r.out);
+    EXPECT_EQ(r.out.find(" error "), std::string::npos) << r.out;
+    const int load = Find(lines, "battle load 1 0 False");
+    ASSERT_GE(load, 0) << r.out;
+    EXPECT_EQ(Find(lines, "notify loading mute in"), -1);
+    const int shown = Find(lines, "ui open LevelSelecter(Clone)", load + 1);
+    const int blur = Find(lines, "event BlurOpen", load + 1);
+    ASSERT_GT(shown, load) << r.out;
+    ASSERT_GT(blur, load) << r.out;
+    // The carousel fades in half a second into the field step.
+    EXPECT_NEAR(FrameOf(lines[static_cast<size_t>(shown)]) - FrameOf(lines[static_cast<size_t>(load)]), 30,
+                2);
+    const int out = Find(lines, "notify loading mute out", load + 1);
+    EXPECT_GT(out, Find(lines, "notify sready", load + 1)) << r.out;
+    EXPECT_EQ(CountLines(lines, "event START"), 0) << "the player waits for the carousel's Start";
+}
+
 TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
     Result r = RunKestrelmark(Persist() + " --frames 240 --trace");
@@ -276,8 +323,12 @@ TEST_F(RunnerTest, ARunEndsWithItsSummaryUnlessQuiet) {
     EXPECT_EQ(lines[1].rfind("[info] ", 0), 0u) << s.err;
     EXPECT_NE(lines[1].find("usr.bin"), std::string::npos) << s.err;
     EXPECT_EQ(lines[2], "kestrelmark: 600 frames, 10.00 s of game time");
-    EXPECT_EQ(lines[3], "  scene   Splash");
-    EXPECT_EQ(lines[4], "  panels  LoadingPanel_EN(Clone), QuitRootPaneNew(Clone), LoadingRoot(Clone)");
+    // The first battle's field scene, the curtain and dialog kept from start-up, the hidden level
+    // carousel and the battle HUD.
+    EXPECT_EQ(lines[3], "  scene   Bake_Military");
+    EXPECT_EQ(lines[4],
+              "  panels  QuitRootPaneNew(Clone), LoadingRoot(Clone), LevelSelecter(Clone), "
+              "ShootRootPanelCompared(Clone)");
     EXPECT_EQ(lines[5].rfind("  saves   prefs ", 0), 0u) << s.err;
     EXPECT_NE(lines[5].find("player.bin "), std::string::npos) << s.err;
     EXPECT_EQ(lines[6], "  errors  0");

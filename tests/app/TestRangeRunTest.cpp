@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -74,36 +75,73 @@ private:
 
 using Shot = std::pair<int, std::string>;
 
+// Each `shot hit` line is followed, in its frame, by the target's TARGET_BE_HIT event.
+void ExpectHitEvents(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(" shot hit ") == std::string::npos) continue;
+        const std::string frame = lines[i].substr(0, lines[i].find(' '));
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_EQ(lines[i + 1], frame + " event TARGET_BE_HIT ? ?") << lines[i];
+    }
+}
+
 TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     const std::string args =
         "--scene TestRange --frames 420 --trace --input " + Script("testrange-rifle.input");
     const RunResult r = Kestrelmark(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    auto shots = Shots(r);
-    ASSERT_EQ(shots.size(), 14u) << ::testing::PrintToString(shots);
+    // The aim assist's lines apart (checked at the end).
+    std::vector<Shot> shots, assists;
+    for (Shot& s : Shots(r))
+        (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
+    ASSERT_EQ(shots.size(), 20u) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
-    // The cancelled aim: touch frame T, zoom at T + 45, release over the cancel area.
+    // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
+    // cancel area.
     const int t = shots[1].first;
     EXPECT_EQ(shots[1], Shot(t, "shot status Drawing"));
     EXPECT_EQ(shots[2], Shot(t + 45, "shot aim Aim_Start"));
     EXPECT_EQ(shots[3], Shot(t + 45, "shot status Aiming"));
     EXPECT_EQ(shots[4], Shot(t + 45, "shot aim Aim_ZoomIn"));
-    const int cancel = shots[5].first;
-    EXPECT_EQ(shots[5], Shot(cancel, "shot aim None"));
-    EXPECT_EQ(shots[6], Shot(cancel, "shot status Idle")) << "no record follows";
+    EXPECT_EQ(shots[5], Shot(t + 75, "shot aim Aim_End"));
+    const int cancel = shots[6].first;
+    EXPECT_EQ(shots[6], Shot(cancel, "shot aim None"));
+    EXPECT_EQ(shots[7], Shot(cancel, "shot status Idle")) << "no record follows";
     // The shot.
-    const int t2 = shots[7].first;
-    EXPECT_EQ(shots[7], Shot(t2, "shot status Drawing"));
-    EXPECT_EQ(shots[8], Shot(t2 + 45, "shot aim Aim_Start"));
-    EXPECT_EQ(shots[9], Shot(t2 + 45, "shot status Aiming"));
-    EXPECT_EQ(shots[10], Shot(t2 + 45, "shot aim Aim_ZoomIn"));
-    const int f = shots[11].first;
-    EXPECT_GT(f, t2 + 45);
-    EXPECT_EQ(shots[11], Shot(f, "shot aim None"));
-    EXPECT_EQ(shots[12], Shot(f, "shot status Loosing"));
-    EXPECT_EQ(shots[13].first, f + 2);
-    EXPECT_EQ(shots[13].second.rfind("shot record 2 Pen30,Stop40 0.0", 0), 0u) << shots[13].second;
-    EXPECT_TRUE(shots[13].second.ends_with(" None Target")) << shots[13].second;
+    const int t2 = shots[8].first;
+    EXPECT_EQ(shots[8], Shot(t2, "shot status Drawing"));
+    EXPECT_EQ(shots[9], Shot(t2 + 45, "shot aim Aim_Start"));
+    EXPECT_EQ(shots[10], Shot(t2 + 45, "shot status Aiming"));
+    EXPECT_EQ(shots[11], Shot(t2 + 45, "shot aim Aim_ZoomIn"));
+    EXPECT_EQ(shots[12], Shot(t2 + 75, "shot aim Aim_End"));
+    const int f = shots[13].first;
+    EXPECT_GT(f, t2 + 75);
+    EXPECT_EQ(shots[13], Shot(f, "shot aim None"));
+    EXPECT_EQ(shots[14], Shot(f, "shot status Loosing"));
+    const int rec = shots[15].first;
+    EXPECT_EQ(rec, f + 2);
+    EXPECT_EQ(shots[15].second.rfind("shot record 2 Pen30,Stop40 0.0", 0), 0u) << shots[15].second;
+    EXPECT_TRUE(shots[15].second.ends_with(" None Target")) << shots[15].second;
+    // The flight: launched in the fourth frame counting the release frame, one hit per frame.
+    EXPECT_EQ(shots[16], Shot(rec + 1, "shot launch follow"));
+    const int hit = shots[17].first;
+    EXPECT_GT(hit, rec + 1);
+    EXPECT_EQ(shots[17], Shot(hit, "shot hit 0 Pen30"));
+    EXPECT_EQ(shots[18], Shot(hit + 1, "shot hit 1 Stop40"));
+    EXPECT_EQ(shots[19].second, "shot land sink");
+    EXPECT_GE(shots[19].first, hit + 1);
+    // The finger stays on the crosshair at each zoom's end; the drag to the cancel area turns the
+    // aim off the targets before the cancel, and the release hides the picture.
+    ASSERT_GE(assists.size(), 4u) << ::testing::PrintToString(assists);
+    EXPECT_EQ(assists.front(), Shot(t + 75, "shot assist 1.00"));
+    const auto hidden = std::find_if(assists.begin(), assists.end(),
+                                     [](const Shot& a) { return a.second == "shot assist -1.00"; });
+    ASSERT_NE(hidden, assists.end());
+    EXPECT_LT(hidden->first, cancel);
+    EXPECT_EQ(hidden + 1, assists.end() - 2);
+    EXPECT_EQ(assists[assists.size() - 2], Shot(t2 + 75, "shot assist 1.00"));
+    EXPECT_EQ(assists.back(), Shot(f, "shot assist -1.00"));
+    ExpectHitEvents(r.lines);
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
 
@@ -115,11 +153,97 @@ TEST_F(TestRangeRunTest, OpenSkyOnLaneSixEndsOnTheMissObject) {
         Kestrelmark("--scene TestRange --frames 300 --trace --input " + Script("testrange-lane6.input"));
     ASSERT_EQ(r.code, 0) << r.err;
     const auto shots = Shots(r);
-    ASSERT_FALSE(shots.empty());
-    const Shot& last = shots.back();
-    EXPECT_EQ(last.second.rfind("shot record 0 - 0.", 0), 0u) << last.second;
-    EXPECT_TRUE(last.second.ends_with(" miss None")) << last.second;
-    EXPECT_EQ(shots[shots.size() - 2].first + 2, last.first) << "two frames after the release";
+    size_t rec = 0;
+    while (rec < shots.size() && shots[rec].second.rfind("shot record", 0) != 0)
+        ++rec;
+    ASSERT_LT(rec, shots.size()) << ::testing::PrintToString(shots);
+    EXPECT_EQ(shots[rec].second.rfind("shot record 0 - 0.", 0), 0u) << shots[rec].second;
+    EXPECT_TRUE(shots[rec].second.ends_with(" miss None")) << shots[rec].second;
+    EXPECT_EQ(shots[rec - 1].first + 2, shots[rec].first) << "two frames after the release";
+    ASSERT_EQ(shots.size(), rec + 3) << ::testing::PrintToString(shots);
+    EXPECT_EQ(shots[rec + 1], Shot(shots[rec].first + 1, "shot launch follow"));
+    EXPECT_EQ(shots[rec + 2].second, "shot land none") << "the aim ray ended on the miss object";
+}
+
+// The shotgun (key s): launched in the ninth frame counting the release frame, its track ended by
+// the arrow itself with a single `shot end`.
+TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> flight;  // the lines after `shot launch eye`, in order
+        int endAfterLaunch;               // frames from the launch to `shot end`; -1: after the last hit
+    };
+    const Case cases[] = {
+        {"testrange-shotgun.input",
+         {"shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot land sink"},
+         -1},
+        {"testrange-shotgun-lane6.input", {"shot end", "shot land none"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string args =
+            std::string("--scene TestRange --frames 300 --trace --input ") + Script(c.script);
+        const RunResult r = Kestrelmark(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto shots = Shots(r);
+        size_t rec = 0;
+        while (rec < shots.size() && shots[rec].second.rfind("shot record", 0) != 0)
+            ++rec;
+        ASSERT_LT(rec + 1, shots.size()) << ::testing::PrintToString(shots);
+        const int launch = shots[rec].first + 6;
+        EXPECT_EQ(shots[rec + 1], Shot(launch, "shot launch eye"));
+        std::vector<std::string> flight;
+        for (size_t i = rec + 2; i < shots.size(); ++i)
+            flight.push_back(shots[i].second);
+        EXPECT_EQ(flight, c.flight);
+        int lastHit = -1;
+        int end = -1;
+        for (const Shot& s : shots) {
+            if (s.second.rfind("shot hit ", 0) == 0) lastHit = s.first;
+            if (s.second == "shot end") end = s.first;
+        }
+        EXPECT_EQ(end, c.endAfterLaunch < 0 ? lastHit + 1 : launch + c.endAfterLaunch);
+        ExpectHitEvents(r.lines);
+        EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+    }
+}
+
+TEST_F(TestRangeRunTest, ADragRightWhileAimingTurnsTheShotOntoRight40) {
+    struct Case {
+        const char* script;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"testrange-right40.input", "shot record 1 Right40 0.0"},
+        {"testrange-straight.input", "shot record 2 Pen30,Stop40 0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = Kestrelmark("--scene TestRange --frames 260 --trace --input " + Script(c.script));
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> records;
+        for (const Shot& s : Shots(r))
+            if (s.second.starts_with("shot record ")) records.push_back(s.second);
+        ASSERT_EQ(records.size(), 1u) << ::testing::PrintToString(Shots(r));
+        EXPECT_TRUE(records[0].starts_with(c.record)) << records[0];
+    }
+}
+
+TEST_F(TestRangeRunTest, AFingerOnTheCrosshairShowsTheAssistOnceTheZoomHasEndedUntilItSlidesOff) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 300 --trace --input " + Script("testrange-assist.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto shots = Shots(r);
+    int zoomEnd = -1;
+    std::vector<Shot> assists;
+    for (const Shot& s : shots) {
+        if (s.second == "shot aim Aim_End") zoomEnd = s.first;
+        if (s.second.starts_with("shot assist ")) assists.push_back(s);
+    }
+    ASSERT_GT(zoomEnd, 0) << ::testing::PrintToString(shots);
+    ASSERT_EQ(assists.size(), 2u) << ::testing::PrintToString(shots);
+    EXPECT_EQ(assists[0], Shot(zoomEnd, "shot assist 1.00")) << "in the frame the zoom ends, not before";
+    EXPECT_EQ(assists[1], Shot(240, "shot assist -1.00")) << "the frame the finger leaves the outer area";
 }
 
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {

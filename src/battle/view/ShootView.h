@@ -5,6 +5,7 @@
 // bullets-run-out panel (the last three do nothing yet).
 
 #include "battle/view/BaseShootView.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 
@@ -17,6 +18,8 @@ public:
     // The HUD's weapon-switch button; the shooter sets whether it is interactable.
     km::Handle<km::Button> weaponDepot;
     km::Handle<UIProgressTip> uiProgressTip;
+    // The object that carries the shooter, set by the shoot root when it opens the HUD.
+    km::Handle<km::GameObject> mTransShooter;
 
     // Shows (true) or hides the aim-cancel area, its button wired to the shooter's cancel.
     void AimCancel(bool enable) {}

@@ -9,6 +9,8 @@ std::filesystem::path DataManager::DefaultPath() const {
 }
 
 std::unique_ptr<TableLoad> DataManager::GetTableData(TableLoad::Completion action) {
+    // The load hands work to the spare thread: started now, it is up by the time the file is in.
+    tabfile::SpareThread::Prepare();
     // The load reaches the instance of the moment, as a load still running after a reset would.
     TableLoadSink sink;
     sink.fetched = [](float fetched) {
@@ -49,20 +51,30 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
         result.error = kHeaderFailed;
         return result;
     }
-    // The digest of the body is worked out beside the rows (on a spare thread, but for a body too
-    // small to gain from one); the rows are kept only when it matches, and a mismatch fails the
-    // load as the header check would, whatever the rows held.
+    // The rows are read beside the digest of the body (but for a body too small to gain from
+    // it): the one of the two that takes longer, the digest (the load's floor; reading the rows
+    // takes about half as long), stays on this thread, where nothing has to wake up for it, and
+    // the rows go to the spare thread; from kRowsHereFrom on the rows stay here instead, so that
+    // their memory comes from this thread's heap (another thread allocates from a heap of its
+    // own, which made a 28 MB load 10 to 20 % slower), and the digest, long by then, goes to the
+    // spare thread. The rows are kept only when the digest matches: a mismatch
+    // fails the load as the header check would, whatever they held.
     auto tables = std::make_unique<corvane::TableData>();
     bool read = false;
     std::string actual;
     const std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(reader.Position()));
+    const auto readRows = [&] { read = corvane::TableData::Deserialize(*tables, reader); };
     const auto hash = [&] { actual = tabfile::Md5Hex(body); };
     if (body.size() < kSpareThreadFrom) {
         hash();
-        read = corvane::TableData::Deserialize(*tables, reader);
+        readRows();
+    } else if (body.size() < kRowsHereFrom) {
+        tabfile::SpareThread rows(readRows);
+        hash();
+        rows.Finish();
     } else {
         tabfile::SpareThread digest(hash);
-        read = corvane::TableData::Deserialize(*tables, reader);
+        readRows();
         digest.Finish();
     }
     if (actual != stored) {

@@ -46,9 +46,11 @@ public:
     // Parses a whole table file held in memory; logs nothing.
     static TableFileResult Stream2Config(std::span<const uint8_t> bytes);
 
-    // The digest of a body from this size on is worked out on a spare thread while the caller
-    // reads the rows; below it, starting the thread costs more than it saves.
-    static constexpr size_t kSpareThreadFrom = 128 * 1024;
+    // The rows of a body from this size on are read on the spare thread (tabfile::SpareThread)
+    // while the caller works out the digest; below it, waking the thread costs more than it saves.
+    static constexpr size_t kSpareThreadFrom = 64 * 1024;
+    // From this size on the caller reads the rows and the spare thread works out the digest.
+    static constexpr size_t kRowsHereFrom = 1024 * 1024;
 
     // The error line of a failed header check.
     static constexpr const char* kHeaderFailed = "combine file crack!";

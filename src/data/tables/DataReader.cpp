@@ -219,22 +219,35 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
 
 bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    size_t left = text.size();
-    while (left > 0) {
-        if (left >= 8) {  // eight ASCII bytes at a time
+    const uint8_t* const end = p + text.size();
+    const auto continuation = [](uint8_t b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        if (end - p >= 8) {  // eight ASCII bytes at a time
             uint64_t word;
             std::memcpy(&word, p, 8);
             if ((word & 0x8080808080808080ull) == 0) {
                 p += 8;
-                left -= 8;
                 continue;
             }
         }
-        size_t bad = 0;
-        const size_t n = Utf8Sequence(p, left, bad);
-        if (n == 0) return false;
-        p += n;
-        left -= n;
+        const uint8_t b0 = p[0];
+        const ptrdiff_t left = end - p;
+        if (b0 < 0x80) {
+            p += 1;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+            if (left < 2 || !continuation(p[1])) return false;
+            p += 2;
+        } else if ((b0 & 0xF0) == 0xE0) {  // no overlong form (E0 A0..), no surrogate (ED ..9F)
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+            if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] > 0x9F)) return false;
+            p += 3;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {  // no overlong form (F0 90..), nothing past U+10FFFF
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3])) return false;
+            if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] > 0x8F)) return false;
+            p += 4;
+        } else {
+            return false;
+        }
     }
     return true;
 }

@@ -77,19 +77,22 @@ public:
     DataReader(DataReader& parent, int64_t boundPos) : stream_(parent.stream_), boundPos_(boundPos) {}
 
     // True when position + size <= bound.
-    bool IsDataEnough(int32_t size) const { return stream_->pos + size <= boundPos_; }
+    [[gnu::always_inline]] bool IsDataEnough(int32_t size) const { return stream_->pos + size <= boundPos_; }
     // Fails the read with "Out of struct bound" unless IsDataEnough(size); false once failed.
-    bool ConsumeData(int32_t size) {
+    [[gnu::always_inline]] bool ConsumeData(int32_t size) {
         if (Failed()) return false;
         if (IsDataEnough(size)) return true;
         Fail(kOutOfBound);
         return false;
     }
 
+    // The reads below run once per field of every row: they are always inlined.
     // The next int32 when at least 4 bytes remain before the bound; else -1 without reading.
     // Also -1 once the stream has failed.
-    int32_t ReadTag() { return Failed() || !IsDataEnough(4) ? -1 : ReadRaw<int32_t>(); }
-    int32_t ReadInt32() { return ReadRaw<int32_t>(); }
+    [[gnu::always_inline]] int32_t ReadTag() {
+        return Failed() || !IsDataEnough(4) ? -1 : ReadRaw<int32_t>();
+    }
+    [[gnu::always_inline]] int32_t ReadInt32() { return ReadRaw<int32_t>(); }
     uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
     float ReadFloat() { return ReadRaw<float>(); }
     int64_t ReadInt64() { return ReadRaw<int64_t>(); }
@@ -146,7 +149,7 @@ public:
     // at the start of the body, whose MD5 is the caller's to compare.
     FileState ReadHeaderFields(std::string_view expectBuildID, std::string& digest);
 
-    bool Failed() const { return !stream_->error.empty(); }
+    [[gnu::always_inline]] bool Failed() const { return !stream_->error.empty(); }
     const std::string& Error() const { return stream_->error; }
     // Fails the stream with `message` unless it has failed already.
     void Fail(std::string_view message);
@@ -161,7 +164,7 @@ private:
     // A value is `valueSize` bytes, or a byte count and its bytes when `valueSize` is 0.
     size_t RunLength(int32_t tag, int32_t valueSize) const;
     template <class T>
-    T ReadRaw() {
+    [[gnu::always_inline]] T ReadRaw() {
         if (!ConsumeData(sizeof(T))) return T{};
         T value;
         std::memcpy(&value, stream_->bytes.data() + stream_->pos, sizeof(T));

@@ -58,6 +58,10 @@ km::Routine BuiltInSceneRoutine(std::string name, km::LoadMode mode, ResLoaderMg
                                 ResLoaderMgr::SceneDone jobdone) {
     const std::string previous = ActiveSceneName();
     std::shared_ptr<km::SceneLoadOperation> op = km::SceneManager::LoadSceneAsync(name, mode);
+    if (!op) {  // not a known scene (the scene manager says so): nothing loaded, nothing told
+        ResLoaderMgr::SafeInvoke(jobdone, name);
+        co_return;
+    }
     if (progress) {
         while (!op->IsDone()) {
             progress(name, op->Progress());

@@ -38,7 +38,8 @@
 //   LoadSceneAsync, built-in: the active scene's name is remembered, the scene is loaded (added
 //   with SceneAdditive, else replacing); with a progress callback progress(name, fraction) each
 //   frame until done. Then the game state machine (Core::GameFSM) is told of the change
-//   (LevelChanged from the previous active scene's name to `name`), then jobdone(name).
+//   (LevelChanged from the previous active scene's name to `name`), then jobdone(name). A scene
+//   the scene manager does not know (its one error line): jobdone(name) without loading or telling.
 //   Bundle route: the bundle "<name>.ab" is opened (progress(name, open progress * 0.5)); when it
 //   opened and lists a scene, the first scene (by its file's base name) is loaded, added or
 //   replacing as above (progress(name, 0.5 + load progress * 0.5)), then jobdone(name) and the

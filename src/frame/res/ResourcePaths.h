@@ -19,9 +19,28 @@ inline constexpr std::string_view GameRootNew = "UnPack/GameRootNew";          /
 inline constexpr std::string_view DungonCanvas = "Prefabs/UI/DungonCanvas";
 // The error panel start-up shows when the install or the table load failed.
 inline constexpr std::string_view RoomIsFullRoot = "UnPack/RoomIsFullRoot";
+// The shared toasts and tips, the stamina gain screen and the ad notices.
+inline constexpr std::string_view TipPurchase = "UnPack/TipPurchase";
+inline constexpr std::string_view AlertTips = "Unpack/AlertTips";
+inline constexpr std::string_view PhysicalVauleCountDownNew = "UnPack/PhysicalVauleCountDownNew";
+inline constexpr std::string_view InterstitialEnterTip = "UnPack/InterstitialEnterTip";
+inline constexpr std::string_view AdExhibitionUI = "Unpack/AdExhibitionUI";
 // The shooting rig and the miss object behind the targets.
 inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
 inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
+// The battle's screens: the level carousel overlay, the target-practice HUD, the dungeon HUD, the
+// practice HUD and the shoot-root screen.
+inline constexpr std::string_view LevelSelecter = "UnPack/LevelSelecter";
+inline constexpr std::string_view ShootRootPanelCompared = "UnPack/ShootRootPanelCompared";
+inline constexpr std::string_view DungonShootRootPanel = "Prefabs/UI/DungonShootRootPanel";
+inline constexpr std::string_view PracticeShootRoot = "UnPack/Dungeon/PracticeShootRoot";
+inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
+// Distance signs "Prefabs/Targets/cmsdistancesign@<d>" for d = 30, 50, ..., 130; the content has
+// the first two (a missing one gives an empty entry).
+inline constexpr std::string_view DistanceSign30 = "Prefabs/Targets/cmsdistancesign@30";
+inline constexpr std::string_view DistanceSign50 = "Prefabs/Targets/cmsdistancesign@50";
+// The floating damage number.
+inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
 struct Path {
     std::string_view path;
@@ -35,9 +54,22 @@ inline constexpr Path kPaths[] = {
     {QuitRootPaneNew, "template"},
     {GameRootNew, "template"},
     {RoomIsFullRoot, "template"},
+    {TipPurchase, "template"},
+    {AlertTips, "template"},
+    {PhysicalVauleCountDownNew, "template"},
+    {InterstitialEnterTip, "template"},
+    {AdExhibitionUI, "template"},
     {DungonCanvas, "template"},
     {ShootScene, "template"},
     {MissingFire, "template"},
+    {LevelSelecter, "template"},
+    {ShootRootPanelCompared, "template"},
+    {DungonShootRootPanel, "template"},
+    {PracticeShootRoot, "template"},
+    {ShootRoot, "template"},
+    {DistanceSign30, "template"},
+    {DistanceSign50, "template"},
+    {DamageText, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},
@@ -68,6 +100,8 @@ inline constexpr TablePath kTablePaths[] = {
     {"Prefabs/Weapon/{WeaponRes.prefabName}", "WeaponRes", "prefabName", "template"},
     {"Prefabs/Arrow/{Arrow.prefabName}", "Arrow", "prefabName", "template"},
     {"Prefabs/Crosshairs/{Weapon.crosshair}", "Weapon", "crosshair", "template"},
+    // A projectile's hit effect.
+    {"Prefabs/Effect/{Arrow.hitEffect}", "Arrow", "hitEffect", "template"},
     {"Prefabs/{Weapon.srcName}", "Weapon", "srcName", "template"},
     // Sound clips (the sound loader's folder).
     {"Sound/{Sound.name}", "Sound", "name", "audio"},

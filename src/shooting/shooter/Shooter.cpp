@@ -7,6 +7,7 @@
 #include "battle/view/ShootView.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Trace.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -20,10 +21,12 @@
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
+#include "shooting/crosshair/CrosshairsMonitor.h"
 #include "shooting/hud/UIProgressTip.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/tuning/GamePredata.h"
+#include "shooting/tuning/MagicNum.h"
 #include "targets/manager/TargetManager.h"
 
 using Qel::Sound::SoundEnum;
@@ -125,9 +128,14 @@ void Shooter::Awake() {
     loadStatus = Shoot_Res_Status::None;
     trackDic.clear();
     if (km::ParticleSystem* fx = FxShootReady.Get()) fx->Stop();
+    const km::Handle<Shooter> self = GetHandleAs<Shooter>();
+    if (AimController* aim = aimCtrl.Get()) {
+        aim->OnDetect = [self](float ratio, glm::vec3 touch) {
+            if (Shooter* s = self.Get()) s->OnAiming(ratio, touch);
+        };
+    }
     preAlloc.fill({});
     if (Qel::Util::InputManager* in = input.Get()) {
-        const km::Handle<Shooter> self = GetHandleAs<Shooter>();
         in->SetEvent(
             [self](glm::vec3 p) {
                 if (Shooter* s = self.Get()) s->OnInput(p);
@@ -275,7 +283,7 @@ Shooter::MoveEndStatus Shooter::CancelDrawBowAnim() {
     if (_status == Shoot_Status::Aiming) {
         if (!shotgun) Status(Shoot_Status::Loosing);
         if (OnAssistant) OnAssistant(-1.0f);
-        AimPolygon::Reset();
+        if (fDetector) fDetector->polygonDetect.Reset();
         stopSoundFx(SoundEnum::SE_READYBREATH);
         stopSoundFx(SoundEnum::SE_BINGOLINE);
         if (AimController* aim = aimCtrl.Get()) aim->EndTouch();
@@ -324,6 +332,42 @@ void Shooter::UICancelAiming() {
     if (ArmController* arm = armCtrl.Get()) arm->OnRelax();
 }
 
+// ---- aim assist and the hand ----
+
+void Shooter::OnAiming(float distanceRadio, glm::vec3 touchPoint) {
+    if (_aimStatus != Aiming_Status::Aim_End || !fDetector) return;
+    const km::GameObject* scope = m_transScopePos.Get();
+    if (!scope) return;
+    const FingerCover cover = fDetector->detect(scope->GetTransform(), touchPoint, distanceRadio);
+    if (cover.cover != CoverCrosshair::FullyCover) {
+        if (OnAssistant) OnAssistant(-1.0f);
+        return;
+    }
+    const float radius = MagicNum::Finger_AimCenter_Distance * fDetector->CrosshairRadius();
+    const float strength = km::math::Clamp01(km::math::Clamp01(1.0f - cover.distance / radius) + 0.5f);
+    if (OnAssistantPos) OnAssistantPos(m_transScopePos);
+    if (OnAssistant) OnAssistant(strength);
+}
+
+void Shooter::switchHand(Hand curHand) {
+    if (_status != Shoot_Status::Idle) return;
+    if (mCurPlayer_) mCurPlayer_->curHand = curHand;
+    HandLike(curHand);
+}
+
+void Shooter::HandLike(Hand hand) {
+    if (fDetector) fDetector->polygonDetect.OnHandLikeChanged(hand);
+    glm::vec3 angle = MagicNum::ShooterInitAngle;
+    if (mCurPlayer_ && mCurPlayer_->gameType == GameType::ActualCombat)
+        angle = MagicNum::ShooterInitAngleSpecial;
+    else if (const AimController* aim = aimCtrl.Get())
+        angle = aim->shooterInitAngle;
+    km::Transform& t = GetTransform();
+    const bool left = hand == Hand::LeftHand;
+    t.SetLocalScale(left ? glm::vec3(-1.0f, 1.0f, 1.0f) : glm::vec3(1.0f));
+    t.SetLocalRotation(km::math::Euler(left ? -angle : angle));
+}
+
 // ---- tracked effect sounds ----
 
 void Shooter::playSoundFx(SoundEnum se, bool loop) {
@@ -353,4 +397,5 @@ KM_COMPONENT(Shooter, "Shooter", km::Field("eyeCamera", &Shooter::eyeCamera),
              km::Field("blurEffectNoScope", &Shooter::blurEffectNoScope), km::Field("input", &Shooter::input),
              km::Field("aimCtrl", &Shooter::aimCtrl), km::Field("FxShootReady", &Shooter::FxShootReady),
              km::Field("camTrack", &Shooter::camTrack),
-             km::Field("m_transCrosshairPos", &Shooter::m_transCrosshairPos));
+             km::Field("m_transCrosshairPos", &Shooter::m_transCrosshairPos),
+             km::Field("crossHairMonitor", &Shooter::crossHairMonitor));

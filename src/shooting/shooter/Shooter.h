@@ -11,8 +11,12 @@
 // that records every target of the round the path enters, nearest first, and stops at the first
 // one that stops projectiles. The record becomes the match's current shot (`PlayerInfo.curShoot`).
 //
+// After the release the firing animation holds the projectile on the weapon for a few frames,
+// then lookAtTarget chooses the view and launches it (ShooterAnimations.cpp).
+//
 // Trace (kind `shot`): `shot status <Shoot_Status>` and `shot aim <Aiming_Status>` from the two
-// setters when the value changes; a status write prints its aim line first.
+// setters when the value changes (a status write prints its aim line first); `shot launch
+// <follow|eye>` at the launch.
 //
 // Timers and routines it starts carry the shooter as owner, so a shooter destroyed with its zoom
 // call pending runs nothing. The rig template (UnPack/ShootScene) supplies the scene references;
@@ -23,10 +27,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "data/progress/PlayerParameter.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +43,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
+#include "engine/tween/TweenHandle.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/sound/SoundEnum.h"
 #include "shooting/record/WeaponType.h"
@@ -44,11 +52,15 @@
 namespace Qel::Util {
 class InputManager;
 }
+namespace km {
+class Animator;
+}
 class AimController;
 class ArmController;
 class ArrowObject;
 class BaseShootView;
 class CrosshairObject;
+class CrosshairsMonitor;
 class FingerDetect;
 class LocalMoveCamera;
 class PlayerInfo;
@@ -93,6 +105,8 @@ public:
     km::Handle<LocalMoveCamera> camTrack;
     // Parent for the crosshair object.
     km::Handle<km::GameObject> m_transCrosshairPos;
+    // The machine gun's crosshair.
+    km::Handle<CrosshairsMonitor> crossHairMonitor;
 
     // ---- set by the battle loader and the match ----
     km::Handle<ArmController> armCtrl;
@@ -141,8 +155,11 @@ public:
     // ---- callbacks ----
     std::function<void(Shoot_Status)> OnStatusChanged;
     std::function<void(Aiming_Status)> OnAimStatusChanged;
-    // Strength of the view's inset scope view; -1 hides it.
+    // Strength of the view's inset scope view: 0.5 to 1 while the finger covers the crosshair
+    // once the zoom has ended, -1 to hide it.
     std::function<void(float)> OnAssistant;
+    // Anchor of the inset scope view: the scope point, raised before each strength.
+    std::function<void(km::Handle<km::GameObject>)> OnAssistantPos;
     // Raised with the touch position at every accepted draw.
     std::function<void(glm::vec3)> OnTouchStart;
 
@@ -186,6 +203,19 @@ public:
     bool touchOverUI() const;
     void SetStatusIdle() { Status(Shoot_Status::Idle); }
 
+    // ---- aim assist and the hand ----
+    // The aim controller's report (the nearest target's aim ratio, the touch position), taken
+    // only at Aim_End: a finger fully over the crosshair reports the strength
+    // clamp01(clamp01(1 - d / (6 x the crosshair radius)) + 0.5), d the touch's world distance
+    // from the scope point, after raising OnAssistantPos; any other cover reports -1.
+    void OnAiming(float distanceRadio, glm::vec3 touchPoint);
+    // Only while Idle: the player's hand becomes `curHand` and HandLike applies it.
+    void switchHand(Hand curHand);
+    // Tells the finger polygon the hand and mirrors the rig for the left hand: scale (-1, 1, 1)
+    // and the negated angle, else scale 1 and the angle, the angle being (6, 0, 0) in actual
+    // combat and the aim controller's starting angle otherwise.
+    void HandLike(Hand hand);
+
     // ---- the shot ----
     // The fire routine, started by the release with the scope point, the weapon's type and
     // PostFire.
@@ -213,14 +243,63 @@ public:
     void playSoundFx(Qel::Sound::SoundEnum se, bool loop);
     void stopSoundFx(Qel::Sound::SoundEnum se);
 
-    // ---- scope and shot animations (the stand-ins so far do nothing) ----
+    // ---- scope and shot animations (ShooterAnimations.cpp) ----
+    // A crosshair clip and its play speed.
+    struct BOW_ANI_META {
+        std::string n;
+        float sp = 1.0f;
+    };
+    // The crosshair clips by state, built once for the process (reset with the game layer).
+    static std::map<Bow_Anim, BOW_ANI_META>& BOW_ANI();
+    // The weapon whose scope starts tilted and straightens itself.
+    static constexpr int kTiltedScopeWeapon = 39;
+    // The zoom: after the focus delay, eases the gun camera's field of view, the eye camera's and
+    // its local z to the ready values over `time` seconds (ease-out circular, t not clamped: a
+    // value that is not a number ends the easing at once), then sets them, cues the end of the
+    // zoom (BowPulled) and sets Aim_End. A shotgun keeps the eye camera's field of view.
     km::RoutineHandle CameraZoomIn(km::Camera* mCamera, float time);
+    // The tilt blur of a weapon without a scope (not the shotgun's), faded in over 0.5 s.
+    void AddBlurEffect();
+    // End of the zoom, only while Aiming: the breath sound may play again, the aim assist is told
+    // and the bingo line sounds.
+    void BowPulled();
+    // The firing animation: keeps the projectile's pose and plays the arm's shot in the release
+    // frame, waits 3 ends of frame (8 for a shotgun) and one more frame, then plays the
+    // crosshair's shot, restores the projectile and launches it (lookAtTarget): the fourth frame
+    // counting the release frame (the ninth for a shotgun).
     km::RoutineHandle BowShootAnim(std::shared_ptr<ShootData> data);
+    // Puts the cameras, the projectile on the weapon and the blur back.
+    void OnReset();
+    // OnReset, then the follow camera's and the aim controller's resets.
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
+    // Prepares the arrow pool for `totalArrows` arrows of the kind `arrowID`.
+    void LoadArrow(int totalArrows, int arrowID);
+    // The scope camera's place under the crosshair and its field of view from the scope talent.
+    void UpdateScopeCam();
     void PlayBowAnimation(Bow_Anim ani_name);
+    void InitCrosshairState();
+    void OnChangeShotGun();
+    void prepareBowAnimSpeed();
+    // Length of the first clip of the animator's controller with that name; 0 when none.
+    static float GetClipLength(const km::Animator* animator, std::string_view clip);
+    // Puts go and everything below it on the named layer.
+    static void setSpecLayer(km::GameObject* go, std::string_view layer_name);
+    km::Camera* GetEyeCamera() const { return eyeCamera.Get(); }
+    void SetCrossHairSpread(int paramID) {}
+    // Chooses the view (the follow camera or the eye), launches the projectile and starts the
+    // follow camera's track. Trace: `shot launch <follow|eye>`.
+    void lookAtTarget(std::shared_ptr<ShootData> data);
+    // False when a hit of the record belongs to a real target whose controller has the prompt
+    // type CanAttack, else true.
+    bool CheckDropTarget(const ShootData& shootData) const;
+    // The tilted scope's straightening.
+    float rotaDelta = 0.0f;
+    glm::quat startRotation = glm::identity<glm::quat>();
+    km::TweenHandle blurEffectTween;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The sweep's hit buffer (for tests and the bench).

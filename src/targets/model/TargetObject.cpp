@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/Strings.h"
+#include "engine/events/Messenger.h"
 #include "engine/tween/Tweens.h"
 #include "frame/util/OrvexUtils.h"
 #include "targets/behaviours/AnimationPlayer.h"
@@ -307,4 +308,9 @@ int32_t TargetObject::getScoreIndex(const km::Collider* collider) const {
     if (!collider) return -1;
     auto it = m_dicScoreColliders.find(collider->GetHandleAs<km::Collider>());
     return it == m_dicScoreColliders.end() ? -1 : it->second;
+}
+
+void TargetObject::MultiOnCollider(const ShootData& /*data*/, const ShootResult& sr, int /*seqence*/) {
+    if (!IsActivated()) return;
+    km::Messenger::Broadcast<TargetObject*, const ShootResult*>("TARGET_BE_HIT", this, &sr);
 }

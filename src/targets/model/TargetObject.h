@@ -20,10 +20,10 @@
 // destroyed; a hit names its target by it. Main thread only.
 //
 // The record's operations are defined by concern: the spawn from a row in targets/spawn/
-// (GetTarget, findAnimationClip, PlaceByRow), the activation for a round, the clip entry points,
-// the score-zone switching and the kills without a hit in targets/activation/. Timed calls and
-// routines they start hold the record weakly. A control-clip speed of 0 gives a countdown that
-// never ends.
+// (GetTarget, findAnimationClip, PlaceByRow, and the spawns from a living target), the activation for a
+// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/.
+// Timed calls and routines they start hold the record weakly. A control-clip speed of 0 gives a countdown
+// that never ends.
 
 #include <cstdint>
 #include <memory>
@@ -272,10 +272,32 @@ public:
     // and turns it to the row's Euler angles (none unless TargetRot has exactly three entries).
     void PlaceByRow(int32_t fov);
 
+    // ---- spawns from a living target ----
+    // Each spawns the TargetData row `targetID` through the registry (registered in its round,
+    // with its children), then gives it the registry's shadow and grey-mark treatment. None
+    // without a registry or the row; the three that return a target refuse (none) while this
+    // target is dead. "The current round" is the match player's round (0 without a match).
+    // A child of this target's father under `parentTrans` (the target root when none) in this
+    // target's round; its object is shown, not activated.
+    TargetObject* CreateChild(int32_t targetID, km::Transform* parentTrans);
+    // A soldier with this target as father, under the target root in the current round;
+    // activated.
+    TargetObject* CreateBossSoldier(int32_t targetID);
+    // A target without father under the target root in the current round, activated, at local
+    // position `pos`.
+    TargetObject* CreateDropBoom(int32_t targetID, const glm::vec3& pos);
+    // A bullet without father under the target root in the current round, at the world position
+    // of this target's node `targetAttach`; its object hidden.
+    TargetObject* CreateAttackBullet(int32_t targetID, std::string_view targetAttach);
+    // A bullet with this target as father under its node `targetAttach` in the current round;
+    // activated.
+    TargetObject* CreateDefenceBullet(int32_t targetID, std::string_view targetAttach);
+
     // ---- activation, clips and score zones ----
     // Shows or hides the target for its round by the row's flags, lets a dead DieRule-2 target
-    // hand over to its successor, starts or resumes the control clip and arms the controller's
-    // countdown when the controller asks for it.
+    // hand over to its successor and a dead DieRule-4 target spawn its row's ReID as a child
+    // under its former parent (m_objShapeParent), starts or resumes the control clip and arms
+    // the controller's countdown when the controller asks for it.
     void Activate();
     // Plays a reaction; its length in seconds (the behaviour's answer when there is one).
     float PlayAnimation(TargetObjAniState anim, ShootResult* sr, ShootData* data, int32_t life);
@@ -300,8 +322,8 @@ public:
     // left that is not immortal; a Woman or CSMonster controller's zones are never switched off.
     void ActivateCollider(bool enable);
     bool FindCollider(const km::Collider* collider) const;
-    // Life 0, dead, hidden. `removeRef` (leaving the target's tree) comes with the registry's
-    // tree removal.
+    // Life 0, dead, hidden. `removeRef`: the registry also takes it out of its lists (of the
+    // round of the shot that killed it, mShootRound).
     void DestroyTarget(bool removeRef);
     // Life 0, dead, both clip players stopped; hidden `delay` seconds of game time later (at once
     // for 0 or less; nothing then when the object is gone).
@@ -312,6 +334,12 @@ public:
     // than "TargetGroup" (remembered in m_objShapeParent), stops the control clip, waits, then
     // hides the object (a monster bullet is destroyed as a target).
     Fiber delayInactive(float t, km::GameObject* go);
+
+    // One hit of a shot (`seqence` is the hit's place in the shot's list): nothing when the
+    // target is not activated (dead, or no life left and not immortal); otherwise broadcasts
+    // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
+    // target's hit handling.
+    void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
 
 private:
     // The expiry action of the controller's countdown.

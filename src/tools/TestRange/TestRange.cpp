@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "data/TableDefines.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -12,6 +14,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "frame/async/CorvaneGame.h"
@@ -21,11 +24,15 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/sound/BGMusic.h"
 #include "frame/startup/Global.h"
+#include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
+#include "shooting/aim/FingerDetect.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/shooter/Shooter.h"
+#include "shooting/tuning/GamePredata.h"
 #include "shooting/tuning/MagicNum.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
@@ -42,6 +49,24 @@ km::GameObject* Child(km::GameObject* parent, const char* name) {
     km::GameObject* child = km::GameObject::Create(name);
     child->GetTransform().SetParent(&parent->GetTransform(), false);
     return child;
+}
+
+// One arrow of the arrow row's template, with the row's hit effect; null (one error line) when
+// the row or its template is missing.
+ArrowObject* MakeArrow(const corvane::ArrowDefine* row) {
+    if (!row) return nullptr;
+    const std::string path = "Prefabs/Arrow/" + row->prefabName;
+    const auto asset =
+        Qel::Loader::ResLoaderMgr::Instance().Load(path, "", Qel::Loader::ResCacheMode::Template);
+    const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
+    km::GameObject* obj = tmpl ? km::Instantiate(*tmpl) : nullptr;
+    ArrowObject* arrow = obj ? obj->GetComponent<ArrowObject>() : nullptr;
+    if (!arrow) {
+        km::Log::Errorf("TestRange: {} gave no arrow", path);
+        return nullptr;
+    }
+    arrow->SetArrowInfo(row->hitEffect, row->rotate > 0);
+    return arrow;
 }
 
 }  // namespace
@@ -74,7 +99,7 @@ void TestRange::SetUp() {
         km::Log::Error("TestRange: no level-progress record, no range");
         return;
     }
-    proxy->create(1, 100, 100, 100, 1, proxy->curHand(), GameMode::Play, GameType::TargetPractice, 0);
+    proxy->create(1, 100, 100, 100, 1, kHand, GameMode::Play, GameType::TargetPractice, 0);
     corvane::ChallengeDataDefine challenge;
     challenge.ID = 1;
     challenge.ConstraintType = static_cast<int32_t>(Global::Enum_ConstraintType::Count);
@@ -128,7 +153,14 @@ void TestRange::SetUp() {
     s->mCurPlayer(player_);
     AimController* aim = s->aimCtrl.Get();
     km::GameObject* pivot = aim ? aim->m_aimTrans.Get() : nullptr;
-    if (pivot) s->arrowParentList.push_back(Child(pivot, "ArrowHolder")->GetHandle());
+    if (pivot)
+        for (int i = 0; i < kArrowHolders; ++i)
+            s->arrowParentList.push_back(Child(pivot, "ArrowHolder")->GetHandle());
+    if (const km::Camera* eye = s->eyeCamera.Get()) {
+        s->original_Fov = eye->fieldOfView;
+        s->original_Pos = eye->GetTransform().GetLocalPosition();
+    }
+    if (const km::Camera* gun = s->gunCamera.Get()) s->original_gun_fov = gun->fieldOfView;
     if (km::GameObject* mount = s->m_transCrosshairPos.Get()) {
         km::GameObject* crosshair = Child(mount, "Crosshair");
         s->crosshairCtrl = crosshair->AddComponent<CrosshairObject>()->GetHandleAs<CrosshairObject>();
@@ -136,14 +168,82 @@ void TestRange::SetUp() {
         centre->GetTransform().SetLocalPosition(kCrossCenter);
         s->m_transScopePos = centre->GetHandle();
     }
+    BindAim(*s);
+    LoadArrow();
     Qel::Util::DragProcessor::SetWatchMode(false);
     s->loadStatus = Shoot_Res_Status::All_Done;
     s->Status(Shoot_Status::Idle);
 }
 
+void TestRange::BindAim(Shooter& s) {
+    km::Camera* eye = s.eyeCamera.Get();
+    s.fDetector = std::make_shared<FingerDetect>(s.eyeCamera, player_->curHand);
+    if (AimController* aim = s.aimCtrl.Get()) {
+        const GamePredata& tuning = GamePredata::Instance();
+        aim->Init(tuning.CameraHorizontalFreeRange.Min, tuning.CameraHorizontalFreeRange.Max,
+                  tuning.CameraVerticalFreeRange.Min, tuning.CameraVerticalFreeRange.Max, player_);
+        aim->eye = eye ? eye->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
+        aim->scope = s.m_transScopePos;
+        aim->targetMgr = targetMgr_;
+        const std::weak_ptr<PlayerInfo> player = player_;
+        aim->curHandLike = [player] {
+            const std::shared_ptr<PlayerInfo> p = player.lock();
+            return p ? p->curHand : Hand::LeftHand;
+        };
+    }
+    s.HandLike(player_->curHand);
+    // The view's inset scope picture is not there yet: the range prints the strength it gets.
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    s.OnAssistant = [self](float strength) {
+        TestRange* r = self.Get();
+        if (!r) return;
+        std::string shown = fmt::format("{:.2f}", strength);
+        if (shown == r->assist_) return;
+        r->assist_ = std::move(shown);
+        km::Trace::Emit("shot", "assist", r->assist_);
+    };
+    s.OnAssistantPos = [](km::Handle<km::GameObject>) {};
+}
+
+void TestRange::LoadArrow() {
+    Shooter* s = shooter();
+    const corvane::WeaponDefine* weapon = player_ ? player_->weapon() : nullptr;
+    corvane::TableData* tables = DataManager::Instance().csvData.get();
+    if (!s || !weapon || !tables || s->arrowParentList.empty()) return;
+    if (ArrowObject* old = s->mArrowObj.Get()) {
+        if (old->fakeArrows)
+            for (const auto& fake : *old->fakeArrows)
+                if (ArrowObject* f = fake.Get()) km::GameObject::Destroy(f->GetGameObject());
+        km::GameObject::Destroy(old->GetGameObject());
+        s->mArrowObj = {};
+    }
+    const corvane::ArrowDefine* row = tables->GetArrowByID(weapon->baseArrowID);
+    ArrowObject* arrow = MakeArrow(row);
+    km::GameObject* holder = s->arrowParentList.front().Get();
+    if (!arrow || !holder) return;
+    OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
+    arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
+    arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
+    if (player_->weaponType() != WeaponType::Shotgun) return;
+    const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
+    if (!arrow->InitFakeArrowArray(fakes)) return;
+    for (int i = 0; i < fakes; ++i)
+        if (ArrowObject* fake = MakeArrow(row)) arrow->AddFakeArrow(fake, s->arrowParentList);
+}
+
 void TestRange::Update() {
     km::GameObject* r = rig_.Get();
     if (!r) return;
+    for (const auto& [key, weaponId] : kWeaponKeys) {
+        if (!km::Input::GetKeyDown(key)) continue;
+        corvane::TableData* tables = DataManager::Instance().csvData.get();
+        corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId) : nullptr;
+        if (!row || !player_) continue;
+        player_->weapon(row);
+        LoadArrow();
+        if (Shooter* s = shooter()) s->OnChangeShotGun();
+    }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;
         r->GetTransform().SetRotation(km::math::Euler(0.0f, kLaneYaw[lane], 0.0f));

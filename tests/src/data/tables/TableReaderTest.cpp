@@ -241,6 +241,14 @@ TEST_F(TableReaderTest, RowFieldsListsAndRepeats) {
     w.BeginRow(kWeapon);  // a row that writes nothing but its key keeps the defaults
     w.WriteField(0, 61);
     w.EndRow();
+    w.BeginRow(kWeapon);  // fields in the writer's order, then some of them again
+    w.WriteField(0, 82);
+    w.WriteField(3, 100);
+    w.WriteField(7, 1.5f);
+    w.WriteField(23, 5);
+    w.WriteField(3, 300);
+    w.WriteField(23, 6);
+    w.EndRow();
     TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
     ASSERT_NE(result.tables, nullptr) << result.error;
     auto* weapon = result.tables->GetWeaponByid(81);
@@ -248,6 +256,11 @@ TEST_F(TableReaderTest, RowFieldsListsAndRepeats) {
     EXPECT_EQ(weapon->properties, (std::vector<int32_t>{5, 3, 9}));
     EXPECT_EQ(weapon->price, 250);
     EXPECT_FLOAT_EQ(weapon->bulletFlySpeed, 612.5f);
+    weapon = result.tables->GetWeaponByid(82);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->properties, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(weapon->price, 300);
+    EXPECT_FLOAT_EQ(weapon->bulletFlySpeed, 1.5f);
     corvane::WeaponDefine fresh;
     fresh.id = 61;
     EXPECT_EQ(*result.tables->GetWeaponByid(61), fresh);
@@ -283,6 +296,12 @@ TEST_F(TableReaderTest, InvalidUtf8DecodesToReplacementCharacters) {
         {"A\xE2\x82", "A\xEF\xBF\xBD"},                                            // cut short at the end
         {"\xE2\x82x", "\xEF\xBF\xBDx"},                                            // cut short before ASCII
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+        {"\xE0\x9F\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong, three bytes
+        {"\xF0\x8F\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong, four bytes
+        {"\xF5\x80 \x80", "\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD"},                // no lead byte
+        // the first and last sequences of each length and around the surrogates: kept as they are
+        {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
         {"\xE5\xBC\x80\xE5\xA7\x8B \xF0\x9F\x8E\xAF", "\xE5\xBC\x80\xE5\xA7\x8B \xF0\x9F\x8E\xAF"},
     };
     for (const auto& c : cases) {
@@ -338,13 +357,15 @@ DataWriter SoundRows(int rows) {
     return w;
 }
 
-// The digest is worked out beside the rows, on a spare thread for a large body: a small and a
-// large body fail the same ways, and a mismatch drops the rows whatever they held.
-TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheDigestRunsOnASpareThreadOrNot) {
-    for (const int rows : {3, 1000}) {
+// The rows are read beside the digest, one of them on a spare thread for a large body (the rows
+// up to kRowsHereFrom, the digest from there on): every size fails the same ways, and a mismatch
+// drops the rows whatever they held.
+TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheRowsAreReadOnASpareThreadOrNot) {
+    for (const int rows : {3, 1000, 5000}) {
         SCOPED_TRACE(rows);
         const std::vector<uint8_t> body = SoundRows(rows).Body();
         ASSERT_EQ(body.size() >= DataManager::kSpareThreadFrom, rows > 3);
+        ASSERT_EQ(body.size() >= DataManager::kRowsHereFrom, rows > 1000);
         const std::vector<uint8_t> good = WithHeader(body);
         const size_t bodyStart = good.size() - body.size();
         std::vector<uint8_t> changed = good;

@@ -95,6 +95,18 @@ TEST_F(ResLoaderSceneTest, UnopenedBundleSceneCallsBackWithoutLoadingOrTelling) 
     EXPECT_EQ(CountLog("cannot be opened", km::LogLevel::Error), 1);
 }
 
+TEST_F(ResLoaderSceneTest, UnknownBuiltInSceneCallsBackWithoutLoadingOrTelling) {
+    int done = 0;
+    ResLoaderMgr::Instance().LoadSceneAsync(
+        "Nowhere", ResCacheMode::Template, [](const std::string&, float) {},
+        [&](const std::string&) { ++done; });
+    EXPECT_EQ(done, 1);
+    km::FrameLoop::Step(2);
+    EXPECT_EQ(km::SceneManager::GetActiveScene()->GetName(), "Splash");
+    EXPECT_TRUE(receiver_->changes.empty());
+    EXPECT_EQ(CountLog("scene 'Nowhere' is not known", km::LogLevel::Error), 1);
+}
+
 TEST_F(ResLoaderSceneTest, ModeFlags) {
     using Qel::Loader::ResCacheModeExt;
     EXPECT_TRUE(ResCacheModeExt::loadFlag(ResCacheMode::No_Cache | ResCacheMode::BundleFile));

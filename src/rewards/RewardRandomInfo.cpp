@@ -1,0 +1,23 @@
+#include "rewards/RewardRandomInfo.h"
+
+#include <charconv>
+
+#include "engine/prefs/Preferences.h"
+
+std::string RewardRandomInfo::RewardKey(int32_t level) {
+    return std::to_string(level) + "REWARD";
+}
+
+int32_t RewardRandomInfo::GetRewardItemID(int32_t level) {
+    const std::string text = km::Preferences::Instance().GetString(RewardKey(level));
+    int32_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return id;
+}
+
+LotteryResults RewardRandomInfo::GetRewardType(int32_t id) {
+    if (id <= 0) return LotteryResults::None;
+    if (id < 100) return LotteryResults::RewardWeapon;
+    return LotteryResults::RewardBuff;
+}

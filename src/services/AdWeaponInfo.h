@@ -1,0 +1,13 @@
+#pragma once
+// AdWeaponInfo: the trial weapon a rewarded advert grants for the coming battles, kept in the
+// preference "TEMP_WEAPON". Main thread only.
+
+#include <cstdint>
+
+class AdWeaponInfo {
+public:
+    static constexpr const char* kTempWeaponKey = "TEMP_WEAPON";
+
+    // The stored trial weapon's id; -1 when none is stored.
+    static int32_t GetTempWeapon();
+};

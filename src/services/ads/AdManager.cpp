@@ -1,0 +1,70 @@
+#include "services/ads/AdManager.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/core/Resettable.h"
+
+namespace {
+
+struct State {
+    AdManager::RewardedProvider provider;
+    AdManager::RewardCallback pending;
+    uint64_t pendingId = 0;  // 0: none
+    uint64_t nextId = 1;
+    int requests = 0;
+    int cancels = 0;
+};
+
+State& St() {
+    static km::Resettable<State> state("AdManager", km::ResetLayer::Game);
+    return *state;
+}
+
+}  // namespace
+
+bool AdManager::IsInitialized() {
+    return static_cast<bool>(St().provider);
+}
+
+void AdManager::LoadAndShowRewardedAd(RewardCallback callback, float) {
+    State& s = St();
+    ++s.requests;
+    const uint64_t id = s.nextId++;
+    s.pending = std::move(callback);
+    s.pendingId = id;
+    if (!s.provider) return;
+    // The provider may answer inside this call; a copy keeps it alive if it replaces itself.
+    RewardedProvider provider = s.provider;
+    provider([id](bool success, const std::string& type, int amount) {
+        State& st = St();
+        if (st.pendingId != id) return;
+        RewardCallback cb = std::move(st.pending);
+        st.pending = nullptr;
+        st.pendingId = 0;
+        if (cb) cb(success, type, amount);
+    });
+}
+
+void AdManager::CancelRewardedAdLoadAndPlay() {
+    State& s = St();
+    ++s.cancels;
+    s.pending = nullptr;
+    s.pendingId = 0;
+}
+
+bool AdManager::IsRewardedAdPending() {
+    return St().pendingId != 0;
+}
+
+int AdManager::RewardedRequests() {
+    return St().requests;
+}
+
+int AdManager::RewardedCancels() {
+    return St().cancels;
+}
+
+void AdManager::SetRewardedProvider(RewardedProvider provider) {
+    St().provider = std::move(provider);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// AdManager: the ad facade, as far as the game's screens use it so far: a rewarded ad waited
+// for, shown and answered through a callback.
+//
+// The ads come from a provider (the ad network). This headless build has none, so the facade
+// reads as not initialised and a request waits until it is cancelled. Tests (and, later, the
+// platform bridge) set a provider: while one is set the facade reads as initialised and every
+// request is handed to it with an answer function that it may call at once, later or never.
+//
+// One request is pending at a time: a new request replaces the previous one (whose answer is
+// then ignored), CancelRewardedAdLoadAndPlay drops it, and only the first answer of the
+// pending request reaches its callback. Main thread only.
+
+#include <functional>
+#include <string>
+
+class AdManager {
+public:
+    // (success, reward type, amount).
+    using RewardCallback = std::function<void(bool success, const std::string& rewardType, int amount)>;
+    using Answer = std::function<void(bool success, const std::string& rewardType, int amount)>;
+    // Called with each request's answer function.
+    using RewardedProvider = std::function<void(Answer answer)>;
+
+    // True while a provider is set.
+    static bool IsInitialized();
+    // Waits for a ready rewarded ad and shows it, then calls back once. `timeout` is the wait the
+    // caller allows; callers keep their own time-out and cancel when it fires.
+    static void LoadAndShowRewardedAd(RewardCallback callback, float timeout);
+    // Drops the pending request: its answer, if it ever comes, reaches nobody.
+    static void CancelRewardedAdLoadAndPlay();
+    // Whether a request is waiting for its answer.
+    static bool IsRewardedAdPending();
+    // Requests made and cancels asked for in this process.
+    static int RewardedRequests();
+    static int RewardedCancels();
+
+    // An empty provider removes it.
+    static void SetRewardedProvider(RewardedProvider provider);
+};

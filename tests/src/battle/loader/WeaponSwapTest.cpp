@@ -1,0 +1,206 @@
+// The in-battle weapon swap in a running shooting scene: which parts are replaced, the re-armed
+// arrow pool and battle player, the guard against a second swap, and a part that never arrives.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "battle/root/Shoot.h"
+#include "engine/scene/GameObject.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/hud/MagazineClipController.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowManager.h"
+#include "shooting/shooter/Shooter.h"
+#include "src/battle/BattleFixture.h"
+
+namespace battletest {
+namespace {
+
+using SOM = StaticObjectManager;
+
+class WeaponSwapTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        // Rifle 31 shares rifle 81's arm and crosshair; its blank weapon gets a rig here.
+        AddTemplate("Prefabs/Weapon_Rifle_31", R"({"name": "Weapon_Rifle_31",
+            "components": [{"type": "ArmController", "fields": {"armView": {"ref": "ArmView"}}}],
+            "children": [{"name": "ArmView", "components": [{"type": "BaseArmView"}]}]})");
+        SOM::LoadBattleField(1, GameType::TargetPractice, true);
+        ASSERT_TRUE(StepUntilLoaded());
+        Shoot* shoot = SOM::shootScene().Get()->GetComponent<Shoot>();
+        shooter = shoot->mTranShooter.Get()->GetComponent<Shooter>();
+        player = std::make_shared<PlayerInfo>();
+        player->initedArrowCnt = 10;
+        player->curArrow = 3;
+        shooter->mCurPlayer(player);
+        host = km::GameObject::Create("SwapHost");
+    }
+
+    // Starts a swap; the callback's answer lands in `answer`.
+    void Swap(int weaponId, bool reward = false) {
+        answer.reset();
+        km::Routines::Start(host, SOM::SwapWeaponNew(weaponId, reward, [this](bool ok) { answer = ok; }),
+                            "swap");
+    }
+    bool StepUntilAnswered(int limit = 60) {
+        for (int i = 0; i < limit && !answer; ++i)
+            Step();
+        return answer.has_value();
+    }
+
+    Shooter* shooter = nullptr;
+    std::shared_ptr<PlayerInfo> player;
+    km::GameObject* host = nullptr;
+    std::optional<bool> answer;
+};
+
+TEST_F(WeaponSwapTest, TheWeaponAlreadyHeldIsReattachedInTheSameFrame) {
+    const km::Handle<km::GameObject> held[] = {SOM::goBlankWeapon1(), SOM::goArm1(), SOM::goWeapon1(),
+                                               SOM::goCrossHair1()};
+    ArrowManager::clearInstance();
+    Swap(81);
+    ASSERT_EQ(answer, std::optional<bool>(true));
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_EQ(held[0], SOM::goBlankWeapon1());
+    EXPECT_EQ(held[1], SOM::goArm1());
+    EXPECT_EQ(held[2], SOM::goWeapon1());
+    EXPECT_EQ(held[3], SOM::goCrossHair1());
+    for (const auto& h : held)
+        EXPECT_NE(h.Get(), nullptr);
+    ASSERT_TRUE(ArrowManager::HasInstance());
+    EXPECT_EQ(ArrowManager::Instance().totalArrows, 7) << "3 shots spent of 10";
+    EXPECT_EQ(ArrowManager::Instance().arrowID, Tables().GetWeaponByid(81)->baseArrowID);
+    EXPECT_EQ(player->weapon(), Tables().GetWeaponByid(81));
+    EXPECT_EQ(shooter->armCtrl.Get(), SOM::goBlankWeapon1().Get()->GetComponent<ArmController>());
+}
+
+// Rifle 31 shares the arm and crosshair: only its blank weapon and model are replaced, and the
+// kept arm carries the new model.
+TEST_F(WeaponSwapTest, OnlyThePartsThatDifferAreReplaced) {
+    const km::Handle<km::GameObject> blank = SOM::goBlankWeapon1(), arm = SOM::goArm1(),
+                                     model = SOM::goWeapon1(), crosshair = SOM::goCrossHair1();
+    Swap(31);
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(SOM::isSwaping());
+    EXPECT_EQ(blank.Get(), nullptr) << "destroyed at once";
+    EXPECT_EQ(model.Get(), nullptr);
+    ASSERT_TRUE(StepUntilAnswered());
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(SOM::goArm1(), arm);
+    EXPECT_EQ(SOM::goCrossHair1(), crosshair);
+    ASSERT_NE(arm.Get(), nullptr);
+    EXPECT_EQ(SOM::goBlankWeapon1().Get()->GetName(), "Weapon_Rifle_31");
+    km::GameObject* newModel = SOM::goWeapon1().Get();
+    ASSERT_NE(newModel, nullptr);
+    EXPECT_EQ(newModel->GetName(), "Model_Rifle_31");
+    EXPECT_EQ(newModel->GetTransform().GetParent()->GetGameObject()->GetName(), "WeaponNode");
+    EXPECT_TRUE(arm.Get()->GetTransform().IsChildOf(SOM::goBlankWeapon1().Get()->GetTransform()));
+    EXPECT_EQ(player->weapon(), Tables().GetWeaponByid(31));
+}
+
+// Without a weapon-resource row the held model is neither replaced nor waited for; the arrows
+// move to the arm's knife nodes.
+TEST_F(WeaponSwapTest, AWeaponWithoutAModelLeavesTheHeldModelAlone) {
+    Tables().GetWeaponByid(31)->weaponResID = 0;
+    Tables().GetArmByID(1)->knifeAttachNode = {"WeaponNode"};
+    const km::Handle<km::GameObject> model = SOM::goWeapon1();
+    Swap(31);
+    ASSERT_TRUE(StepUntilAnswered());
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(SOM::goWeapon1(), model);
+    EXPECT_NE(model.Get(), nullptr);
+    ASSERT_EQ(shooter->arrowParentList.size(), 1u);
+    EXPECT_EQ(shooter->arrowParentList[0].Get()->GetName(), "WeaponNode");
+    EXPECT_TRUE(
+        shooter->arrowParentList[0].Get()->GetTransform().IsChildOf(SOM::goArm1().Get()->GetTransform()));
+}
+
+// A reward weapon arrives with a full clip (a shotgun otherwise keeps the clip it had).
+TEST_F(WeaponSwapTest, ARewardWeaponArrivesWithAFullClip) {
+    SOM::shootScene().Get()->AddComponent<MagazineClipController>();
+    for (bool reward : {false, true}) {
+        SCOPED_TRACE(reward ? "reward" : "not a reward");
+        player->bulletsInClip = 0;
+        Swap(61, reward);
+        ASSERT_TRUE(StepUntilAnswered());
+        EXPECT_TRUE(*answer);
+        const int capacity = Tables().GetWeaponByid(61)->clipCapcity;
+        EXPECT_EQ(player->bulletsInClip, reward ? capacity : 0);
+    }
+}
+
+// One swap at a time: a second one is refused at once, silently; a part that never arrives ends
+// the swap after 10 s and frees the guard.
+TEST_F(WeaponSwapTest, ASecondSwapIsRefusedAndAMissingPartEndsTheSwap) {
+    RemoveResource("Prefabs/Arm/Arm_Shotgun");
+    Swap(61);
+    ASSERT_TRUE(SOM::isSwaping());
+    std::optional<bool> second;
+    km::Routines::Start(host, SOM::SwapWeaponNew(81, false, [&](bool ok) { second = ok; }), "swap2");
+    EXPECT_EQ(second, std::optional<bool>(false));
+    EXPECT_EQ(CountLog("SwapWeaponNew"), 0);
+    Step(590);
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(StepUntilAnswered(30));
+    EXPECT_FALSE(*answer);
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_EQ(
+        CountLog("SwapWeaponNew: Prefabs/Arm/Arm_Shotgun did not arrive within 10 s", km::LogLevel::Error),
+        1);
+    Swap(81);
+    ASSERT_TRUE(StepUntilAnswered());
+    EXPECT_TRUE(*answer) << "the guard was released";
+    EXPECT_EQ(SOM::goArm1().Get()->GetName(), "Arm_Rifle");
+}
+
+// A swap started from a swap's callback keeps the guard until it answers itself.
+TEST_F(WeaponSwapTest, ASwapStartedFromTheCallbackKeepsTheGuard) {
+    std::optional<bool> second;
+    km::Routines::Start(
+        host,
+        SOM::SwapWeaponNew(81, false,
+                           [&](bool) {
+                               km::Routines::Start(
+                                   host, SOM::SwapWeaponNew(61, false, [&](bool ok) { second = ok; }),
+                                   "swap2");
+                           }),
+        "swap1");
+    EXPECT_TRUE(SOM::isSwaping()) << "the second swap waits for its parts";
+    for (int i = 0; i < 60 && !second; ++i)
+        Step();
+    EXPECT_EQ(second, std::optional<bool>(true));
+    EXPECT_FALSE(SOM::isSwaping());
+}
+
+// A swap whose routine is stopped with its host frees the guard too.
+TEST_F(WeaponSwapTest, AStoppedSwapFreesTheGuard) {
+    Swap(61);
+    ASSERT_TRUE(SOM::isSwaping());
+    km::GameObject::Destroy(host);
+    Step();
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_FALSE(answer.has_value());
+}
+
+// safeReuse: the arrows on the held model go, and so does the arrow pool.
+TEST_F(WeaponSwapTest, SafeReuseDestroysTheArrowsOnTheModel) {
+    km::GameObject* muzzle = SOM::goWeapon1().Get()->GetTransform().Find("Muzzle")->GetGameObject();
+    km::GameObject* arrow = km::GameObject::Create("Arrow");
+    arrow->GetTransform().SetParent(&muzzle->GetTransform(), false);
+    km::GameObject* inner = km::GameObject::Create("Arrow");
+    inner->GetTransform().SetParent(&arrow->GetTransform(), false);
+    ArrowManager::Instance();
+    SOM::safeReuse();
+    EXPECT_FALSE(ArrowManager::HasInstance());
+    EXPECT_EQ(arrow->GetHandle().Get(), nullptr);
+    EXPECT_NE(muzzle->GetHandle().Get(), nullptr);
+    SOM::goWeapon1().Reset();
+    ArrowManager::Instance();
+    SOM::safeReuse();
+    EXPECT_FALSE(ArrowManager::HasInstance()) << "also without a held model";
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1,0 +1,146 @@
+// The shoot root's HUD and "sready", the rig's visibility helpers and the field loader's shoot
+// root and distance signs, on the built content.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/root/LevelBattleFieldLoader.h"
+#include "battle/root/LevelHelper.h"
+#include "battle/root/Shoot.h"
+#include "battle/view/ShootView.h"
+#include "data/progress/PlayerProxy.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/ui/Canvas.h"
+#include "frame/input/DragProcessor.h"
+#include "src/battle/BattleFixture.h"
+
+namespace battletest {
+namespace {
+
+class ShootRootTest : public BattleTest {
+protected:
+    Shoot* PlaceShootScene() {
+        auto tmpl = km::Resources::Load<km::Template>("UnPack/ShootScene");
+        km::GameObject* scene = tmpl ? km::Instantiate(*tmpl) : nullptr;
+        return scene ? scene->GetComponent<Shoot>() : nullptr;
+    }
+    void SetCell(int cell) {
+        auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+        ASSERT_NE(proxy, nullptr);
+        proxy->create(1, 100, 100, 100, 1, Hand::RightHand, GameMode::Play, GameType::TargetPractice, cell);
+    }
+};
+
+TEST_F(ShootRootTest, InitOpensTheHudOfTheBattleAndSendsSready) {
+    struct Case {
+        int cell;
+        const char* hud;
+    };
+    for (Case c : {Case{0, "ShootRootPanelCompared(Clone)"}, Case{-1, "ShootRootPanelCompared(Clone)"},
+                   Case{3, "DungonShootRootPanel(Clone)"}}) {
+        SCOPED_TRACE(c.cell);
+        SetCell(c.cell);
+        listener->seen.clear();
+        Shoot* shoot = PlaceShootScene();
+        ASSERT_NE(shoot, nullptr);
+        ASSERT_NE(shoot->uiCamera.Get(), nullptr);
+        ASSERT_NE(shoot->cameraAni.Get(), nullptr);
+        EXPECT_TRUE(shoot->cameraAni.Get()->HasState(Shoot::kCameraShakeClip));
+        shoot->Init(GameType::TargetPractice);
+        EXPECT_EQ(listener->seen, std::vector<std::string>{"sready"});
+        km::GameObject* hud = LevelHelper::shootRootPanelCompared().Get();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->GetName(), c.hud);
+        EXPECT_EQ(Lines("ui").back(), std::string("ui open ") + c.hud);
+        ShootView* view = hud->GetComponent<ShootView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->mTransShooter, shoot->mTranShooter);
+        km::Canvas* canvas = hud->GetComponent<km::Canvas>();
+        EXPECT_EQ(canvas->worldCamera.Get(), shoot->uiCamera.Get());
+        EXPECT_EQ(canvas->planeDistance, 1.0f);
+    }
+}
+
+TEST_F(ShootRootTest, WithoutAResourceLoaderInitDoesNothing) {
+    Shoot* shoot = PlaceShootScene();
+    ASSERT_NE(shoot, nullptr);
+    QelCore::Core::ResLoader = nullptr;
+    shoot->Init(GameType::TargetPractice);
+    EXPECT_TRUE(listener->seen.empty());
+    EXPECT_TRUE(Lines("ui").empty());
+    EXPECT_EQ(LevelHelper::shootRootPanelCompared().Get(), nullptr);
+}
+
+// The practice HUD of other game types is not kept as the battle HUD.
+TEST_F(ShootRootTest, AnotherGameTypeOpensThePracticeHud) {
+    Shoot* shoot = PlaceShootScene();
+    ASSERT_NE(shoot, nullptr);
+    shoot->Init(GameType::ActualCombat);
+    EXPECT_EQ(listener->seen, std::vector<std::string>{"sready"});
+    EXPECT_EQ(Lines("ui"), std::vector<std::string>{"ui open PracticeShootRoot(Clone)"});
+    EXPECT_EQ(LevelHelper::shootRootPanelCompared().Get(), nullptr);
+}
+
+TEST_F(ShootRootTest, ThePlayerIsShownAndHiddenWithWhatIsHeld) {
+    // Before any battle only the drag input and the two events.
+    Qel::Util::DragProcessor::SetActivated(false);
+    LevelHelper::ShowPlayer();
+    EXPECT_TRUE(Qel::Util::DragProcessor::IsActivated());
+    EXPECT_EQ(Lines("event"), (std::vector<std::string>{"event Blur", "event START"}));
+    EXPECT_FALSE(LevelHelper::IsInGame());
+
+    km::GameObject* arm = km::GameObject::Create("Arm_Rifle");
+    km::GameObject* crosshair = km::GameObject::Create("Crosshair_Rifle");
+    km::GameObject* hud = km::GameObject::Create("Hud");
+    StaticObjectManager::goArm1() = arm->GetHandle();
+    StaticObjectManager::goCrossHair1() = crosshair->GetHandle();
+    LevelHelper::shootRootPanelCompared() = hud->GetHandle();
+    LevelHelper::HidPlayer();
+    EXPECT_FALSE(arm->IsActiveSelf());
+    EXPECT_FALSE(crosshair->IsActiveSelf());
+    EXPECT_FALSE(hud->IsActiveSelf());
+    EXPECT_FALSE(Qel::Util::DragProcessor::IsActivated());
+    EXPECT_FALSE(LevelHelper::IsInGame()) << "the arm is held but inactive";
+    LevelHelper::ShowPlayer();
+    EXPECT_TRUE(arm->IsActiveSelf() && crosshair->IsActiveSelf() && hud->IsActiveSelf());
+    EXPECT_TRUE(LevelHelper::IsInGame());
+    km::GameObject::Destroy(arm);
+    EXPECT_FALSE(LevelHelper::IsInGame()) << "a destroyed arm counts as none";
+    LevelHelper::HidPlayer();
+    EXPECT_FALSE(hud->IsActiveSelf());
+}
+
+TEST_F(ShootRootTest, DistanceSignsComeEveryTwentyUnitsUpTo130) {
+    struct Case {
+        int km;
+        std::vector<bool> present;
+    };
+    for (const Case& c : {Case{29, {}}, Case{30, {true}}, Case{100, {true, true, false, false}},
+                          Case{500, {true, true, false, false, false, false}}}) {
+        SCOPED_TRACE(c.km);
+        const auto signs = corvane::LevelBattleFieldLoader::LoadDistanceSigns(c.km);
+        ASSERT_EQ(signs.size(), c.present.size());
+        for (size_t i = 0; i < signs.size(); ++i)
+            EXPECT_EQ(signs[i].Get() != nullptr, c.present[i]) << i;
+        if (signs.size() >= 2) {
+            EXPECT_EQ(signs[0].Get()->GetName(), "cmsdistancesign@30(Clone)");
+            EXPECT_EQ(signs[1].Get()->GetName(), "cmsdistancesign@50(Clone)");
+        }
+    }
+}
+
+TEST_F(ShootRootTest, TheShootRootScreenLoadsAtOnceOrOnALaterFrame) {
+    km::GameObject* now = corvane::LevelBattleFieldLoader::LoadUI();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetName(), "ShootRoot(Clone)");
+    trace.clear();
+    corvane::LevelBattleFieldLoader::LoadUIAsync();
+    EXPECT_TRUE(Lines("ui").empty());
+    Step(5);
+    EXPECT_EQ(Lines("ui"), std::vector<std::string>{"ui open ShootRoot(Clone)"});
+}
+
+}  // namespace
+}  // namespace battletest

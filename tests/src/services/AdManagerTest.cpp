@@ -1,0 +1,51 @@
+// The ad facade's rewarded requests: one pending at a time, answered once, dropped when
+// cancelled or replaced.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/ads/AdManager.h"
+#include "support/EngineTest.h"
+
+namespace km::test {
+namespace {
+
+class AdManagerTest : public EngineTest {};
+
+TEST_F(AdManagerTest, OnlyThePendingRequestsFirstAnswerArrives) {
+    std::vector<std::string> got;
+    auto callback = [&got](const char* name) {
+        return [&got, name](bool ok, const std::string&, int) {
+            got.push_back(std::string(name) + (ok ? "+" : "-"));
+        };
+    };
+
+    EXPECT_FALSE(AdManager::IsInitialized()) << "no provider in this build";
+    AdManager::LoadAndShowRewardedAd(callback("waits"), 5.0f);
+    EXPECT_TRUE(AdManager::IsRewardedAdPending());
+    AdManager::CancelRewardedAdLoadAndPlay();
+    EXPECT_FALSE(AdManager::IsRewardedAdPending());
+
+    std::vector<AdManager::Answer> answers;
+    AdManager::SetRewardedProvider([&answers](AdManager::Answer a) { answers.push_back(std::move(a)); });
+    EXPECT_TRUE(AdManager::IsInitialized());
+    AdManager::LoadAndShowRewardedAd(callback("first"), 5.0f);
+    AdManager::LoadAndShowRewardedAd(callback("second"), 5.0f);  // replaces the first
+    ASSERT_EQ(answers.size(), 2u);
+    answers[0](true, "", 0);
+    answers[1](false, "", 0);
+    answers[1](true, "", 0);
+    EXPECT_EQ(got, (std::vector<std::string>{"second-"}))
+        << "the replaced request and a second answer reach nobody";
+
+    AdManager::LoadAndShowRewardedAd(callback("third"), 5.0f);
+    AdManager::CancelRewardedAdLoadAndPlay();
+    answers[2](true, "", 0);
+    EXPECT_EQ(got.size(), 1u) << "a cancelled request's answer reaches nobody";
+    EXPECT_EQ(AdManager::RewardedRequests(), 4);
+    EXPECT_EQ(AdManager::RewardedCancels(), 2);
+}
+
+}  // namespace
+}  // namespace km::test
