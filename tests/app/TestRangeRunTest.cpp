@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
+#include "shooting/record/ShootData.h"
 #include "shooting/shooter/Shooter.h"
 #include "support/EngineTest.h"
 #include "tools/TestRange/TestRange.h"
@@ -94,7 +101,7 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     std::vector<Shot> shots, assists;
     for (Shot& s : Shots(r))
         (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
-    ASSERT_EQ(shots.size(), 20u) << ::testing::PrintToString(shots);
+    ASSERT_EQ(shots.size(), 21u) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
     // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
     // cancel area.
@@ -124,12 +131,14 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     EXPECT_TRUE(shots[15].second.ends_with(" None Target")) << shots[15].second;
     // The flight: launched in the fourth frame counting the release frame, one hit per frame.
     EXPECT_EQ(shots[16], Shot(rec + 1, "shot launch follow"));
-    const int hit = shots[17].first;
+    EXPECT_EQ(shots[17].first, rec + 1);
+    EXPECT_EQ(shots[17].second.rfind("shot track ", 0), 0u) << shots[17].second;
+    const int hit = shots[18].first;
     EXPECT_GT(hit, rec + 1);
-    EXPECT_EQ(shots[17], Shot(hit, "shot hit 0 Pen30"));
-    EXPECT_EQ(shots[18], Shot(hit + 1, "shot hit 1 Stop40"));
-    EXPECT_EQ(shots[19].second, "shot land sink");
-    EXPECT_GE(shots[19].first, hit + 1);
+    EXPECT_EQ(shots[18], Shot(hit, "shot hit 0 Pen30"));
+    EXPECT_EQ(shots[19], Shot(hit + 1, "shot hit 1 Stop40"));
+    EXPECT_EQ(shots[20].second, "shot land sink");
+    EXPECT_GE(shots[20].first, hit + 1);
     // The finger stays on the crosshair at each zoom's end; the drag to the cancel area turns the
     // aim off the targets before the cancel, and the release hides the picture.
     ASSERT_GE(assists.size(), 4u) << ::testing::PrintToString(assists);
@@ -160,13 +169,16 @@ TEST_F(TestRangeRunTest, OpenSkyOnLaneSixEndsOnTheMissObject) {
     EXPECT_EQ(shots[rec].second.rfind("shot record 0 - 0.", 0), 0u) << shots[rec].second;
     EXPECT_TRUE(shots[rec].second.ends_with(" miss None")) << shots[rec].second;
     EXPECT_EQ(shots[rec - 1].first + 2, shots[rec].first) << "two frames after the release";
-    ASSERT_EQ(shots.size(), rec + 3) << ::testing::PrintToString(shots);
+    ASSERT_GE(shots.size(), rec + 5) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[rec + 1], Shot(shots[rec].first + 1, "shot launch follow"));
-    EXPECT_EQ(shots[rec + 2].second, "shot land none") << "the aim ray ended on the miss object";
+    EXPECT_EQ(shots[rec + 2], Shot(shots[rec].first + 1, "shot track Look")) << "a shot without hits";
+    EXPECT_EQ(shots[rec + 3].second, "shot land none") << "the aim ray ended on the miss object";
+    EXPECT_EQ(shots[rec + 4], Shot(shots[rec + 3].first, "shot end")) << "no FollowHalf move after the miss";
 }
 
-// The shotgun (key s): launched in the ninth frame counting the release frame, its track ended by
-// the arrow itself with a single `shot end`.
+// The shotgun (key s): launched in the ninth frame counting the release frame, always filmed by
+// Look, its track ended by the arrow itself with a single `shot end`, after which the range re-arms
+// the rig while the arrow still flies.
 TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     struct Case {
         const char* script;
@@ -175,9 +187,12 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     };
     const Case cases[] = {
         {"testrange-shotgun.input",
-         {"shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot land sink"},
+         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot aim None",
+          "shot status Idle", "shot land sink"},
          -1},
-        {"testrange-shotgun-lane6.input", {"shot end", "shot land none"}, 2},
+        {"testrange-shotgun-lane6.input",
+         {"shot track Look", "shot end", "shot aim None", "shot status Idle", "shot land none"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -206,6 +221,111 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
         ExpectHitEvents(r.lines);
         EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
     }
+}
+
+// Ten shots in one run: the range re-arms after each end of track, and each shot ends once.
+TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
+    const std::string args =
+        "--scene TestRange --frames 3200 --trace --input " + Script("testrange-ten-shots.input");
+    const RunResult r = Kestrelmark(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The flight lines of each shot, from its launch to the next launch.
+    std::vector<std::vector<Shot>> flights;
+    for (const Shot& s : Shots(r)) {
+        if (s.second.rfind("shot launch ", 0) == 0) flights.emplace_back();
+        if (!flights.empty()) flights.back().push_back(s);
+    }
+    ASSERT_EQ(flights.size(), 10u) << ::testing::PrintToString(Shots(r));
+    const auto frameOf = [](const std::vector<Shot>& f, std::string_view line, bool last = false) {
+        int at = -1;
+        for (const Shot& s : f)
+            if (s.second.rfind(line, 0) == 0 && (at < 0 || last)) at = s.first;
+        return at;
+    };
+    for (size_t i = 0; i < flights.size(); ++i) {
+        SCOPED_TRACE(i);
+        int ends = 0;
+        for (const Shot& s : flights[i])
+            ends += s.second == "shot end";
+        EXPECT_EQ(ends, 1) << ::testing::PrintToString(flights[i]);
+    }
+    // Rifle: frames from the landing to the end of track on lanes 1, 2 and 6.
+    const struct {
+        size_t shot;
+        int afterLanding;
+    } rifle[] = {{0, 42}, {1, 72}, {2, 0}};
+    for (const auto& c : rifle) {
+        SCOPED_TRACE(c.shot);
+        EXPECT_EQ(frameOf(flights[c.shot], "shot end") - frameOf(flights[c.shot], "shot land"),
+                  c.afterLanding);
+    }
+    // Shotgun (shots 6 to 9): the end comes before the landing, the frame after the last hit.
+    for (size_t i = 6; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<Shot>& f = flights[i];
+        size_t end = 0, land = 0;
+        for (size_t k = 0; k < f.size(); ++k) {
+            if (f[k].second == "shot end") end = k;
+            if (f[k].second.rfind("shot land", 0) == 0) land = k;
+        }
+        EXPECT_LT(end, land);
+        const int lastHit = frameOf(f, "shot hit ", true);
+        if (lastHit >= 0) {
+            EXPECT_EQ(f[end].first, lastHit + 1);
+        }
+    }
+    EXPECT_GE(frameOf(flights[6], "shot hit "), 0) << "the shotgun on lane 1 hits";
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.find(" error "), std::string::npos) << l;
+    EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// Lanes 5 and 4: boxes registered as round targets without a controller, each a score zone "1".
+// The sweep finds the box (the record's collider) and records no hit; the arrow stays in the wood
+// and bounces off the metal, only taking the layer "Default".
+TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        char lane;
+        const char* box;
+        bool staysIn;
+    };
+    const Case cases[] = {{'5', "Wood", true}, {'4', "Metal", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ArrowObject* arrow = s->mArrowObj.Get();
+        ASSERT_NE(arrow, nullptr);
+        const km::Handle<ArrowObject> shot = arrow->GetHandleAs<ArrowObject>();
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script =
+            InputScript::Parse(std::to_string(at) + " key press " + c.lane + "\n" + std::to_string(at + 10) +
+                                   " down 0 540 960\n" + std::to_string(at + 110) + " up 0\n",
+                               "lane");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        ASSERT_EQ(app::RunFrames(200, 1.0 / 60.0, &player), 200);
+        const std::shared_ptr<ShootData> record = range->player()->curShoot();
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->getHited());
+        Collider* zone = record->collider.Get();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->GetGameObject()->GetName(), "1");
+        EXPECT_EQ(zone->GetTransform().GetParent()->GetGameObject()->GetName(), c.box);
+        ASSERT_NE(shot.Get(), nullptr);
+        EXPECT_EQ(shot->GetTransform().GetParent() == &zone->GetTransform(), c.staysIn);
+        EXPECT_EQ(shot->GetGameObject()->GetLayer(), Layers::NameToLayer("Default"));
+        EXPECT_EQ(shot->GetTransform().GetPosition().y > 1.0f, c.staysIn)
+            << "the bounced arrow fell to the ground";
+        EXPECT_NE(s->mArrowObj.Get(), shot.Get()) << "a fresh arrow is in hand";
+    }
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
 }
 
 TEST_F(TestRangeRunTest, ADragRightWhileAimingTurnsTheShotOntoRight40) {

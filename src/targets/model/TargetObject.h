@@ -40,6 +40,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/schedule/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "frame/async/CoroutineScheduler.h"
 #include "frame/startup/Global.h"
@@ -49,6 +50,7 @@
 #include "targets/model/TargetObjAniState.h"
 
 class AnimationPlayer;
+class ArrowObject;
 class BeAttackController;
 class BlastingPromptCtrl;
 class BuffManager;
@@ -340,6 +342,18 @@ public:
     // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
     // target's hit handling.
     void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
+
+    // ---- stuck projectiles ----
+    // Parents a stuck projectile into the target keeping its world pose: under `collider`'s
+    // transform when given, else the arrow root, else the target's object; then the projectile
+    // and its active descendants take the layer "Default".
+    void AttachArrow(ArrowObject* arrowObj, km::Collider* collider);
+    // A routine: shows `trans`'s object in the next frame, then switches it off and on every
+    // 0.1 s of game time until 1.3 s have passed (ending shown).
+    static km::Routine spark(km::Transform* trans);
+    // On a real target: `spark` on the child "Spark" of the projectile's parent, as a routine of
+    // the projectile (`hitScoreIndex` is not used).
+    void sparkleOnCollision(ArrowObject* arrow, int hitScoreIndex);
 
 private:
     // The expiry action of the controller's countdown.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/StaticObjectManager.h"
 #include "data/TableDefines.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -27,8 +28,10 @@
 #include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/aim/FingerDetect.h"
+#include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowManager.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/shooter/Shooter.h"
@@ -49,24 +52,6 @@ km::GameObject* Child(km::GameObject* parent, const char* name) {
     km::GameObject* child = km::GameObject::Create(name);
     child->GetTransform().SetParent(&parent->GetTransform(), false);
     return child;
-}
-
-// One arrow of the arrow row's template, with the row's hit effect; null (one error line) when
-// the row or its template is missing.
-ArrowObject* MakeArrow(const corvane::ArrowDefine* row) {
-    if (!row) return nullptr;
-    const std::string path = "Prefabs/Arrow/" + row->prefabName;
-    const auto asset =
-        Qel::Loader::ResLoaderMgr::Instance().Load(path, "", Qel::Loader::ResCacheMode::Template);
-    const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
-    km::GameObject* obj = tmpl ? km::Instantiate(*tmpl) : nullptr;
-    ArrowObject* arrow = obj ? obj->GetComponent<ArrowObject>() : nullptr;
-    if (!arrow) {
-        km::Log::Errorf("TestRange: {} gave no arrow", path);
-        return nullptr;
-    }
-    arrow->SetArrowInfo(row->hitEffect, row->rotate > 0);
-    return arrow;
 }
 
 }  // namespace
@@ -121,6 +106,15 @@ void TestRange::SetUp() {
     }
     rig_ = rigObj->GetHandle();
     rigObj->GetTransform().SetPosition(rigPosition);
+    if (LocalMoveCamera* cam = s->camTrack.Get()) {
+        cam->SetOriginalPos();
+        const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+        cam->CameraTrackFinished = [self] {
+            if (TestRange* r = self.Get()) r->RoundEnd();
+        };
+        cam->loadEnvCollisionFx(GameType::TargetPractice);
+    }
+    StaticObjectManager::goField() = range;
 
     targetMgr_ = TargetManager::Instance(nullptr);
     int rowId = kFirstRowId;
@@ -169,10 +163,10 @@ void TestRange::SetUp() {
         s->m_transScopePos = centre->GetHandle();
     }
     BindAim(*s);
-    LoadArrow();
     Qel::Util::DragProcessor::SetWatchMode(false);
-    s->loadStatus = Shoot_Res_Status::All_Done;
+    s->loadStatus = Shoot_ResCls::set(Shoot_Res_Status::Crosshair_Loaded, Shoot_Res_Status::AttendAnim);
     s->Status(Shoot_Status::Idle);
+    NewPool();
 }
 
 void TestRange::BindAim(Shooter& s) {
@@ -205,31 +199,52 @@ void TestRange::BindAim(Shooter& s) {
     s.OnAssistantPos = [](km::Handle<km::GameObject>) {};
 }
 
-void TestRange::LoadArrow() {
-    Shooter* s = shooter();
+void TestRange::NewPool() {
     const corvane::WeaponDefine* weapon = player_ ? player_->weapon() : nullptr;
-    corvane::TableData* tables = DataManager::Instance().csvData.get();
-    if (!s || !weapon || !tables || s->arrowParentList.empty()) return;
-    if (ArrowObject* old = s->mArrowObj.Get()) {
-        if (old->fakeArrows)
-            for (const auto& fake : *old->fakeArrows)
-                if (ArrowObject* f = fake.Get()) km::GameObject::Destroy(f->GetGameObject());
-        km::GameObject::Destroy(old->GetGameObject());
-        s->mArrowObj = {};
-    }
-    const corvane::ArrowDefine* row = tables->GetArrowByID(weapon->baseArrowID);
-    ArrowObject* arrow = MakeArrow(row);
-    km::GameObject* holder = s->arrowParentList.front().Get();
-    if (!arrow || !holder) return;
-    OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
-    arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
-    arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
-    if (player_->weaponType() != WeaponType::Shotgun) return;
-    const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
-    if (!arrow->InitFakeArrowArray(fakes)) return;
-    for (int i = 0; i < fakes; ++i)
-        if (ArrowObject* fake = MakeArrow(row)) arrow->AddFakeArrow(fake, s->arrowParentList);
+    if (!weapon) return;
+    ArrowManager::clearInstance();
+    pool_ = ArrowManager::getInstance(weapon->baseArrowID, player_->initedArrowCnt);
+    TakeArrow();
+}
+
+void TestRange::TakeArrow() {
+    Shooter* s = shooter();
+    if (!s || !pool_ || s->arrowParentList.empty()) return;
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    const std::shared_ptr<ArrowManager> pool = pool_;
+    pool_->getArrow([self, pool](ArrowObject* arrow) {
+        TestRange* r = self.Get();
+        Shooter* s = r ? r->shooter() : nullptr;
+        km::GameObject* holder = s ? s->arrowParentList.front().Get() : nullptr;
+        if (!holder) return;
+        OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
+        arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
+        arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
+        s->loadStatus = Shoot_ResCls::set(s->loadStatus, Shoot_Res_Status::Arrow_Loaded);
+        if (r->player_->weaponType() != WeaponType::Shotgun) return;
+        const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
+        if (!arrow->InitFakeArrowArray(fakes)) return;
+        const km::Handle<ArrowObject> main = arrow->GetHandleAs<ArrowObject>();
+        for (int i = 0; i < fakes; ++i)
+            pool->GetFakeArrow([self, main](ArrowObject* fake) {
+                TestRange* r = self.Get();
+                Shooter* s = r ? r->shooter() : nullptr;
+                ArrowObject* m = main.Get();
+                if (s && m)
+                    m->AddFakeArrow(fake, s->arrowParentList);
+                else
+                    km::GameObject::Destroy(fake->GetGameObject());
+            });
+    });
+}
+
+void TestRange::RoundEnd() {
+    Shooter* s = shooter();
+    if (!s) return;
+    TakeArrow();
+    s->bulletFlying = false;
+    s->PlayerOnReady(false, false, false);
 }
 
 void TestRange::Update() {
@@ -241,7 +256,15 @@ void TestRange::Update() {
         corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId) : nullptr;
         if (!row || !player_) continue;
         player_->weapon(row);
-        LoadArrow();
+        if (Shooter* s = shooter())
+            if (ArrowObject* old = s->mArrowObj.Get()) {
+                if (old->fakeArrows)
+                    for (const auto& fake : *old->fakeArrows)
+                        if (ArrowObject* f = fake.Get()) km::GameObject::Destroy(f->GetGameObject());
+                km::GameObject::Destroy(old->GetGameObject());
+                s->mArrowObj = {};
+            }
+        NewPool();
         if (Shooter* s = shooter()) s->OnChangeShotGun();
     }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {

@@ -21,12 +21,20 @@
 //   - the inset scope picture's strength printed as `shot assist <strength, 2 decimals>` each
 //     time the printed value changes (it starts hidden, -1);
 //   - the cameras' fields of view and the eye camera's place as the shooter's un-zoomed values;
-//   - an arrow of the weapon's arrow template (with the arrow row's hit effect) under the first
-//     holder and, for a shotgun, a fake arrow of the same template under each other holder;
-//   - the drag detector out of watch mode, the three load bits set and the status Idle.
+//   - the follow camera's home, its impact effects and its end of track (the round driver below);
+//     the range's root as the loaded field (StaticObjectManager::goField, with its child
+//     "ground" where missed arrows are parked);
+//   - the drag detector out of watch mode, the crosshair and entrance load bits and the status
+//     Idle;
+//   - a new projectile pool (ArrowManager, cleared first, as every scene load does) for the
+//     weapon's arrow row; its first arrow goes on the first holder and sets the projectile load
+//     bit, and for a shotgun a fake arrow of the pool goes on each other holder.
+// The round driver: at each end of track a fresh arrow of the pool goes on the holder, the
+// shooter's bulletFlying is cleared and PlayerOnReady(false, false, false) runs, so a script
+// fires shot after shot.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
-// shotgun 61 in hand and key r rifle 81 (the player's weapon is written, then the arrows are made
-// again for it). The range re-arms nothing after a shot: one shot per run.
+// shotgun 61 in hand and key r rifle 81 (the player's weapon is written, the arrow in hand is
+// destroyed and a new pool for its arrow row gives the next).
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
@@ -41,6 +49,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
 
+class ArrowManager;
 class PlayerInfo;
 class Shooter;
 class TargetManager;
@@ -75,12 +84,17 @@ public:
 private:
     void SetUp();
     void BindAim(Shooter& s);
-    // The arrows of the weapon in hand (the old ones destroyed).
-    void LoadArrow();
+    // A new pool for the weapon in hand, and its first arrow.
+    void NewPool();
+    // An arrow of the pool (with its fake arrows for a shotgun) on the holders, when it comes.
+    void TakeArrow();
+    // The end of a shot's track.
+    void RoundEnd();
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
+    std::shared_ptr<ArrowManager> pool_;
     km::RoutineHandle wait_;
     // The last strength printed (the picture starts hidden).
     std::string assist_ = "-1.00";
