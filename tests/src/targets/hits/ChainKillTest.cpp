@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/Messenger.h"
 #include "shooting/record/ShootData.h"
 #include "src/targets/hits/HitsFixture.h"
 
