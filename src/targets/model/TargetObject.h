@@ -21,7 +21,8 @@
 //
 // The record's operations are defined by concern: the spawn from a row in targets/spawn/
 // (GetTarget, findAnimationClip, PlaceByRow, and the spawns from a living target), the activation for a
-// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/.
+// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/; the
+// hits, damage, death and chain kills in targets/hits/. Its effect and sound pools are in targets/effects/.
 // Timed calls and routines they start hold the record weakly. A control-clip speed of 0 gives a countdown
 // that never ends.
 

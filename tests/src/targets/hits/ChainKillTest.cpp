@@ -2,10 +2,15 @@
 // spreading explosion that blockers shield.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/events/Messenger.h"
+#include "engine/res/Resources.h"
+#include "engine/time/Time.h"
 #include "shooting/record/ShootData.h"
 #include "src/targets/hits/HitsFixture.h"
 
@@ -97,6 +102,49 @@ TEST_F(ChainKillTest, AreaKillsSpareWhatLiesOutside) {
             dead.push_back(t->IsDead);
         EXPECT_EQ(dead, c.dead);
     }
+}
+
+TEST_F(ChainKillTest, TheDrumsExplosionGivesLifeOneAndNumbersOnlyTheVictimsItsRaysHit) {
+    const std::filesystem::path root = TempDir() / "resources";
+    std::filesystem::create_directories(root / "Sound");
+    for (const char* s : {"SE_A", "SE_M", "SE_C"})
+        std::ofstream(root / "Sound" / (std::string(s) + ".json")) << R"({"type": "audio", "length": 0.5})";
+    km::Resources::SetRoot(root);
+    TargetObject* drum = Target(1, TargetAttribs::DeadNextRound, 1, Type::OilDrum, {0, 1.5f, 20});
+    TargetObject* a = Target(2, TargetAttribs::DeadNextRound, 3, Type::None, {-5, 1.5f, 20});
+    TargetObject* missed = Target(3, TargetAttribs::DeadNextRound, 2, Type::None, {0, 1.5f, 30});
+    missed->targetCtrl->colliders.front().collider->SetEnabled(false);
+    TargetObject* monster = Target(4, TargetAttribs::ExistByRound, 5, Type::CSMonster, {5, 1.5f, 20});
+    TargetObject* c = Target(5, TargetAttribs::DeadNextRound, 1, Type::None, {0, 1.5f, 10});
+    a->audioPool.load(nullptr, TargetEffStatus::HitBase, "SE_A");
+    monster->audioPool.load(nullptr, TargetEffStatus::HitBase, "SE_M");
+    c->audioPool.load(nullptr, TargetEffStatus::HitBase, "SE_C");
+    Frames(1);
+    const double start = km::Time::GameTime();
+    ShootData d = Shot(drum);
+    Hit(drum, d);
+    std::map<std::string, double> playedAt;
+    for (int f = 0; f < 40; ++f) {
+        for (const std::string& l : TraceLines("sound"))
+            for (const char* s : {"SE_A", "SE_M", "SE_C"})
+                if (l.find(std::string(" ") + s + " ") != std::string::npos && !playedAt.count(s))
+                    playedAt[s] = km::Time::GameTime();
+        Frames(1);
+    }
+    EXPECT_TRUE(drum->IsDead);
+    EXPECT_TRUE(a->IsDead) << "life 3 set to 1, then 1 taken";
+    EXPECT_FALSE(missed->IsDead);
+    EXPECT_EQ(missed->Life(), 2) << "a ray that hits nothing spares its target";
+    EXPECT_FALSE(monster->IsDead);
+    EXPECT_EQ(monster->Life(), 1) << "a monster takes the shot's damage 0";
+    EXPECT_TRUE(c->IsDead);
+    ASSERT_EQ(playedAt.size(), 3u);
+    const double frame = 1.0 / 60.0;
+    EXPECT_EQ(playedAt["SE_A"], start) << "the first victim, at once";
+    EXPECT_GE(playedAt["SE_M"], start + 0.12 - 1e-6);
+    EXPECT_LT(playedAt["SE_M"], start + 0.12 + frame);
+    EXPECT_GE(playedAt["SE_C"], start + 0.24 - 1e-6) << "the third victim hit is number 2";
+    EXPECT_LT(playedAt["SE_C"], start + 0.24 + frame);
 }
 
 TEST_F(ChainKillTest, ASpreadingExplosionIsShieldedByABlockerAndLeavesTheRegistryAsItWas) {
