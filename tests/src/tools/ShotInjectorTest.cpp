@@ -158,15 +158,20 @@ TEST_F(ShotInjectorTest, TheDrumOfLevelThreeChainsToTheRoundsTargets) {
 TEST_F(ShotInjectorTest, TheRecordRunsFromTheEyeToTheLastHitOrThreeHundredAhead) {
     LoadLevel3(true);
     const std::shared_ptr<ShootData> miss = ShotInjector::Build(1, {});
+    ASSERT_NE(miss, nullptr);
     EXPECT_EQ(miss->firePos, glm::vec3(0, 5, 0)) << "no shooter";
     EXPECT_EQ(miss->fireDestPos, glm::vec3(0, 5, 300));
     EXPECT_FLOAT_EQ(miss->hitTime, 0.3f);
     EXPECT_EQ(miss->targetType, HitObjectType::None);
     EXPECT_FALSE(miss->getHited());
 
-    const std::shared_ptr<ShootData> d =
-        ShotInjector::Build(1, {{303, "ring6"}, {404, "drum"}, {304, "drum"}});
-    ASSERT_EQ(d->listResults->size(), 2u) << "a row the round does not hold is left out";
+    EXPECT_EQ(ShotInjector::Build(1, {{303, "ring6"}, {404, "drum"}}), nullptr);
+    EXPECT_EQ(CountLog("ShotInjector: round 1 has no target 404"), 1);
+    EXPECT_EQ(ShotInjector::Build(1, {{303, "nothere"}}), nullptr) << "no such collider";
+
+    const std::shared_ptr<ShootData> d = ShotInjector::Build(1, {{303, "ring6"}, {304, "drum"}});
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->listResults->size(), 2u);
     const ShootResult& first = (*d->listResults)[0];
     const ShootResult& last = (*d->listResults)[1];
     EXPECT_EQ(first.id, Row(303)->ID());
@@ -185,7 +190,6 @@ TEST_F(ShotInjectorTest, TheRecordRunsFromTheEyeToTheLastHitOrThreeHundredAhead)
     EXPECT_TRUE(d->containUnPenetrative);
     EXPECT_FALSE(d->containPenetrative);
     EXPECT_EQ(d->round, 1);
-    EXPECT_EQ(CountLog("ShotInjector: round 1 has no target 404"), 1);
 }
 
 }  // namespace
