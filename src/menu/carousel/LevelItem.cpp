@@ -107,7 +107,7 @@ void LevelItem::ScaleSelf() {
     const float d = std::clamp(std::fabs(PositionX() - maker->centerVector.x), 0.0f, 500.0f);
     const float s = std::clamp(1.0f - 0.002f * d, 0.4f, 1.1f);
     km::Transform& t = bg->GetTransform();
-    if (t.GetLocalScale().x != s) t.SetLocalScale({s, s, 0.0f});
+    if (t.GetLocalScale().x != s) t.SetLocalScale({s, s, 1.0f});
 }
 
 void LevelItem::SetStyle() {

@@ -5,8 +5,9 @@
 //
 // Each frame: centring (MoveToCenter(false): only the cell the maker named to centre next), its
 // scale (1 - 0.002 * distance from the screen centre, at least 0.4, written only when it
-// changes) and its style (selection frame on the selected level only, switched only when it
-// differs; text white when selected, else #bbceef; button usable up to maxlevel + 1). Cells of
+// changes; z stays 1, since a flat z scale leaves the body's rectangle without an inverse and
+// pointer hits would miss its button) and its style (selection frame on the selected level only, switched
+// only when it differs; text white when selected, else #bbceef; button usable up to maxlevel + 1). Cells of
 // index 0 and beyond the number of ordinary levels hide their body "bg". Main thread only.
 
 #include <glm/glm.hpp>
