@@ -56,6 +56,47 @@ std::shared_ptr<const SpriteAsset> ReadSprite(const Json& j, std::string name, s
                                                glm::vec2(pivot[0], pivot[1]));
 }
 
+// A scene document's "renderSettings": the sun's object (it must carry a Light) and the skybox
+// material. A wrong entry is reported and left out.
+SceneLighting ReadLighting(const Json& doc, const ObjectTree& tree, std::string_view file,
+                           const AssetResolver& assets) {
+    SceneLighting out;
+    auto it = doc.find("renderSettings");
+    if (it == doc.end()) return out;
+    if (!it->is_object()) {
+        ContentIssues::Report(file, "/renderSettings", "the render settings must be an object");
+        return out;
+    }
+    if (auto sun = it->find("sun"); sun != it->end() && !sun->is_null()) {
+        const bool isRef = sun->is_object() && sun->contains("ref") && (*sun)["ref"].is_string();
+        const std::string path = isRef ? (*sun)["ref"].get<std::string>() : std::string();
+        const int node = isRef ? tree.FindPath(path) : -1;
+        bool hasLight = false;
+        if (node >= 0)
+            for (const TreeComponent& c : tree.Nodes()[static_cast<size_t>(node)].components)
+                hasLight = hasLight || c.typeName == "Light";
+        if (!isRef)
+            ContentIssues::Report(file, "/renderSettings/sun", "the sun must be a reference {\"ref\": path}");
+        else if (node < 0)
+            ContentIssues::Report(file, "/renderSettings/sun",
+                                  fmt::format("broken reference: no object at \"{}\"", path));
+        else if (!hasLight)
+            ContentIssues::Report(file, "/renderSettings/sun",
+                                  fmt::format("the object at \"{}\" has no Light", path));
+        else
+            out.sunPath = path;
+    }
+    if (auto sky = it->find("skybox"); sky != it->end()) {
+        FieldParse p;
+        p.assets = assets;
+        p.file = file;
+        p.jsonPath = "/renderSettings/skybox";
+        FieldTraits<MaterialRef>::Stored stored;
+        if (FieldTraits<MaterialRef>::Parse(*sky, p, stored)) out.skybox = stored.value;
+    }
+    return out;
+}
+
 }  // namespace
 
 void RegisterAssetLoaders() {
@@ -67,7 +108,7 @@ void RegisterAssetLoaders() {
         if (!doc.contains("roots")) return Fail(file, "/roots", "a scene document needs a \"roots\" list");
         auto tree = ObjectTree::Parse(doc["roots"], true, file, "/roots", a);
         if (!tree) return nullptr;
-        return std::make_shared<const SceneAsset>(NameOf(doc, name), std::move(tree));
+        return std::make_shared<const SceneAsset>(NameOf(doc, name), tree, ReadLighting(doc, *tree, file, a));
     };
     m["audio"] = [](const Json& doc, const std::string& name, std::string_view file,
                     const AssetResolver&) -> AssetRef {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's resource document kinds, registered with the store's AssetKinds (engine/res):
 //   "template"   {"root": object}                          Template (engine/content/Template.h)
-//   "scene"      {"roots": [objects]}                      SceneAsset (SceneAsset.h)
+//   "scene"      {"roots": [objects], "renderSettings"}    SceneAsset (SceneAsset.h)
 //   "audio"      {"length": seconds}                       AudioClipAsset
 //   "material"   {"shader", "floats", "colors", "textures"}  MaterialAsset
 //   "mesh"       {"vertices": [[x, y, z]], "triangles"}    MeshAsset

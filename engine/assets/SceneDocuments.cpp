@@ -24,7 +24,7 @@ void SceneDocuments::Install() {
     source.build = [](std::string_view name, Scene&) {
         auto scene = FindScene(name);
         if (!scene) return false;
-        scene->Tree().Build({});
+        scene->Build();
         return true;
     };
     SceneManager::SetDocumentSource(std::move(source));

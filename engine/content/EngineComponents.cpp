@@ -13,6 +13,7 @@
 #include "engine/content/ListComponent.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
@@ -407,6 +408,7 @@ void RegisterCameraAndPhysics() {
                               Field("speed", &NavMeshAgent::speed),
                               Field("isStopped", &NavMeshAgent::isStopped),
                               Field("updateRotation", &NavMeshAgent::updateRotation));
+    R::Register<Cloth>("Cloth", Field("externalAcceleration", &Cloth::externalAcceleration));
 }
 
 void RegisterAnimationAndAudio() {

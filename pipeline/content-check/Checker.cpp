@@ -1,17 +1,21 @@
 #include "Checker.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "battle/match/RoundTarget.h"
 #include "data/tables/TableCompiler.h"
 #include "frame/startup/Global.h"
 
@@ -20,6 +24,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/res/AnimAssets.h"
 #include "engine/res/AssetKinds.h"
 #include "engine/res/ContentIssues.h"
@@ -232,6 +237,131 @@ struct Checker {
                     fmt::format("game type {} is none of Common 0, CS 1, DungeonExpedition 2", row.gameType));
     }
 
+    template <class Row>
+    static const Row* RowById(const std::vector<Row>& rows, int32_t id) {
+        for (const Row& row : rows)
+            if (row.Key() == id) return &row;
+        return nullptr;
+    }
+
+    // The level tables, when ChallengeData is there: each level reaches its field, its field
+    // shape, its thresholds, its target group and the targets the group and the round text name,
+    // and every TargetData row can be spawned and chained.
+    void CheckLevelTables(const fs::path& dir) {
+        if (!fs::is_regular_file(dir / "tables" / "ChallengeData.csv")) return;
+        const char* names[] = {"ChallengeData",  "Level",       "FieldData",
+                               "FieldShapeData", "TargetGroup", "TargetData"};
+        const corvane::TableData* data = nullptr;
+        for (const char* name : names) {
+            const std::string file = fmt::format("tables/{}.csv", name);
+            data = TableRows(dir, name, file, "");
+            if (!data) return;
+        }
+        const auto& targets = data->TargetData;
+        std::map<int32_t, std::vector<int32_t>> groups;  // group -> target ids
+        for (const corvane::TargetGroupDefine& row : data->TargetGroup) {
+            groups[row.GroupID].push_back(row.TargetID);
+            if (!RowById(targets, row.TargetID))
+                Add("tables/TargetGroup.csv", fmt::format("/ID {}/TargetID", row.ID),
+                    fmt::format("target {} has no TargetData row", row.TargetID));
+        }
+
+        for (const corvane::ChallengeDataDefine& row : data->ChallengeData) {
+            const std::string where = fmt::format("/ID {}", row.ID);
+            const char* file = "tables/ChallengeData.csv";
+            if (!RowById(data->Level, row.ID))
+                Add(file, where, fmt::format("level {} has no Level row", row.ID));
+            const corvane::FieldDataDefine* field = RowById(data->FieldData, row.ID);
+            if (!field)
+                Add(file, where, fmt::format("level {} has no FieldData row", row.ID));
+            else if (!RowById(data->FieldShapeData, field->FieldShapeID))
+                Add(file, where,
+                    fmt::format("field shape {} of level {} has no FieldShapeData row", field->FieldShapeID,
+                                row.ID));
+            const auto& c = row.Condition;
+            bool ascending = c.size() >= 3;
+            for (size_t i = 1; ascending && i < c.size(); ++i)
+                ascending = c[i] > c[i - 1];
+            if (!ascending)
+                Add(file, where + "/Condition",
+                    fmt::format("the thresholds \"{}\" are not three or more strictly ascending scores",
+                                fmt::join(c, "|")));
+        }
+
+        for (const corvane::FieldDataDefine& row : data->FieldData) {
+            const char* file = "tables/FieldData.csv";
+            const std::string where = fmt::format("/ID {}", row.ID);
+            const int32_t group = row.RoundFactorGroupID;
+            if (!RowById(data->Level, group) || !groups.contains(group))
+                Add(file, where + "/RoundFactorGroupID",
+                    fmt::format("group {} needs a Level row and at least one TargetGroup row", group));
+            CheckMarks(row, targets, file, where + "/Mark");
+        }
+
+        for (const corvane::LevelDefine& row : data->Level) {
+            if (row.roundTargetIds.empty()) continue;
+            const std::vector<int32_t>& group = groups[row.ID];
+            for (const auto& [round, ids] : RoundTarget::GetRoundTargetDict(row.roundTargetIds))
+                for (int32_t id : ids)
+                    if (std::find(group.begin(), group.end(), id) == group.end())
+                        Add("tables/Level.csv", fmt::format("/ID {}/roundTargetIds", row.ID),
+                            fmt::format("target {} of round {} is not in TargetGroup group {}", id, round,
+                                        row.ID));
+        }
+
+        std::map<int32_t, bool> inGroup;
+        for (const corvane::TargetGroupDefine& row : data->TargetGroup)
+            inGroup[row.TargetID] = true;
+        for (const corvane::TargetDataDefine& row : targets) {
+            const char* file = "tables/TargetData.csv";
+            const std::string where = fmt::format("/ID {}", row.ID);
+            if (row.DieRule != 0 && row.DieRule != 1 && row.DieRule != 2 && row.DieRule != 4)
+                Add(file, where + "/DieRule", fmt::format("DieRule {} is none of 0, 1, 2, 4", row.DieRule));
+            if (row.TargetPos.size() != 3) Add(file, where + "/TargetPos", "needs three values x|y|z");
+            if (row.TargetRot.size() != 3) Add(file, where + "/TargetRot", "needs three values x|y|z");
+            if (row.CtrlAniSpeed == 0.0f)
+                Add(file, where + "/CtrlAniSpeed", "a control clip speed of 0 never ends");
+            if (row.DieRule != 1 && row.DieRule != 2) continue;
+            if (inGroup.contains(row.ReID))
+                Add(file, where + "/ReID",
+                    fmt::format("successor {} is also a TargetGroup row, so it would load twice", row.ReID));
+            std::vector<int32_t> chain = {row.ID};
+            for (const corvane::TargetDataDefine* next = &row;
+                 next && (next->DieRule == 1 || next->DieRule == 2);) {
+                if (std::find(chain.begin(), chain.end(), next->ReID) != chain.end()) {
+                    Add(file, where + "/ReID",
+                        fmt::format("the successor chain {} comes back to {}", fmt::join(chain, " -> "),
+                                    next->ReID));
+                    break;
+                }
+                chain.push_back(next->ReID);
+                next = RowById(targets, next->ReID);
+            }
+        }
+    }
+
+    // A field's distance marks: every piece before the first "@" is an integer, and the rows of
+    // both signs of every distance 30, 50, ... up to the largest piece exist.
+    void CheckMarks(const corvane::FieldDataDefine& row,
+                    const std::vector<corvane::TargetDataDefine>& targets, const char* file,
+                    const std::string& where) {
+        const std::string& mark = row.Mark;
+        if (mark.empty() || mark == "none" || mark == "None" || mark == "NONE") return;
+        int32_t maxD = 0;
+        for (std::string_view piece : km::SplitText(std::string_view(mark).substr(0, mark.find('@')), '|')) {
+            const std::optional<int32_t> d = km::ParseInt32(km::TrimBlanks(piece));
+            if (!d) {
+                Add(file, where, fmt::format("distance \"{}\" is not an integer", piece));
+                continue;
+            }
+            maxD = std::max(maxD, *d);
+        }
+        for (int32_t d = 30; d <= maxD; d += 20)
+            for (int32_t id : {d, -d})
+                if (!RowById(targets, id))
+                    Add(file, where, fmt::format("distance sign {} has no TargetData row", id));
+    }
+
     int Run(const fs::path& dir, bool quiet) {
         ContentIssues::SetQuiet(true);
         ContentIssues::SetCollector([this](const ContentIssue& i) { issues.push_back(i); });
@@ -258,6 +388,7 @@ struct Checker {
         }
         CheckPathList(dir);
         CheckLevelGameTypes(dir);
+        CheckLevelTables(dir);
         ContentIssues::SetCollector(nullptr);
         for (const ContentIssue& i : issues)
             std::printf("%s: %s: %s\n", i.file.c_str(), i.jsonPath.empty() ? "/" : i.jsonPath.c_str(),

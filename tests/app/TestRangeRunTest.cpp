@@ -12,8 +12,22 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/arm/views/NewModelArmView.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
+#include "shooting/record/ShootData.h"
 #include "shooting/shooter/Shooter.h"
 #include "support/EngineTest.h"
 #include "tools/TestRange/TestRange.h"
@@ -94,7 +108,7 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     std::vector<Shot> shots, assists;
     for (Shot& s : Shots(r))
         (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
-    ASSERT_EQ(shots.size(), 20u) << ::testing::PrintToString(shots);
+    ASSERT_EQ(shots.size(), 21u) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
     // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
     // cancel area.
@@ -124,12 +138,14 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     EXPECT_TRUE(shots[15].second.ends_with(" None Target")) << shots[15].second;
     // The flight: launched in the fourth frame counting the release frame, one hit per frame.
     EXPECT_EQ(shots[16], Shot(rec + 1, "shot launch follow"));
-    const int hit = shots[17].first;
+    EXPECT_EQ(shots[17].first, rec + 1);
+    EXPECT_EQ(shots[17].second.rfind("shot track ", 0), 0u) << shots[17].second;
+    const int hit = shots[18].first;
     EXPECT_GT(hit, rec + 1);
-    EXPECT_EQ(shots[17], Shot(hit, "shot hit 0 Pen30"));
-    EXPECT_EQ(shots[18], Shot(hit + 1, "shot hit 1 Stop40"));
-    EXPECT_EQ(shots[19].second, "shot land sink");
-    EXPECT_GE(shots[19].first, hit + 1);
+    EXPECT_EQ(shots[18], Shot(hit, "shot hit 0 Pen30"));
+    EXPECT_EQ(shots[19], Shot(hit + 1, "shot hit 1 Stop40"));
+    EXPECT_EQ(shots[20].second, "shot land sink");
+    EXPECT_GE(shots[20].first, hit + 1);
     // The finger stays on the crosshair at each zoom's end; the drag to the cancel area turns the
     // aim off the targets before the cancel, and the release hides the picture.
     ASSERT_GE(assists.size(), 4u) << ::testing::PrintToString(assists);
@@ -160,13 +176,16 @@ TEST_F(TestRangeRunTest, OpenSkyOnLaneSixEndsOnTheMissObject) {
     EXPECT_EQ(shots[rec].second.rfind("shot record 0 - 0.", 0), 0u) << shots[rec].second;
     EXPECT_TRUE(shots[rec].second.ends_with(" miss None")) << shots[rec].second;
     EXPECT_EQ(shots[rec - 1].first + 2, shots[rec].first) << "two frames after the release";
-    ASSERT_EQ(shots.size(), rec + 3) << ::testing::PrintToString(shots);
+    ASSERT_GE(shots.size(), rec + 5) << ::testing::PrintToString(shots);
     EXPECT_EQ(shots[rec + 1], Shot(shots[rec].first + 1, "shot launch follow"));
-    EXPECT_EQ(shots[rec + 2].second, "shot land none") << "the aim ray ended on the miss object";
+    EXPECT_EQ(shots[rec + 2], Shot(shots[rec].first + 1, "shot track Look")) << "a shot without hits";
+    EXPECT_EQ(shots[rec + 3].second, "shot land none") << "the aim ray ended on the miss object";
+    EXPECT_EQ(shots[rec + 4], Shot(shots[rec + 3].first, "shot end")) << "no FollowHalf move after the miss";
 }
 
-// The shotgun (key s): launched in the ninth frame counting the release frame, its track ended by
-// the arrow itself with a single `shot end`.
+// The shotgun (key s): launched in the ninth frame counting the release frame, always filmed by
+// Look, its track ended by the arrow itself with a single `shot end`, after which the range re-arms
+// the rig while the arrow still flies.
 TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     struct Case {
         const char* script;
@@ -175,9 +194,12 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     };
     const Case cases[] = {
         {"testrange-shotgun.input",
-         {"shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot land sink"},
+         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot aim None",
+          "shot status Idle", "shot land sink"},
          -1},
-        {"testrange-shotgun-lane6.input", {"shot end", "shot land none"}, 2},
+        {"testrange-shotgun-lane6.input",
+         {"shot track Look", "shot end", "shot aim None", "shot status Idle", "shot land none"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -206,6 +228,237 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
         ExpectHitEvents(r.lines);
         EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
     }
+}
+
+// The challenge's seven shots in one run: the range re-arms after each end of track, and each shot
+// ends once.
+TEST_F(TestRangeRunTest, SevenShotsEndOncePerShot) {
+    const std::string args =
+        "--scene TestRange --frames 2300 --trace --input " + Script("testrange-seven-shots.input");
+    const RunResult r = Kestrelmark(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The flight lines of each shot, from its launch to the next launch.
+    std::vector<std::vector<Shot>> flights;
+    for (const Shot& s : Shots(r)) {
+        if (s.second.rfind("shot launch ", 0) == 0) flights.emplace_back();
+        if (!flights.empty()) flights.back().push_back(s);
+    }
+    ASSERT_EQ(flights.size(), 7u) << ::testing::PrintToString(Shots(r));
+    const auto frameOf = [](const std::vector<Shot>& f, std::string_view line, bool last = false) {
+        int at = -1;
+        for (const Shot& s : f)
+            if (s.second.rfind(line, 0) == 0 && (at < 0 || last)) at = s.first;
+        return at;
+    };
+    for (size_t i = 0; i < flights.size(); ++i) {
+        SCOPED_TRACE(i);
+        int ends = 0;
+        for (const Shot& s : flights[i])
+            ends += s.second == "shot end";
+        EXPECT_EQ(ends, 1) << ::testing::PrintToString(flights[i]);
+    }
+    // Rifle: frames from the landing to the end of track on lanes 1, 2 and 6.
+    const struct {
+        size_t shot;
+        int afterLanding;
+    } rifle[] = {{0, 42}, {1, 72}, {2, 0}};
+    for (const auto& c : rifle) {
+        SCOPED_TRACE(c.shot);
+        EXPECT_EQ(frameOf(flights[c.shot], "shot end") - frameOf(flights[c.shot], "shot land"),
+                  c.afterLanding);
+    }
+    // Shotgun (shots 3 to 6): the end comes before the landing, the frame after the last hit.
+    for (size_t i = 3; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<Shot>& f = flights[i];
+        size_t end = 0, land = 0;
+        for (size_t k = 0; k < f.size(); ++k) {
+            if (f[k].second == "shot end") end = k;
+            if (f[k].second.rfind("shot land", 0) == 0) land = k;
+        }
+        EXPECT_LT(end, land);
+        const int lastHit = frameOf(f, "shot hit ", true);
+        if (lastHit >= 0) {
+            EXPECT_EQ(f[end].first, lastHit + 1);
+        }
+    }
+    EXPECT_GE(frameOf(flights[3], "shot hit "), 0) << "the shotgun on lane 1 hits";
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.find(" error "), std::string::npos) << l;
+    EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// Rifle 81 (a clip of 5) through the challenge's seven shots, with the arm's sounds: the reload
+// clip at each draw before the aim, the shot sound in the release frame, the clip put back at each
+// reset, two bullets loaded after the fifth shot, and nothing after the seventh.
+TEST_F(TestRangeRunTest, TheRiflesClipRefillsWithTheShotsLeftAndTheSeventhShotIsTheLast) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 2700 --trace --input " + Script("testrange-clip.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    struct Line {
+        int frame;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const auto& l : r.lines) {
+        const auto space = l.find(' ');
+        if (l.empty() || l[0] != 'f' || space == std::string::npos) continue;
+        lines.push_back({std::stoi(l.substr(1, space - 1)), l.substr(space + 1)});
+    }
+    const auto starts = [](const Line& l, std::string_view what) { return l.text.rfind(what, 0) == 0; };
+    int draws = 0, shots = 0, resets = 0, inserts = 0, reloadSinceDraw = -1;
+    int insertsAfterFifth = 0;
+    std::vector<int> shotFrames;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.text == "shot status Drawing") {
+            ++draws;
+            reloadSinceDraw = 0;
+        }
+        if (starts(l, "sound wep_reload_rifle") && reloadSinceDraw >= 0) ++reloadSinceDraw;
+        if (l.text == "shot status Aiming") {
+            SCOPED_TRACE(l.frame);
+            EXPECT_EQ(reloadSinceDraw, 1) << "the reload clip comes between the draw and the aim";
+            reloadSinceDraw = -1;
+        }
+        if (l.text == "shot status Loosing") {
+            ++shots;
+            shotFrames.push_back(l.frame);
+            bool sounded = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                sounded = sounded || starts(lines[k], "sound wep_shot_rifle");
+            EXPECT_TRUE(sounded) << "the shot sound in the release frame " << l.frame;
+        }
+        if (l.text == "shot status Idle" && shots > 0) {
+            ++resets;
+            bool back = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                back = back || starts(lines[k], "sound clip_sideback");
+            EXPECT_TRUE(back) << "the reset at frame " << l.frame;
+        }
+        if (starts(l, "sound wep_insert_bul")) {
+            ++inserts;
+            if (shots == 5) ++insertsAfterFifth;
+        }
+    }
+    EXPECT_EQ(shots, 7);
+    EXPECT_EQ(draws, 7) << "the eighth touch draws nothing";
+    EXPECT_EQ(resets, 6) << "no re-arming after the last shot";
+    EXPECT_EQ(inserts, 2);
+    EXPECT_EQ(insertsAfterFifth, 2) << "the two shots left, loaded before the sixth draw";
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.find(" error "), std::string::npos) << l;
+}
+
+// Lanes 5 and 4: boxes registered as round targets without a controller, each a score zone "1".
+// The sweep finds the box (the record's collider) and records no hit; the arrow stays in the wood
+// and bounces off the metal, only taking the layer "Default".
+TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        char lane;
+        const char* box;
+        bool staysIn;
+    };
+    const Case cases[] = {{'5', "Wood", true}, {'4', "Metal", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ArrowObject* arrow = s->mArrowObj.Get();
+        ASSERT_NE(arrow, nullptr);
+        const km::Handle<ArrowObject> shot = arrow->GetHandleAs<ArrowObject>();
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script =
+            InputScript::Parse(std::to_string(at) + " key press " + c.lane + "\n" + std::to_string(at + 10) +
+                                   " down 0 540 960\n" + std::to_string(at + 110) + " up 0\n",
+                               "lane");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        ASSERT_EQ(app::RunFrames(200, 1.0 / 60.0, &player), 200);
+        const std::shared_ptr<ShootData> record = range->player()->curShoot();
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->getHited());
+        Collider* zone = record->collider.Get();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->GetGameObject()->GetName(), "1");
+        EXPECT_EQ(zone->GetTransform().GetParent()->GetGameObject()->GetName(), c.box);
+        ASSERT_NE(shot.Get(), nullptr);
+        EXPECT_EQ(shot->GetTransform().GetParent() == &zone->GetTransform(), c.staysIn);
+        EXPECT_EQ(shot->GetGameObject()->GetLayer(), Layers::NameToLayer("Default"));
+        EXPECT_EQ(shot->GetTransform().GetPosition().y > 1.0f, c.staysIn)
+            << "the bounced arrow fell to the ground";
+        EXPECT_NE(s->mArrowObj.Get(), shot.Get()) << "a fresh arrow is in hand";
+    }
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
+}
+
+// The range's rifle rig with a legacy-clip arm in place of its gun view: the draw plays the
+// preparation clip of the scope at 1.5 and the view's reload, the shot the fire clip at 1.5, the
+// reset the give-up clip and the view's idle; each shot ends once.
+TEST_F(TestRangeRunTest, ALegacyClipArmPlaysTheDrawTheShotAndTheReset) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    ArmController* arm = s->armCtrl.Get();
+    ASSERT_NE(arm, nullptr);
+    int ends = 0;
+    Trace::Enable([&](std::string_view line) { ends += line.ends_with(" shot end"); });
+
+    auto* anim = arm->GetGameObject()->AddComponent<ClipPlayer>();
+    anim->SetPlayAutomatically(false);
+    for (const char* n : {"ShootingPreparation", "ShootingPreparationNoScope", "ShootingFire",
+                          "ShootingGiveup", "ShootingRelease", "ShootingFocus", "Run"})
+        anim->AddClip(AnimationClip::FromJsonText(R"({"length": 0.6})", n));
+    arm->_anim = anim->GetHandleAs<ClipPlayer>();
+    auto* view = GameObject::Create("LegacyView")->AddComponent<NewModelArmView>();
+    view->gunAnimator = GameObject::Create("LegacyGun")->AddComponent<Animator>()->GetHandleAs<Animator>();
+    view->gunAnimator->SetController(AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "IsReloading", "type": "bool"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "loop": true}, {"name": "Reload", "length": 0.5}]})",
+        "Legacy"));
+    arm->armView = view->GetHandleAs<BaseArmView>();
+    const auto gunState = [&] { return std::string(view->gunAnimator->GetCurrentStateInfo().name); };
+
+    for (const bool scope : {true, false}) {
+        SCOPED_TRACE(scope);
+        ArmController::hasScope() = scope;
+        const char* prepare = scope ? "ShootingPreparation" : "ShootingPreparationNoScope";
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script = InputScript::Parse(
+            std::to_string(at) + " down 0 540 960\n" + std::to_string(at + 120) + " up 0\n", "legacy");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        const int endsBefore = ends;
+        while (Time::FrameCount() < at + 1)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying(prepare));
+        EXPECT_FLOAT_EQ(anim->GetState(prepare)->Speed(), 1.5f);
+        EXPECT_EQ(gunState(), "Reload");
+        while (Time::FrameCount() < at + 121)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying("ShootingFire"));
+        EXPECT_FLOAT_EQ(anim->GetState("ShootingFire")->Speed(), 1.5f);
+        while (ends == endsBefore && Time::FrameCount() < at + 400)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        ASSERT_EQ(app::RunFrames(2, 1.0 / 60.0, &player), 2);
+        EXPECT_TRUE(anim->IsPlaying("ShootingGiveup"));
+        EXPECT_EQ(gunState(), "Idle");
+        ASSERT_EQ(app::RunFrames(60, 1.0 / 60.0, &player), 60);
+        EXPECT_EQ(ends, endsBefore + 1) << "the shot ends once";
+    }
+    Trace::Disable();
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
 }
 
 TEST_F(TestRangeRunTest, ADragRightWhileAimingTurnsTheShotOntoRight40) {

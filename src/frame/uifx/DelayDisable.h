@@ -29,13 +29,16 @@ public:
     bool isZombieFire = false;
     bool isPlaying = false;
 
-    void PlayEff(const glm::vec3& pos, const ShootData* shootData, bool local);
+    // Virtual: an effect kind may add to the play and the stop.
+    virtual void PlayEff(const glm::vec3& pos, const ShootData* shootData, bool local);
     void PlayEffOnly();
-    void StopEff();
+    virtual void StopEff();
 
     void OnDestroy() override;
 
-private:
+protected:
     void ScheduleStop();
+
+private:
     km::TimerHandle stopTimer_;
 };

@@ -22,9 +22,11 @@
 #include "frame/util/OrvexUtils.h"
 #include "modes/CollectFruit.h"
 #include "shooting/camera/LocalMoveCamera.h"
+#include "shooting/projectile/ArrowDecals.h"
 #include "shooting/record/ShootData.h"
 #include "targets/behaviours/CloseColliderOnGround.h"
 #include "targets/manager/TargetManager.h"
+#include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 #include "ui/FloatDamageText.h"
 #include "ui/UIManager.h"
@@ -174,6 +176,7 @@ void ArrowObject::Awake() {
     SetActive(decalEffect, false);
     SetActive(tailEffect, false);
     SetActive(flyEffect, false);
+    if (ArrowDecals* d = arrowDecals.Get()) d->HidDecal();
     CloseArrowRigid();
     if (const km::GameObject* center = arrowCenter.Get())
         if (const km::GameObject* head = arrowHeader.Get())
@@ -238,6 +241,9 @@ void ArrowObject::ApplyHit(const ShootData& data, const ShootResult& hit, int in
     const km::Collider* col = hit.hitCollider.Get();
     km::Trace::Emit("shot", "hit", fmt::format("{} {}", index, col ? col->GetGameObject()->GetName() : "?"));
     target->MultiOnCollider(data, hit, index);
+    if (data.weaponType == WeaponType::Shotgun)
+        if (ArrowDecals* d = arrowDecals.Get())
+            if (const TargetData* shape = target->m_shape.Get()) d->decalColor = shape->shape.hitColor;
     if (data.weaponId == UIManager::machineGunId)
         if (LocalMoveCamera* cam = mCam.Get()) cam->PlayCatchFireFx(data, hit);
     if (hit.hitScore < 0) {
@@ -356,6 +362,7 @@ void ArrowObject::HideArrowEffect(bool closeRigid) {
     }
     SetActive(flyEffect, false);
     SetActive(tailEffect, false);
+    if (ArrowDecals* d = arrowDecals.Get()) d->HidDecal();
     if (!mHitEffectPrefabName.empty() && mShootData) {
         const glm::vec3 at = mShootData->fireDestPos;
         const std::shared_ptr<ShootData> record = mShootData;
@@ -380,6 +387,7 @@ void ArrowObject::ShowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal)
     const float roll = static_cast<float>(km::Random::Global().Range(0, kRollRange));
     decal->GetTransform().SetRotation(km::math::FromToRotation(glm::vec3(0, 0, 1), hitNormal) *
                                       km::math::AngleAxis(roll, glm::vec3(0, 0, 1)));
+    if (ArrowDecals* d = arrowDecals.Get()) d->ShowDecal(hitPos, hitNormal);
 }
 
 void ArrowObject::ShowFakeArrowDecal(const glm::vec3& hitPos, const glm::vec3& hitNormal) {
@@ -521,6 +529,29 @@ void ArrowObject::ResetSubArrowObject() {
     });
 }
 
+// ---- sticking ----
+
+void ArrowObject::PlayHitAnimation(const ShootData& data) {
+    const bool machineGun = data.weaponType == WeaponType::Machinegun;
+    const ShootResult* hit = machineGun ? data.GetObstacleHitTarget() : nullptr;
+    const bool obstacle = hit != nullptr;
+    if (!hit) hit = data.getFinalHitTarget();
+    if (!hit || !final_to) return;
+    km::Collider* col = hit->hitCollider.Get();
+    final_to->AttachArrow(this, col);
+    AttachFakeArrow_HitTarget();
+    if (obstacle) GetTransform().SetPosition(hit->hitRealPos);
+    if (machineGun) return;
+    // The limb-drop and scar-hiding behaviours say nothing yet of their drop parts or scars, so
+    // only a living character target hides the arrow.
+    if (final_to->IsWoman()) {
+        if (final_to->Life() > 0) GetGameObject()->SetActive(false);
+        return;
+    }
+    ShowDecal(hit->hitRealPos, hit->hitNormal);
+    ShowFakeArrowDecal(hit->hitRealPos, hit->hitNormal);
+}
+
 // ---- the rest ----
 
 void ArrowObject::ResetParent() {
@@ -570,4 +601,5 @@ KM_COMPONENT(ArrowObject, "ArrowObject", km::Field("arrowHeader", &ArrowObject::
              km::Field("arrowCollider", &ArrowObject::arrowCollider),
              km::Field("decalEffect", &ArrowObject::decalEffect),
              km::Field("tailEffect", &ArrowObject::tailEffect),
-             km::Field("flyEffect", &ArrowObject::flyEffect));
+             km::Field("flyEffect", &ArrowObject::flyEffect),
+             km::Field("arrowDecals", &ArrowObject::arrowDecals));

@@ -42,6 +42,7 @@
 #include "shooting/record/EnvMaterials.h"
 #include "shooting/record/WeaponType.h"
 
+class ArrowDecals;
 class LocalMoveCamera;
 class ShootData;
 class ShootResult;
@@ -80,6 +81,8 @@ public:
     km::Handle<km::GameObject> decalEffect;
     km::Handle<km::GameObject> tailEffect;
     km::Handle<km::GameObject> flyEffect;
+    // Optional fading sprite decal.
+    km::Handle<ArrowDecals> arrowDecals;
     // The world pose kept by keepTrans (rotation as Euler angles).
     glm::vec3 bRotation{0.0f};
     glm::vec3 bPos{0.0f};
@@ -132,6 +135,13 @@ public:
     void OpenFakeArrowRigid(const glm::vec3& force, const glm::vec3& arrowPos);
     void CloseFakeArrowRigid();
     void ResetSubArrowObject();
+
+    // Sticks the arrow into final_to at the record's last hit (the machine gun's first obstacle
+    // hit when it has one, the arrow moved there): parented into the target, layer "Default", the
+    // fake arrows released beside it. Other weapons then hide the arrow inside a living animated
+    // character target, keep it without marks in a dead one, and show the marks everywhere else.
+    // Nothing without a hit or final_to.
+    void PlayHitAnimation(const ShootData& data);
 
     // Back under the holder (not for the shotgun) and hidden, when the arrow has no parent.
     void ResetParent();

@@ -273,7 +273,7 @@ public:
     // OnReset, then the follow camera's and the aim controller's resets.
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
-    // Prepares the arrow pool for `totalArrows` arrows of the kind `arrowID`.
+    // Takes the arrow pool for `totalArrows` arrows of the kind `arrowID` (ArrowManager::getInstance).
     void LoadArrow(int totalArrows, int arrowID);
     // The scope camera's place under the crosshair and its field of view from the scope talent.
     void UpdateScopeCam();

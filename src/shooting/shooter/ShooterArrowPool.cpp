@@ -1,9 +1,8 @@
-// The arrow pool of the weapon in hand. So far the pool only records what it was prepared for.
+// The arrow pool of the weapon in hand. So far the shooter only takes the pool; handing its
+// arrows to the weapon comes with the shooter's match set-up.
 #include "shooting/projectile/ArrowManager.h"
 #include "shooting/shooter/Shooter.h"
 
 void Shooter::LoadArrow(int totalArrows, int arrowID) {
-    ArrowManager& pool = ArrowManager::Instance();
-    pool.totalArrows = totalArrows;
-    pool.arrowID = arrowID;
+    ArrowManager::getInstance(arrowID, totalArrows);
 }

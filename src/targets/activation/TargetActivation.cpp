@@ -13,6 +13,7 @@
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/behaviours/TimeBombTarget.h"
 #include "targets/lifebars/RoleHaemalStrandCtrl.h"
+#include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
@@ -82,8 +83,10 @@ void TargetObject::Activate() {
         const corvane::LevelDefine* level = FieldLevel(mediator());
         next->PlaceByRow(level ? level->fov : 0);
         next->Activate();
+    } else if (m_targetData.DieRule == 4 && mTargetMgr) {
+        km::GameObject* parent = m_objShapeParent.Get();
+        CreateChild(m_targetData.ReID, parent ? &parent->GetTransform() : nullptr);
     }
-    // (DieRule 4, a child spawned in the dead target's place, comes with the registry's trees.)
 
     // 3. The control clip; a successor still waiting is never started.
     km::ClipPlayer* player = m_aniEventCtrl.Get();
@@ -264,7 +267,7 @@ void TargetObject::DestroyTarget(bool removeRef) {
     m_life = 0;
     IsDead = true;
     Show(m_objShape.Get(), false);
-    // removeRef: leaving the target's tree comes with the registry's trees.
+    if (removeRef && mTargetMgr) mTargetMgr->RemoveTree(mShootRound, this);
 }
 
 void TargetObject::DestroyTargetDelay(float delay) {

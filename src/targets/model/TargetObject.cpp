@@ -10,8 +10,10 @@
 #include "engine/core/Resettable.h"
 #include "engine/core/Strings.h"
 #include "engine/events/Messenger.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "frame/util/OrvexUtils.h"
+#include "shooting/projectile/ArrowObject.h"
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/behaviours/BeAttackController.h"
 #include "targets/behaviours/FeituDropArmController.h"
@@ -313,4 +315,52 @@ int32_t TargetObject::getScoreIndex(const km::Collider* collider) const {
 void TargetObject::MultiOnCollider(const ShootData& /*data*/, const ShootResult& sr, int /*seqence*/) {
     if (!IsActivated()) return;
     km::Messenger::Broadcast<TargetObject*, const ShootResult*>("TARGET_BE_HIT", this, &sr);
+}
+
+// ---- stuck projectiles ----
+
+namespace {
+// The spark's blink step and how long it blinks (game time).
+constexpr double kSparkStep = 0.1;
+constexpr double kSparkTime = 1.3;
+}  // namespace
+
+void TargetObject::AttachArrow(ArrowObject* arrowObj, km::Collider* collider) {
+    if (!arrowObj) return;
+    km::Transform* parent = nullptr;
+    if (collider)
+        parent = &collider->GetTransform();
+    else if (km::GameObject* root = m_transArrowRoot.Get())
+        parent = &root->GetTransform();
+    else if (km::GameObject* obj = m_objShape.Get())
+        parent = &obj->GetTransform();
+    arrowObj->GetTransform().SetParent(parent, true);
+    arrowObj->ChangeChildLayer("Default");
+}
+
+km::Routine TargetObject::spark(km::Transform* trans) {
+    if (!trans) co_return;
+    const km::Handle<km::GameObject> target = trans->GetGameObject()->GetHandle();
+    const double start = km::Time::GameTime();
+    co_await km::NextFrame{};
+    if (km::GameObject* o = target.Get()) o->SetActive(true);
+    bool on = true;
+    while (!km::Time::Reached(km::Time::GameTime() - start, kSparkTime)) {
+        co_await km::WaitSeconds{kSparkStep};
+        km::GameObject* o = target.Get();
+        if (!o) co_return;
+        on = !on;
+        o->SetActive(on);
+    }
+    if (km::GameObject* o = target.Get()) o->SetActive(true);
+}
+
+void TargetObject::sparkleOnCollision(ArrowObject* arrow, int /*hitScoreIndex*/) {
+    if (!arrow || !isRealTarget) return;
+    km::Transform* parent = arrow->GetTransform().GetParent();
+    if (!parent) return;
+    km::Transform* spark = nullptr;
+    for (int i = 0; i < parent->GetChildCount() && !spark; ++i)
+        if (parent->GetChild(i)->GetGameObject()->GetName() == "Spark") spark = parent->GetChild(i);
+    if (spark) km::Routines::Start(arrow->GetGameObject(), TargetObject::spark(spark), "Spark");
 }

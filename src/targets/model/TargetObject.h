@@ -20,10 +20,10 @@
 // destroyed; a hit names its target by it. Main thread only.
 //
 // The record's operations are defined by concern: the spawn from a row in targets/spawn/
-// (GetTarget, findAnimationClip, PlaceByRow), the activation for a round, the clip entry points,
-// the score-zone switching and the kills without a hit in targets/activation/. Timed calls and
-// routines they start hold the record weakly. A control-clip speed of 0 gives a countdown that
-// never ends.
+// (GetTarget, findAnimationClip, PlaceByRow, and the spawns from a living target), the activation for a
+// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/.
+// Timed calls and routines they start hold the record weakly. A control-clip speed of 0 gives a countdown
+// that never ends.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +40,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/schedule/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "frame/async/CoroutineScheduler.h"
 #include "frame/startup/Global.h"
@@ -49,6 +50,7 @@
 #include "targets/model/TargetObjAniState.h"
 
 class AnimationPlayer;
+class ArrowObject;
 class BeAttackController;
 class BlastingPromptCtrl;
 class BuffManager;
@@ -272,10 +274,32 @@ public:
     // and turns it to the row's Euler angles (none unless TargetRot has exactly three entries).
     void PlaceByRow(int32_t fov);
 
+    // ---- spawns from a living target ----
+    // Each spawns the TargetData row `targetID` through the registry (registered in its round,
+    // with its children), then gives it the registry's shadow and grey-mark treatment. None
+    // without a registry or the row; the three that return a target refuse (none) while this
+    // target is dead. "The current round" is the match player's round (0 without a match).
+    // A child of this target's father under `parentTrans` (the target root when none) in this
+    // target's round; its object is shown, not activated.
+    TargetObject* CreateChild(int32_t targetID, km::Transform* parentTrans);
+    // A soldier with this target as father, under the target root in the current round;
+    // activated.
+    TargetObject* CreateBossSoldier(int32_t targetID);
+    // A target without father under the target root in the current round, activated, at local
+    // position `pos`.
+    TargetObject* CreateDropBoom(int32_t targetID, const glm::vec3& pos);
+    // A bullet without father under the target root in the current round, at the world position
+    // of this target's node `targetAttach`; its object hidden.
+    TargetObject* CreateAttackBullet(int32_t targetID, std::string_view targetAttach);
+    // A bullet with this target as father under its node `targetAttach` in the current round;
+    // activated.
+    TargetObject* CreateDefenceBullet(int32_t targetID, std::string_view targetAttach);
+
     // ---- activation, clips and score zones ----
     // Shows or hides the target for its round by the row's flags, lets a dead DieRule-2 target
-    // hand over to its successor, starts or resumes the control clip and arms the controller's
-    // countdown when the controller asks for it.
+    // hand over to its successor and a dead DieRule-4 target spawn its row's ReID as a child
+    // under its former parent (m_objShapeParent), starts or resumes the control clip and arms
+    // the controller's countdown when the controller asks for it.
     void Activate();
     // Plays a reaction; its length in seconds (the behaviour's answer when there is one).
     float PlayAnimation(TargetObjAniState anim, ShootResult* sr, ShootData* data, int32_t life);
@@ -300,8 +324,8 @@ public:
     // left that is not immortal; a Woman or CSMonster controller's zones are never switched off.
     void ActivateCollider(bool enable);
     bool FindCollider(const km::Collider* collider) const;
-    // Life 0, dead, hidden. `removeRef` (leaving the target's tree) comes with the registry's
-    // tree removal.
+    // Life 0, dead, hidden. `removeRef`: the registry also takes it out of its lists (of the
+    // round of the shot that killed it, mShootRound).
     void DestroyTarget(bool removeRef);
     // Life 0, dead, both clip players stopped; hidden `delay` seconds of game time later (at once
     // for 0 or less; nothing then when the object is gone).
@@ -318,6 +342,18 @@ public:
     // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
     // target's hit handling.
     void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
+
+    // ---- stuck projectiles ----
+    // Parents a stuck projectile into the target keeping its world pose: under `collider`'s
+    // transform when given, else the arrow root, else the target's object; then the projectile
+    // and its active descendants take the layer "Default".
+    void AttachArrow(ArrowObject* arrowObj, km::Collider* collider);
+    // A routine: shows `trans`'s object in the next frame, then switches it off and on every
+    // 0.1 s of game time until 1.3 s have passed (ending shown).
+    static km::Routine spark(km::Transform* trans);
+    // On a real target: `spark` on the child "Spark" of the projectile's parent, as a routine of
+    // the projectile (`hitScoreIndex` is not used).
+    void sparkleOnCollision(ArrowObject* arrow, int hitScoreIndex);
 
 private:
     // The expiry action of the controller's countdown.

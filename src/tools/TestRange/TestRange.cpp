@@ -1,10 +1,12 @@
 #include "tools/TestRange/TestRange.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "battle/StaticObjectManager.h"
 #include "data/TableDefines.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -23,12 +25,16 @@
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/sound/BGMusic.h"
+#include "frame/sound/SoundController.h"
 #include "frame/startup/Global.h"
 #include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/aim/FingerDetect.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowManager.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/shooter/Shooter.h"
@@ -42,6 +48,8 @@
 namespace {
 
 constexpr std::string_view kRigTemplate = ResourcePaths::ShootScene;
+// The splash's root with the shooting sounds' controller.
+constexpr std::string_view kGunSounds = "Prefabs/GunSounds";
 // The crosshair's centre, in front of the eye.
 constexpr glm::vec3 kCrossCenter{0.0f, 0.0f, 0.5f};
 
@@ -49,24 +57,6 @@ km::GameObject* Child(km::GameObject* parent, const char* name) {
     km::GameObject* child = km::GameObject::Create(name);
     child->GetTransform().SetParent(&parent->GetTransform(), false);
     return child;
-}
-
-// One arrow of the arrow row's template, with the row's hit effect; null (one error line) when
-// the row or its template is missing.
-ArrowObject* MakeArrow(const corvane::ArrowDefine* row) {
-    if (!row) return nullptr;
-    const std::string path = "Prefabs/Arrow/" + row->prefabName;
-    const auto asset =
-        Qel::Loader::ResLoaderMgr::Instance().Load(path, "", Qel::Loader::ResCacheMode::Template);
-    const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
-    km::GameObject* obj = tmpl ? km::Instantiate(*tmpl) : nullptr;
-    ArrowObject* arrow = obj ? obj->GetComponent<ArrowObject>() : nullptr;
-    if (!arrow) {
-        km::Log::Errorf("TestRange: {} gave no arrow", path);
-        return nullptr;
-    }
-    arrow->SetArrowInfo(row->hitEffect, row->rotate > 0);
-    return arrow;
 }
 
 }  // namespace
@@ -84,6 +74,7 @@ void TestRange::Awake() {
         global->AddComponent<UIManager>();
         global->AddComponent<Global>();
     }
+    if (!SoundController::instance()) km::Instantiate(kGunSounds);
     const km::Handle<TestRange> self = GetHandleAs<TestRange>();
     wait_ = corvane::Game::WaitCallUntil([] { return DataManager::Instance().csvData != nullptr; },
                                          [self] {
@@ -121,6 +112,15 @@ void TestRange::SetUp() {
     }
     rig_ = rigObj->GetHandle();
     rigObj->GetTransform().SetPosition(rigPosition);
+    if (LocalMoveCamera* cam = s->camTrack.Get()) {
+        cam->SetOriginalPos();
+        const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+        cam->CameraTrackFinished = [self] {
+            if (TestRange* r = self.Get()) r->RoundEnd();
+        };
+        cam->loadEnvCollisionFx(GameType::TargetPractice);
+    }
+    StaticObjectManager::goField() = range;
 
     targetMgr_ = TargetManager::Instance(nullptr);
     int rowId = kFirstRowId;
@@ -169,10 +169,58 @@ void TestRange::SetUp() {
         s->m_transScopePos = centre->GetHandle();
     }
     BindAim(*s);
-    LoadArrow();
     Qel::Util::DragProcessor::SetWatchMode(false);
-    s->loadStatus = Shoot_Res_Status::All_Done;
+    s->loadStatus = Shoot_ResCls::set(Shoot_Res_Status::Crosshair_Loaded, Shoot_Res_Status::AttendAnim);
     s->Status(Shoot_Status::Idle);
+    s->OnAimStatusChanged = [self = GetHandleAs<TestRange>()](Aiming_Status status) {
+        TestRange* r = self.Get();
+        Shooter* sh = r ? r->shooter() : nullptr;
+        ArmController* arm = sh ? sh->armCtrl.Get() : nullptr;
+        if (arm && status == Aiming_Status::Aim_Start) arm->OnAim();
+    };
+    for (const auto& h : s->arrowParentList)
+        holders_.push_back(h);
+    const corvane::WeaponDefine* weapon = player_->weapon();
+    if (weapon) Swap(weapon->id);
+}
+
+void TestRange::Swap(int weaponId) {
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    km::Routines::Start(GetGameObject(),
+                        StaticObjectManager::SwapWeaponNew(weaponId, false,
+                                                           [self](bool ok) {
+                                                               TestRange* r = self.Get();
+                                                               Shooter* s = r ? r->shooter() : nullptr;
+                                                               if (!ok || !s) return;
+                                                               // The loader holds the arrows at the model's
+                                                               // node; the range keeps its own holders.
+                                                               s->arrowParentList = r->holders_;
+                                                               r->NewPool();
+                                                               s->OnChangeShotGun();
+                                                           }),
+                        "swap");
+}
+
+bool TestRange::CostShot(Shooter& s) {
+    player_->CostBullet();
+    ArmController* arm = s.armCtrl.Get();
+    const int left = player_->initedArrowCnt - player_->curArrow;
+    if (left <= 0) return false;
+    if (!arm) return true;
+    if (player_->bulletsInClip > 0) {
+        arm->OnReload();
+        return true;
+    }
+    const int refill = std::min(player_->currClipCapcity, left);
+    player_->bulletsInClip = refill;
+    s.isFillingBullet = true;
+    arm->OnWeaponFill(refill, nullptr, [self = GetHandleAs<TestRange>()] {
+        TestRange* r = self.Get();
+        if (Shooter* sh = r ? r->shooter() : nullptr) sh->isFillingBullet = false;
+    });
+    const WeaponType type = player_->weaponType();
+    if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) arm->OnIdle(nullptr);
+    return true;
 }
 
 void TestRange::BindAim(Shooter& s) {
@@ -205,31 +253,52 @@ void TestRange::BindAim(Shooter& s) {
     s.OnAssistantPos = [](km::Handle<km::GameObject>) {};
 }
 
-void TestRange::LoadArrow() {
-    Shooter* s = shooter();
+void TestRange::NewPool() {
     const corvane::WeaponDefine* weapon = player_ ? player_->weapon() : nullptr;
-    corvane::TableData* tables = DataManager::Instance().csvData.get();
-    if (!s || !weapon || !tables || s->arrowParentList.empty()) return;
-    if (ArrowObject* old = s->mArrowObj.Get()) {
-        if (old->fakeArrows)
-            for (const auto& fake : *old->fakeArrows)
-                if (ArrowObject* f = fake.Get()) km::GameObject::Destroy(f->GetGameObject());
-        km::GameObject::Destroy(old->GetGameObject());
-        s->mArrowObj = {};
-    }
-    const corvane::ArrowDefine* row = tables->GetArrowByID(weapon->baseArrowID);
-    ArrowObject* arrow = MakeArrow(row);
-    km::GameObject* holder = s->arrowParentList.front().Get();
-    if (!arrow || !holder) return;
-    OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
-    arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
-    arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
-    if (player_->weaponType() != WeaponType::Shotgun) return;
-    const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
-    if (!arrow->InitFakeArrowArray(fakes)) return;
-    for (int i = 0; i < fakes; ++i)
-        if (ArrowObject* fake = MakeArrow(row)) arrow->AddFakeArrow(fake, s->arrowParentList);
+    if (!weapon) return;
+    ArrowManager::clearInstance();
+    pool_ = ArrowManager::getInstance(weapon->baseArrowID, player_->initedArrowCnt);
+    TakeArrow();
+}
+
+void TestRange::TakeArrow() {
+    Shooter* s = shooter();
+    if (!s || !pool_ || s->arrowParentList.empty()) return;
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    const std::shared_ptr<ArrowManager> pool = pool_;
+    pool_->getArrow([self, pool](ArrowObject* arrow) {
+        TestRange* r = self.Get();
+        Shooter* s = r ? r->shooter() : nullptr;
+        km::GameObject* holder = s ? s->arrowParentList.front().Get() : nullptr;
+        if (!holder) return;
+        OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
+        arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
+        arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
+        s->loadStatus = Shoot_ResCls::set(s->loadStatus, Shoot_Res_Status::Arrow_Loaded);
+        if (r->player_->weaponType() != WeaponType::Shotgun) return;
+        const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
+        if (!arrow->InitFakeArrowArray(fakes)) return;
+        const km::Handle<ArrowObject> main = arrow->GetHandleAs<ArrowObject>();
+        for (int i = 0; i < fakes; ++i)
+            pool->GetFakeArrow([self, main](ArrowObject* fake) {
+                TestRange* r = self.Get();
+                Shooter* s = r ? r->shooter() : nullptr;
+                ArrowObject* m = main.Get();
+                if (s && m)
+                    m->AddFakeArrow(fake, s->arrowParentList);
+                else
+                    km::GameObject::Destroy(fake->GetGameObject());
+            });
+    });
+}
+
+void TestRange::RoundEnd() {
+    Shooter* s = shooter();
+    if (!s || !CostShot(*s)) return;
+    TakeArrow();
+    s->bulletFlying = false;
+    s->PlayerOnReady(false, false, false);
 }
 
 void TestRange::Update() {
@@ -237,12 +306,16 @@ void TestRange::Update() {
     if (!r) return;
     for (const auto& [key, weaponId] : kWeaponKeys) {
         if (!km::Input::GetKeyDown(key)) continue;
-        corvane::TableData* tables = DataManager::Instance().csvData.get();
-        corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId) : nullptr;
-        if (!row || !player_) continue;
-        player_->weapon(row);
-        LoadArrow();
-        if (Shooter* s = shooter()) s->OnChangeShotGun();
+        if (!player_) continue;
+        if (Shooter* s = shooter())
+            if (ArrowObject* old = s->mArrowObj.Get()) {
+                if (old->fakeArrows)
+                    for (const auto& fake : *old->fakeArrows)
+                        if (ArrowObject* f = fake.Get()) km::GameObject::Destroy(f->GetGameObject());
+                km::GameObject::Destroy(old->GetGameObject());
+                s->mArrowObj = {};
+            }
+        Swap(weaponId);
     }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;

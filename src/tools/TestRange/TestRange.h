@@ -4,8 +4,9 @@
 // battle loader around it.
 //
 // When it is made it adds the start-up object ("Global", with Global, BGMusic and UIManager)
-// unless one exists, so start-up runs and the scene can be loaded again. Once the tables are
-// published it sets up one shooter on level 1:
+// unless one exists, so start-up runs and the scene can be loaded again, and the splash's
+// shooting sounds ("Prefabs/GunSounds", a SoundController) unless a sound controller exists. Once the tables
+// are published it sets up one shooter on level 1:
 //   - the battle parameters for level 1 (mode Play, target practice) and the battle player from
 //     a challenge row made in code (id 1, Count, 7 shots), with CreateSimulate;
 //   - the rig (UnPack/ShootScene) at `rigPosition`;
@@ -21,12 +22,27 @@
 //   - the inset scope picture's strength printed as `shot assist <strength, 2 decimals>` each
 //     time the printed value changes (it starts hidden, -1);
 //   - the cameras' fields of view and the eye camera's place as the shooter's un-zoomed values;
-//   - an arrow of the weapon's arrow template (with the arrow row's hit effect) under the first
-//     holder and, for a shotgun, a fake arrow of the same template under each other holder;
-//   - the drag detector out of watch mode, the three load bits set and the status Idle.
+//   - the follow camera's home, its impact effects and its end of track (the round driver below);
+//     the range's root as the loaded field (StaticObjectManager::goField, with its child
+//     "ground" where missed arrows are parked);
+//   - the drag detector out of watch mode, the crosshair and entrance load bits and the status
+//     Idle;
+//   - the arm told of each aim start (OnAim), as the battle view does;
+//   - the weapon rig (blank weapon, arm, weapon model, crosshair) assembled around the shooter
+//     by the battle loader's SwapWeaponNew; when it is in place the range's holders are the
+//     shooter's again and a new projectile pool (ArrowManager, cleared first, as every scene load
+//     does) for the weapon's arrow row gives its first arrow to the first holder, setting the
+//     projectile load bit, and for a shotgun a fake arrow of the pool to each other holder.
+// The round driver: at each end of track the shot costs a bullet (CostBullet) and the arm is
+// called as the battle view calls it: OnReload with bullets left in the clip, else the clip is
+// refilled with min(capacity, shots left) through OnWeaponFill(count, none, the end of the fill)
+// and, but for shotguns and machine guns, OnIdle; the shooter's isFillingBullet holds until the
+// fill ends. Then a fresh arrow of the pool goes on the holder, the shooter's bulletFlying is
+// cleared and PlayerOnReady(false, false, false) runs, so a script fires shot after shot. With no
+// shot left nothing is re-armed: the seventh shot is the last.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
-// shotgun 61 in hand and key r rifle 81 (the player's weapon is written, then the arrows are made
-// again for it). The range re-arms nothing after a shot: one shot per run.
+// shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
+// the loader writes the player's weapon; then the holders and a new pool as above).
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
@@ -41,6 +57,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
 
+class ArrowManager;
 class PlayerInfo;
 class Shooter;
 class TargetManager;
@@ -75,12 +92,25 @@ public:
 private:
     void SetUp();
     void BindAim(Shooter& s);
-    // The arrows of the weapon in hand (the old ones destroyed).
-    void LoadArrow();
+    // A new pool for the weapon in hand, and its first arrow.
+    void NewPool();
+    // An arrow of the pool (with its fake arrows for a shotgun) on the holders, when it comes.
+    void TakeArrow();
+    // The end of a shot's track.
+    void RoundEnd();
+    // The weapon rig assembled (or swapped) by the battle loader; then the range's holders and a
+    // new pool.
+    void Swap(int weaponId);
+    // The shot costs a bullet and the arm reloads or refills as the battle view has it; false
+    // when no shot is left.
+    bool CostShot(Shooter& s);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
+    std::shared_ptr<ArrowManager> pool_;
+    // The range's projectile holders on the aim pivot.
+    std::vector<km::Handle<km::GameObject>> holders_;
     km::RoutineHandle wait_;
     // The last strength printed (the picture starts hidden).
     std::string assist_ = "-1.00";

@@ -141,6 +141,103 @@ TEST_F(ContentCheckTest, AHostileDocumentIsReportedNotACrash) {
     }
 }
 
+// The level tables of a small content folder: a sound set passes, and each broken row is
+// reported naming its table and row.
+class LevelTablesTest : public ContentCheckTest {
+protected:
+    struct Tables {
+        std::string challenge =
+            "ID,ConstraintType,ConstraintValue,Condition\nlevel,rule,value,scores\n"
+            "1,2,5,20|35|50\n2,2,6,20|35|45|70\n";
+        std::string level = "ID,roundTargetIds\nlevel,rounds\n1,101&102\n2,201|202\n";
+        std::string field =
+            "ID,RoundFactorGroupID,FieldShapeID,Mark\nfield,group,shape,mark\n1,1,1,\n2,2,1,30|50\n";
+        std::string shape = "ID,ResourceName,LoadMethod\nshape,scene,method\n1,Bake_Military,1\n";
+        std::string group = "ID,GroupID,TargetID\nentry,group,target\n1,1,101\n2,1,102\n3,2,201\n4,2,202\n";
+        std::string target =
+            "ID,ResourceName,CtrlAniSpeed,DieRule,ReID,TargetPos,TargetRot\n"
+            "target,template,speed,rule,successor,position,rotation\n"
+            "101,ring,1,0,0,0|0|40,0|0|0\n102,ring,1,1,103,0|0|40,0|0|0\n103,ring,1,0,0,0|0|40,0|0|0\n"
+            "201,ring,1,0,0,0|0|40,0|0|0\n202,ring,1,0,0,0|0|40,0|0|0\n"
+            "30,sign,1,0,0,5|0|30,0|0|0\n-30,sign,1,0,0,-5|0|30,0|0|0\n"
+            "50,sign,1,0,0,5|0|50,0|0|0\n-50,sign,1,0,0,-5|0|50,0|0|0\n";
+    };
+    RunResult Check(const Tables& t) {
+        const std::filesystem::path dir = TempDir() / "content";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "resources");
+        std::filesystem::create_directories(dir / "tables");
+        std::filesystem::copy_file(
+            std::string(KM_SOURCE_DIR) + "/tests/pipeline/content-check/fixture/layers.json",
+            dir / "layers.json");
+        const std::pair<const char*, const std::string*> files[] = {
+            {"ChallengeData", &t.challenge}, {"Level", &t.level},       {"FieldData", &t.field},
+            {"FieldShapeData", &t.shape},    {"TargetGroup", &t.group}, {"TargetData", &t.target},
+        };
+        for (const auto& [name, text] : files)
+            std::ofstream(dir / "tables" / (std::string(name) + ".csv")) << *text;
+        return RunTool(KM_CONTENT_CHECK_EXE, "--quiet \"" + dir.string() + "\"", TempDir() / "out.txt");
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+};
+
+TEST_F(LevelTablesTest, SoundLevelTablesPass) {
+    RunResult r = Check(Tables{});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(LevelTablesTest, EachBrokenRowIsReportedWithItsTableAndRow) {
+    struct Case {
+        const char* name;
+        std::string Tables::*table;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a successor cycle", &Tables::target, "103,ring,1,0,0", "103,ring,1,2,102",
+         "tables/TargetData.csv: /ID 102/ReID: the successor chain 102 -> 103 comes back to 102"},
+        {"a two-entry Condition", &Tables::challenge, "1,2,5,20|35|50", "1,2,5,20|35",
+         "tables/ChallengeData.csv: /ID 1/Condition: the thresholds \"20|35\" are not three or more"},
+        {"equal thresholds", &Tables::challenge, "20|35|45|70", "20|35|35|70",
+         "tables/ChallengeData.csv: /ID 2/Condition:"},
+        {"a group row without TargetData", &Tables::group, "4,2,202", "4,2,209",
+         "tables/TargetGroup.csv: /ID 4/TargetID: target 209 has no TargetData row"},
+        {"a Mark piece that is not an integer", &Tables::field, "30|50", "30|3x",
+         "tables/FieldData.csv: /ID 2/Mark: distance \"3x\" is not an integer"},
+        {"a missing distance sign", &Tables::field, "30|50", "30|70",
+         "tables/FieldData.csv: /ID 2/Mark: distance sign 70 has no TargetData row"},
+        {"a level without its field", &Tables::field, "2,2,1,30|50\n", "",
+         "tables/ChallengeData.csv: /ID 2: level 2 has no FieldData row"},
+        {"a field without its shape", &Tables::shape, "1,Bake_Military,1\n", "",
+         "tables/ChallengeData.csv: /ID 1: field shape 1 of level 1 has no FieldShapeData row"},
+        {"a group without rows", &Tables::field, "1,1,1,", "1,7,1,",
+         "tables/FieldData.csv: /ID 1/RoundFactorGroupID: group 7 needs a Level row"},
+        {"a round target outside its group", &Tables::level, "201|202", "201|101",
+         "tables/Level.csv: /ID 2/roundTargetIds: target 101 of round 1 is not in TargetGroup group 2"},
+        {"an unknown DieRule", &Tables::target, "201,ring,1,0", "201,ring,1,3",
+         "tables/TargetData.csv: /ID 201/DieRule: DieRule 3 is none of 0, 1, 2, 4"},
+        {"a successor that is also a group row", &Tables::target, "102,ring,1,1,103", "102,ring,1,1,101",
+         "tables/TargetData.csv: /ID 102/ReID: successor 101 is also a TargetGroup row"},
+        {"a two-value position", &Tables::target, "201,ring,1,0,0,0|0|40", "201,ring,1,0,0,0|40",
+         "tables/TargetData.csv: /ID 201/TargetPos: needs three values"},
+        {"a control clip speed of 0", &Tables::target, "202,ring,1", "202,ring,0",
+         "tables/TargetData.csv: /ID 202/CtrlAniSpeed:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables t;
+        Replace(t.*c.table, c.from, c.to);
+        RunResult r = Check(t);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(ContentCheckTest, AFolderWithoutResourcesIsAUsageError) {
     RunResult r = RunTool(KM_CONTENT_CHECK_EXE, "\"" + TempDir().string() + "\"", TempDir() / "out.txt");
     EXPECT_EQ(r.exitCode, 2);

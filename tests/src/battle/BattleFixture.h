@@ -10,13 +10,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "battle/StaticObjectManager.h"
+#include "data/TableData.h"
 #include "data/player/Player.h"
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
+#include "data/tables/DataReader.h"
 #include "engine/core/Trace.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/mvc/Mediator.h"
@@ -96,6 +99,24 @@ protected:
         auto result = DataManager::Stream2Config(bytes);
         ASSERT_TRUE(result.tables) << result.error;
         DataManager::Instance().csvData = std::move(result.tables);
+        TemplateFields();
+    }
+    // Every level of the content stands on the scene field; levels 2 and 3 of the loader's tests
+    // stand on fields that come as templates instead: shapes 2 and 3, "Field_Harbor_02" and "_03".
+    void TemplateFields() {
+        corvane::TableData& t = Tables();
+        for (int id : {2, 3}) {
+            corvane::FieldShapeDataDefine& shape = t.FieldShapeData.emplace_back();
+            shape.ID = id;
+            shape.ResourceName = "Field_Harbor_0" + std::to_string(id);
+            shape.EnvSoundName = "AMB_HARBOR";
+            shape.AttendAnim = {"Attend_01", "Attend_02"};
+            shape.LoadMethod = 0;
+            t.GetFieldDataByID(id)->FieldShapeID = id;
+        }
+        tabfile::ByteStream stream(std::span<const uint8_t>{});
+        tabfile::DataReader reader(stream);
+        ASSERT_TRUE(corvane::TableData::BuildIndexes(t, reader)) << stream.error;
     }
     corvane::TableData& Tables() { return *DataManager::Instance().csvData; }
 

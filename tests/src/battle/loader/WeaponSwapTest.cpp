@@ -70,8 +70,8 @@ TEST_F(WeaponSwapTest, TheWeaponAlreadyHeldIsReattachedInTheSameFrame) {
     for (const auto& h : held)
         EXPECT_NE(h.Get(), nullptr);
     ASSERT_TRUE(ArrowManager::HasInstance());
-    EXPECT_EQ(ArrowManager::Instance().totalArrows, 7) << "3 shots spent of 10";
-    EXPECT_EQ(ArrowManager::Instance().arrowID, Tables().GetWeaponByid(81)->baseArrowID);
+    EXPECT_EQ(ArrowManager::current()->requestedCount(), 7) << "3 shots spent of 10";
+    EXPECT_EQ(ArrowManager::current()->arrowID(), Tables().GetWeaponByid(81)->baseArrowID);
     EXPECT_EQ(player->weapon(), Tables().GetWeaponByid(81));
     EXPECT_EQ(shooter->armCtrl.Get(), SOM::goBlankWeapon1().Get()->GetComponent<ArmController>());
 }
@@ -191,13 +191,13 @@ TEST_F(WeaponSwapTest, SafeReuseDestroysTheArrowsOnTheModel) {
     arrow->GetTransform().SetParent(&muzzle->GetTransform(), false);
     km::GameObject* inner = km::GameObject::Create("Arrow");
     inner->GetTransform().SetParent(&arrow->GetTransform(), false);
-    ArrowManager::Instance();
+    ArrowManager::getInstance(1, 1);
     SOM::safeReuse();
     EXPECT_FALSE(ArrowManager::HasInstance());
     EXPECT_EQ(arrow->GetHandle().Get(), nullptr);
     EXPECT_NE(muzzle->GetHandle().Get(), nullptr);
     SOM::goWeapon1().Reset();
-    ArrowManager::Instance();
+    ArrowManager::getInstance(1, 1);
     SOM::safeReuse();
     EXPECT_FALSE(ArrowManager::HasInstance()) << "also without a held model";
 }

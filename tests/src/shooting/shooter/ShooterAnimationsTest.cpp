@@ -37,6 +37,10 @@ protected:
     void SetUp() override {
         ShootingTest::SetUp();
         CaptureTrace();
+        Tune();
+    }
+
+    static void Tune() {
         GamePredata& g = GamePredata::Instance();
         g.ShootingFocusDelay = kFocusDelay;
         g.EyeCamReadyFOV = kReadyFov;
@@ -75,7 +79,8 @@ protected:
         camera->curCamera = trackCam->GetHandleAs<km::Camera>();
         s->camTrack = camera->GetHandleAs<LocalMoveCamera>();
         auto* arm = make("Arm")->AddComponent<ArmController>();
-        arm->hasScope = scope;
+        Tune();  // a new arm publishes its own values
+        ArmController::hasScope() = scope;
         s->armCtrl = arm->GetHandleAs<ArmController>();
         arrowHolder = make("ArrowHolder");
         km::GameObject* arrowObj = km::GameObject::Create("Arrow");
@@ -330,6 +335,10 @@ protected:
         km::GameObject* box = Box(name, {0, 1.5f, z}, {1, 1, 0.2f});
         TargetObject* t = Target(box, TargetAttribs::ExistByRound);
         t->animator = box->AddComponent<km::Animator>()->GetHandleAs<km::Animator>();
+        auto* control = box->AddComponent<km::ClipPlayer>();  // the target's control clip
+        control->AddClip(std::make_shared<const km::AnimationClip>("move", 4.0f));
+        control->Play("move");
+        t->m_aniEventCtrl = control->GetHandleAs<km::ClipPlayer>();
         return t;
     }
     std::string LaunchLine() {
@@ -381,7 +390,8 @@ TEST_F(LookAtTargetTest, ARifleFollowsItsShotUnlessAHitIsAnAttackCue) {
         EXPECT_EQ(LaunchLine(), cue ? "shot launch eye" : "shot launch follow");
         if (!cue) {
             EXPECT_FLOAT_EQ(camera->curCamera->fieldOfView, kEyeFov);
-            EXPECT_FLOAT_EQ(t->animator->GetSpeed(), 0.0f) << "the round's animations are paused";
+            EXPECT_FLOAT_EQ(t->m_aniEventCtrl->GetState("move")->Speed(), 0.0f)
+                << "the round's animations are paused";
         }
         EXPECT_EQ(s->mArrowObj->mShootData, d) << "launched";
         km::GameObject::Destroy(s->GetGameObject());

@@ -26,6 +26,7 @@ namespace {
 
 class Field : public IBaseField {
 public:
+    void windTakeEffect(const glm::vec3&) override {}
     glm::vec3 sunDirection() const override { return {0.1f, -0.9f, 0.4f}; }
     glm::vec4 sunColor() const override { return {1.0f, 0.9f, 0.8f, 1.0f}; }
     glm::vec4 shadowColor() const override { return {0.2f, 0.2f, 0.3f, 0.5f}; }

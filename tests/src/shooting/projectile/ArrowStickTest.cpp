@@ -1,0 +1,150 @@
+// A projectile stuck into its final target: where the target parents it, which targets hide it or
+// keep it without marks, and the spark a stuck arrow sets off.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Layers.h"
+#include "shooting/projectile/ArrowDecals.h"
+#include "shooting/projectile/ArrowObject.h"
+#include "shooting/record/ShootData.h"
+#include "src/shooting/ShootingFixture.h"
+#include "targets/behaviours/TargetExplodEffect.h"
+
+namespace shootingtest {
+namespace {
+
+class ArrowStickTest : public ShootingTest {
+protected:
+    // An arrow with a decal object and a fading decal, on the layer "Arrow".
+    ArrowObject* Arrow() {
+        km::GameObject* root = km::GameObject::Create("Arrow");
+        root->SetActive(false);
+        const auto child = [&](const char* name) {
+            km::GameObject* c = km::GameObject::Create(name);
+            c->GetTransform().SetParent(&root->GetTransform(), false);
+            return c;
+        };
+        auto* a = root->AddComponent<ArrowObject>();
+        a->arrowHeader = child("Header")->GetHandle();
+        a->arrowAnim = child("Model")->AddComponent<km::ClipPlayer>()->GetHandleAs<km::ClipPlayer>();
+        a->decalEffect = child("Decal")->GetHandle();
+        km::GameObject* scar = child("Scar");
+        auto* image = scar->AddComponent<km::SpriteRenderer>();
+        auto* decals = scar->AddComponent<ArrowDecals>();
+        decals->image = image->GetHandleAs<km::SpriteRenderer>();
+        a->arrowDecals = decals->GetHandleAs<ArrowDecals>();
+        root->SetActive(true);
+        a->ChangeChildLayer("Arrow");
+        return a;
+    }
+    // A record whose last hit is on `t`'s collider.
+    ShootData HitOn(TargetObject* t, WeaponType weapon = WeaponType::Riflt) {
+        ShootData d = ShootData::GetData({0, 1.5f, 0}, {0, 1.5f, 40}, {0, 1.5f, 40}, {0, 1.5f, 20}, 0.1f,
+                                         EnvMaterials::wood, HitObjectType::Target, 0);
+        d.weaponType = weapon;
+        km::Collider* col = t->m_objShape->GetComponentInChildren<km::Collider>();
+        d.listResults->push_back(
+            ShootResult::GetData(t->ID(), {0, 0, 1}, {0, 1.5f, 39.9f}, 0.1f, -1, 10, col));
+        return d;
+    }
+};
+
+TEST_F(ArrowStickTest, ATargetTakesTheArrowUnderTheHitColliderElseItsRootElseItself) {
+    enum class Under { Collider, Root, Target };
+    for (const Under under : {Under::Collider, Under::Root, Under::Target}) {
+        SCOPED_TRACE(static_cast<int>(under));
+        km::GameObject* obj = Box("T", {0, 1.5f, 40}, {1, 1, 0.2f});
+        km::GameObject* root = km::GameObject::Create("root");
+        root->GetTransform().SetParent(&obj->GetTransform(), false);
+        TargetObject* t = Target(obj, TargetAttribs::ExistByRound);
+        if (under != Under::Target) t->m_transArrowRoot = root->GetHandle();
+        ArrowObject* a = Arrow();
+        a->GetTransform().SetPosition({1, 2, 3});
+        t->AttachArrow(a, under == Under::Collider ? obj->GetComponent<km::Collider>() : nullptr);
+        const km::Transform* expect = under == Under::Root ? &root->GetTransform() : &obj->GetTransform();
+        EXPECT_EQ(a->GetTransform().GetParent(), expect);
+        EXPECT_EQ(a->GetTransform().GetPosition(), glm::vec3(1, 2, 3)) << "world pose kept";
+        EXPECT_EQ(a->GetGameObject()->GetLayer(), km::Layers::NameToLayer("Default"));
+        EXPECT_EQ(a->arrowHeader->GetLayer(), km::Layers::NameToLayer("Default"));
+    }
+}
+
+TEST_F(ArrowStickTest, AStuckArrowIsHiddenOrMarkedByItsTarget) {
+    struct Case {
+        const char* name;
+        bool character;
+        int life;
+        bool shown;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"a plain target", false, 1, true, true},
+        {"a living character target", true, 1, false, false},
+        {"a dead character target", true, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TargetObject* t = Target(Box("T", {0, 1.5f, 40}, {1, 1, 0.2f}), TargetAttribs::ExistByRound);
+        if (c.character)
+            t->aniPlayer = t->m_objShape->AddComponent<TargetExplodEffect>()->GetHandleAs<AnimationPlayer>();
+        t->Life(c.life);
+        ArrowObject* a = Arrow();
+        a->final_to = t;
+        a->PlayHitAnimation(HitOn(t));
+        EXPECT_EQ(a->GetTransform().GetParent(), &t->m_objShape->GetTransform());
+        EXPECT_EQ(a->GetGameObject()->IsActiveSelf(), c.shown);
+        EXPECT_EQ(a->decalEffect->IsActiveSelf(), c.marks);
+        EXPECT_EQ(a->arrowDecals->GetGameObject()->IsActiveSelf(), c.marks);
+        if (c.marks) {
+            EXPECT_NEAR(a->decalEffect->GetTransform().GetPosition().z, 39.9f, 1e-4f);
+        }
+    }
+    // Without a final target nothing happens.
+    TargetObject* t = Target(Box("T", {0, 1.5f, 40}, {1, 1, 0.2f}), TargetAttribs::ExistByRound);
+    ArrowObject* a = Arrow();
+    a->PlayHitAnimation(HitOn(t));
+    EXPECT_EQ(a->GetTransform().GetParent(), nullptr);
+}
+
+TEST_F(ArrowStickTest, ASparkBlinksEveryTenthOfASecondForOnePointThreeSeconds) {
+    TargetObject* t = Target(Box("T", {0, 1.5f, 40}, {1, 1, 0.2f}), TargetAttribs::ExistByRound);
+    ArrowObject* a = Arrow();
+    t->AttachArrow(a, t->m_objShape->GetComponent<km::Collider>());
+    km::GameObject* spark = km::GameObject::Create("Spark");
+    spark->GetTransform().SetParent(&t->m_objShape->GetTransform(), false);
+    spark->SetActive(false);
+    t->sparkleOnCollision(a, 0);
+    EXPECT_FALSE(spark->IsActiveSelf()) << "shown from the next frame";
+    std::vector<bool> shown;
+    for (int f = 0; f < 90; ++f) {
+        Frames(1);
+        shown.push_back(spark->IsActiveSelf());
+    }
+    EXPECT_TRUE(shown[0]);
+    int flips = 0;
+    int lastFlip = 0;
+    for (size_t i = 1; i < shown.size(); ++i)
+        if (shown[i] != shown[i - 1]) {
+            ++flips;
+            lastFlip = static_cast<int>(i);
+        }
+    // Switched every 6 frames from the first showing; the switch due at 1.3 s leaves it shown.
+    EXPECT_EQ(flips, 12);
+    EXPECT_EQ(lastFlip, 72);
+    EXPECT_TRUE(shown.back());
+    // Not for a target that does not count.
+    t->isRealTarget = false;
+    spark->SetActive(false);
+    t->sparkleOnCollision(a, 0);
+    Frames(3);
+    EXPECT_FALSE(spark->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace shootingtest

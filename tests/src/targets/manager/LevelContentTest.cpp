@@ -1,0 +1,147 @@
+// The levels of the built content: level 2's targets loaded into their rounds as the shooting
+// view asks for them, its first round shown, and the field scene the levels use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "battle/match/ShootMediator.h"
+#include "battle/view/BaseShootView.h"
+#include "data/TableData.h"
+#include "data/tables/DataManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/core/SceneName.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/shooter/MissCollider.h"
+#include "src/targets/TargetsFixture.h"
+#include "targets/fields/MapPlugins.h"
+#include "targets/manager/TargetManager.h"
+#include "targets/model/TargetController.h"
+#include "targets/model/TargetObject.h"
+
+namespace targettest {
+namespace {
+
+class LevelContentTest : public TargetsTest {
+protected:
+    void SetUp() override {
+        TargetsTest::SetUp();
+        km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
+        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto result = DataManager::Stream2Config(bytes);
+        ASSERT_TRUE(result.tables) << result.error;
+        DataManager::Instance().csvData = std::move(result.tables);
+    }
+    corvane::TableData& Tables() { return *DataManager::Instance().csvData; }
+
+    // The match on `level` with its target root at the origin, and its targets loaded from the
+    // level's field row.
+    TargetManager& LoadLevel(int level) {
+        match_ = std::make_shared<ShootMediator>();
+        match_->CurPlayer = std::make_shared<PlayerInfo>();
+        match_->CurPlayer->choosenFieldID = level;
+        match_->challenge = Tables().GetChallengeDataByID(level);
+        km::GameObject* root = km::GameObject::Create("TargetGroup");
+        match_->baseView = root->AddComponent<BaseShootView>()->GetHandleAs<BaseShootView>();
+        match_->baseView->transTarget = root->GetHandle();
+        mgr_ = TargetManager::Instance(match_.get());
+        const corvane::FieldDataDefine* field = Tables().GetFieldDataByID(level);
+        EXPECT_NE(field, nullptr);
+        if (field) mgr_->load(field->RoundFactorGroupID, field->Mark, nullptr, GameType::TargetPractice);
+        return *mgr_;
+    }
+    static std::vector<int> Ids(const std::vector<TargetObject*>& list) {
+        std::vector<int> ids;
+        for (const TargetObject* t : list)
+            ids.push_back(t->m_targetData.ID);
+        return ids;
+    }
+
+    std::shared_ptr<ShootMediator> match_;
+    std::shared_ptr<TargetManager> mgr_;
+};
+
+TEST_F(LevelContentTest, LevelTwoLoadsItsMarksAndItsRoundWithTheSuccessorParked) {
+    TargetManager& mgr = LoadLevel(2);
+    EXPECT_EQ(Ids(mgr.roundTargets[-1]), std::vector<int>({30, -30, 50, -50}));
+    const std::vector<TargetObject*> round = mgr.roundTargets[0];
+    ASSERT_EQ(Ids(round), std::vector<int>({201, 202, 203, 204, 205}));
+    EXPECT_EQ(round[3]->nextTarObj, round[4]);
+    EXPECT_EQ(round[4]->getWorldPos(), glm::vec3(0, -50, -50));
+    EXPECT_FLOAT_EQ(mgr.Max_Tractor_Z(), 240.0f);
+    ASSERT_NE(mgr.missColl.Get(), nullptr);
+    EXPECT_FLOAT_EQ(mgr.missColl->GetTransform().GetLocalPosition().z, 350.0f);
+    EXPECT_EQ(Ids(mgr.targets).size(), 9u) << "nothing else loads";
+
+    mgr.showRoundTarget(0);
+    TargetObject* slide = round[1];
+    ASSERT_NE(slide->m_aniEventCtrl.Get(), nullptr);
+    EXPECT_TRUE(slide->animPlayed);
+    EXPECT_TRUE(slide->m_aniEventCtrl->IsPlaying(slide->getCtrlAnimName()));
+    corvane::TargetController* flyby = round[2]->targetCtrl.Get();
+    ASSERT_NE(flyby, nullptr);
+    EXPECT_TRUE(flyby->destoryTimerEnable);
+    EXPECT_FLOAT_EQ(flyby->_destoryCD, 6.0f);
+    TargetObject* parked = round[4];
+    EXPECT_EQ(parked->getWorldPos(), glm::vec3(0, -50, -50));
+    EXPECT_FALSE(parked->animPlayed);
+    EXPECT_TRUE(!parked->m_aniEventCtrl.Get() || !parked->m_aniEventCtrl->IsPlaying());
+    EXPECT_FALSE(parked->targetCtrl.Get() && parked->targetCtrl->destoryTimerEnable);
+}
+
+TEST_F(LevelContentTest, EveryLevelLoadsARoundOfTargetsOnItsFieldScene) {
+    for (const corvane::ChallengeDataDefine& challenge : Tables().ChallengeData) {
+        SCOPED_TRACE(challenge.ID);
+        const corvane::FieldDataDefine* field = Tables().GetFieldDataByID(challenge.ID);
+        ASSERT_NE(field, nullptr);
+        const corvane::FieldShapeDataDefine* shape = Tables().GetFieldShapeDataByID(field->FieldShapeID);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_TRUE(SceneName::isShootingScene(shape->ResourceName)) << shape->ResourceName;
+        TargetManager& mgr = LoadLevel(challenge.ID);
+        EXPECT_FALSE(mgr.roundTargets[0].empty());
+        EXPECT_FALSE(mgr.checkRoundTarget(0)) << "the first round has something to shoot";
+    }
+}
+
+TEST_F(LevelContentTest, TheMilitaryFieldSceneHasItsPluginSunAndGround) {
+    km::SceneManager::LoadScene("Bake_Military");
+    km::GameObject* field = km::GameObject::Find("GoField");
+    ASSERT_NE(field, nullptr);
+    auto* plugin = field->GetComponent<HarbourPlugin>();
+    ASSERT_NE(plugin, nullptr);
+    plugin->EnsureStarted();
+    km::Light* sun = km::RenderSettings::GetSun();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(plugin->sun.Get(), sun);
+    EXPECT_EQ(plugin->sunDirection(), sun->GetTransform().Forward());
+    EXPECT_EQ(plugin->shadowColor(), glm::vec4(0, 0, 0, 0.24f));
+    ASSERT_NE(plugin->sky_mat, nullptr);
+    EXPECT_TRUE(plugin->sky_mat->IsKeywordEnabled("_FANCY_STUFF"));
+
+    km::GameObject* ground = Child(field, "ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetLayer(), km::Layers::NameToLayer("Ground"));
+    EXPECT_EQ(ground->GetTag(), "sand");
+    auto* floor = ground->GetComponent<km::BoxCollider>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_FLOAT_EQ(ground->GetTransform().GetPosition().y + floor->GetCenter().y + floor->GetSize().y / 2,
+                    0.0f)
+        << "the floor's top";
+    std::vector<km::Collider*> colliders;
+    for (km::GameObject* root : km::SceneManager::GetActiveScene()->GetRootObjects())
+        root->GetComponentsInChildren<km::Collider>(colliders, true);
+    EXPECT_EQ(colliders, std::vector<km::Collider*>({floor})) << "nothing else for a shot to hit";
+    for (const char* tag : {"FxTemporaire", "amsound"})
+        EXPECT_NE(km::GameObject::FindWithTag(tag), nullptr) << tag;
+}
+
+}  // namespace
+}  // namespace targettest
