@@ -240,11 +240,13 @@ int RecyclingList::InsertAt(int index) {
 
 void RecyclingList::UpdateItems() {
     if (!onItemFrame) return;
-    std::vector<Handle<GameObject>> items;
+    // A copy, since a hook may make or destroy items; kept between frames so that the call does
+    // not allocate once the pool has its size.
+    frameItems_.clear();
     for (const Slot& s : pool_)
-        items.push_back(s.item);
-    for (const Handle<GameObject>& h : items)
-        if (GameObject* o = h.Get()) onItemFrame(*o);
+        frameItems_.push_back(s.item);
+    for (size_t i = 0; i < frameItems_.size(); ++i)
+        if (GameObject* o = frameItems_[i].Get()) onItemFrame(*o);
 }
 
 void RecyclingList::SetSeat(float seat) {

@@ -107,6 +107,7 @@ private:
     void EndMove();
 
     std::vector<Slot> pool_;
+    std::vector<Handle<GameObject>> frameItems_;
     int count_ = 0;
     int first_ = -1;
     int last_ = -1;
