@@ -115,8 +115,10 @@ void LevelsMaker::Refresh(int toLevel) {
         centerTransfrom = centre ? centre->GetHandle() : km::Handle<km::GameObject>();
     }
     std::vector<km::Handle<LevelItem>> cells = levelItems;
+    // Spare cells never given an entry have nothing to show (and keep their template name).
     for (const km::Handle<LevelItem>& h : cells)
-        if (LevelItem* cell = h.Get()) cell->UpdateView(cell->itemData, cell->globalSeat);
+        if (LevelItem* cell = h.Get())
+            if (cell->globalSeat >= 0) cell->UpdateView(cell->itemData, cell->globalSeat);
 }
 
 LevelItem* LevelsMaker::FindCell(int level) const {
