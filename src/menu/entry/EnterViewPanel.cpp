@@ -12,6 +12,7 @@
 #include "data/player/Player.h"
 #include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -68,13 +69,13 @@ EnterViewPanel* EnterViewPanel::OnLevelEnter(int32_t level) {
     corvane::TableData* tables = Tables();
     entry.challengeData = tables ? tables->GetChallengeDataByID(level) : nullptr;
     panel->showEnterView(entry, nullptr);
+    if (km::GameObject* controller = km::GameObject::FindWithTag("GameController"))
+        obj->GetTransform().SetParent(controller->GetTransform().GetParent(), false);
     if (km::RectTransform* rect = km::GetRectTransform(obj)) {
-        if (km::GameObject* controller = km::GameObject::FindWithTag("GameController"))
-            rect->SetParent(controller->GetTransform()->GetParent(), false);
         rect->SetAnchorMin({0.0f, 0.0f});
         rect->SetAnchorMax({1.0f, 1.0f});
-        rect->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
+    obj->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     return panel;
 }
 
@@ -99,9 +100,14 @@ void EnterViewPanel::Awake() {
 
 void EnterViewPanel::BindRollerResult() {
     RandomDrawManager* roller = randomManager.Get();
+    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
+    // The roller's own button (usable at the award level) rolls like the panel's.
+    if (km::Button* roll = roller ? roller->btnRoll.Get() : nullptr)
+        roll->OnClick().Add([me] {
+            if (EnterViewPanel* p = me.Get()) p->OnClickAd();
+        });
     RandomRewardExhibition* view = roller ? roller->exhibition.Get() : nullptr;
     if (!view) return;
-    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
     view->onEnter = [me] {
         if (EnterViewPanel* p = me.Get()) p->OnClickEnter();
     };

@@ -4,6 +4,7 @@
 
 #include "data/TableData.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
@@ -15,13 +16,13 @@ void ChallengeItem::OnLevelEnter() {
     EnterViewPanel* panel = obj ? obj->GetComponent<EnterViewPanel>() : nullptr;
     if (!panel) return;
     panel->showEnterView(wrapperData, itemworker_);
+    if (km::GameObject* controller = km::GameObject::FindWithTag("GameController"))
+        obj->GetTransform().SetParent(controller->GetTransform().GetParent(), false);
     if (km::RectTransform* rect = km::GetRectTransform(obj)) {
-        if (km::GameObject* controller = km::GameObject::FindWithTag("GameController"))
-            rect->SetParent(controller->GetTransform()->GetParent(), false);
         rect->SetAnchorMin({0.0f, 0.0f});
         rect->SetAnchorMax({1.0f, 1.0f});
-        rect->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
+    obj->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 
 KM_COMPONENT(ChallengeItem, "ChallengeItem", km::Field("id", &ChallengeItem::id),

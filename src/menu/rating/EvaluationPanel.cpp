@@ -5,6 +5,7 @@
 
 #include "data/texts/MultipleLanguagesInfo.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/platform/Device.h"
 #include "frame/startup/Global.h"
 #include "menu/map/ChallengeItem.h"
@@ -35,9 +36,9 @@ void SetButtonSprite(const km::Handle<km::Button>& button, const km::SpriteRef& 
 
 void EvaluationPanel::Awake() {
     btnStarList.clear();
-    if (km::Transform* stars = node_star_btn.Get())
-        for (int i = 0; i < stars->GetChildCount(); ++i)
-            if (km::Button* b = stars->GetChild(i)->GetGameObject()->GetComponent<km::Button>())
+    if (km::GameObject* stars = node_star_btn.Get())
+        for (int i = 0; i < stars->GetTransform().GetChildCount(); ++i)
+            if (km::Button* b = stars->GetTransform().GetChild(i)->GetGameObject()->GetComponent<km::Button>())
                 btnStarList.push_back(b->GetHandleAs<km::Button>());
     SetButtonSprite(btn_rate, btn_gray);
     SetText(inviteTxt, Texts().inviteLanguage);
@@ -76,8 +77,7 @@ void EvaluationPanel::OnSelectStar(km::GameObject* star) {
     }
     selectIndex = n + 1;
     for (size_t i = 0; i < imgStarList.size(); ++i)
-        if (km::Transform* img = imgStarList[i].Get())
-            img->GetGameObject()->SetActive(static_cast<int>(i) <= n);
+        if (km::GameObject* img = imgStarList[i].Get()) img->SetActive(static_cast<int>(i) <= n);
 }
 
 void EvaluationPanel::OnClickRate() {

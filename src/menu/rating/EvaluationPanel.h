@@ -14,7 +14,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,10 +26,10 @@ public:
     int32_t selectIndex = 0;
     km::Handle<km::Button> btn_bg;
     km::Handle<km::Button> btn_RateOnStore;
-    km::Handle<km::Transform> node_star_btn;
-    km::Handle<km::Transform> node_star_img;
+    km::Handle<km::GameObject> node_star_btn;
+    km::Handle<km::GameObject> node_star_img;
     std::vector<km::Handle<km::Button>> btnStarList;
-    std::vector<km::Handle<km::Transform>> imgStarList;
+    std::vector<km::Handle<km::GameObject>> imgStarList;
     std::vector<int32_t> popUplevels;
     km::Handle<ChallengeItem> item;
     int32_t level = 0;

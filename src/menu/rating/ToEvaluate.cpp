@@ -5,6 +5,7 @@
 #include "battle/StaticObjectManager.h"
 #include "data/TableData.h"
 #include "data/progress/PlayerProxy.h"
+#include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
 #include "data/texts/MultipleLanguagesInfo.h"
 #include "engine/content/ComponentRegistry.h"
