@@ -38,7 +38,8 @@ void EvaluationPanel::Awake() {
     btnStarList.clear();
     if (km::GameObject* stars = node_star_btn.Get())
         for (int i = 0; i < stars->GetTransform().GetChildCount(); ++i)
-            if (km::Button* b = stars->GetTransform().GetChild(i)->GetGameObject()->GetComponent<km::Button>())
+            if (km::Button* b =
+                    stars->GetTransform().GetChild(i)->GetGameObject()->GetComponent<km::Button>())
                 btnStarList.push_back(b->GetHandleAs<km::Button>());
     SetButtonSprite(btn_rate, btn_gray);
     SetText(inviteTxt, Texts().inviteLanguage);

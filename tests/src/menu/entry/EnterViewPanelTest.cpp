@@ -11,12 +11,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/widgets/EmptyGraphic.h"
-#include "frame/startup/Global.h"
 #include "frame/res/UnPackTemplates.h"
+#include "frame/startup/Global.h"
 #include "menu/rating/ToEvaluate.h"
 #include "services/ContrastTest.h"
 #include "src/menu/entry/EntryFixture.h"
+#include "ui/widgets/EmptyGraphic.h"
 
 namespace entrytest {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(EnterViewPanelTest, EachEntryShowsItsCaptionStripeWeaponAndRollerState) {
     const Case cases[] = {
         {"locked", 12, false, "STAGE 12", false, "commonWeapon", true, true, true, "EnterLevelAniDefault"},
         {"award level", 13, false, "STAGE 13", false, "commonWeapon", true, false, false, "EnterLevelAni_1"},
-        {"award level, rolled", 13, true, "STAGE 13", false, "commonWeapon", true, true, false, "EnterLevelAni_1"},
+        {"award level, rolled", 13, true, "STAGE 13", false, "commonWeapon", true, true, false,
+         "EnterLevelAni_1"},
         {"paid", 14, false, "STAGE 14", false, "commonWeapon", false, true, true, "EnterLevelAni_1"},
         {"time row", 15, false, "STAGE 15", true, "sprayer", false, true, true, "EnterLevelAni_1"},
         {"no row", 9999, false, "", false, "gatlin", true, true, true, "EnterLevelAniDefault"},
@@ -95,7 +96,8 @@ TEST_F(EnterViewPanelTest, ThePanelIsAFullScreenObjectAboveTheOverlayThatSurvive
     RandomRewardExhibition* view = Roller(p)->exhibition.Get();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->btn_enter.Get(), nullptr);
-    EXPECT_EQ(root.Find("randomManager/randomExhibition/btn_enter")->GetGameObject(), view->btn_enter.Get()->GetGameObject());
+    EXPECT_EQ(root.Find("randomManager/randomExhibition/btn_enter")->GetGameObject(),
+              view->btn_enter.Get()->GetGameObject());
     EXPECT_NE(root.Find("blocker")->GetGameObject()->GetComponent<tarvo::NoDrawingRayCast>(), nullptr);
     km::SceneManager::LoadScene("Empty");
     Step();
@@ -164,9 +166,9 @@ TEST_F(EnterViewPanelTest, APaidRollWithoutAnAdFacadeReportsAtOnceAndTipsAfterTh
     Step();
     Clear();
     ASSERT_TRUE(Press(p->btnAD));
-    const Strings report{
-        fmt::format("analytics EVT_REWARDEDAD_SUCCESS groupID={} TYPE=Roller LEVEL=14", ContrastTest::GroupId()),
-        "analytics EVT_RWD_Roller"};
+    const Strings report{fmt::format("analytics EVT_REWARDEDAD_SUCCESS groupID={} TYPE=Roller LEVEL=14",
+                                     ContrastTest::GroupId()),
+                         "analytics EVT_RWD_Roller"};
     EXPECT_EQ(Kinds({"analytics"}), report);
     EXPECT_FALSE(Usable(p->btnPlay));
     EXPECT_TRUE(p->loading.Get()->IsActiveSelf());
@@ -251,9 +253,9 @@ TEST_F(EnterViewPanelTest, PlayPressedInTwoFramesEntersOnce) {
     Step();
     Clear();
     ASSERT_TRUE(Press(p->btnPlay));
+    km::FrameLoop::Step(1, 0.005);  // a fast frame, inside the gate's wait
     EXPECT_EQ(Kinds({"event"}), Strings{}) << "the gate answers a little later";
-    Step();
-    Press(p->btnPlay);
+    EXPECT_FALSE(Press(p->btnPlay)) << "one press per panel";
     Seconds(1);
     EXPECT_EQ(Kinds({"event", "analytics EventLevelStart"}),
               (Strings{"event Blur", "event START", "analytics EventLevelStart Level=14"}));
@@ -270,7 +272,7 @@ TEST_F(EnterViewPanelTest, PlayWithALoaderLoadsTheLevelOnceAndCloses) {
     Step();
     Clear();
     ASSERT_TRUE(Press(p->btnPlay));
-    Step();
+    km::FrameLoop::Step(1, 0.005);
     Press(p->btnPlay);
     Seconds(0.5);
     EXPECT_EQ(Lines("battle load"), Strings{"battle load 14 0 False"});

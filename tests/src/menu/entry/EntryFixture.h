@@ -27,7 +27,9 @@ protected:
         Step(frames);
     }
     static bool Press(const km::Handle<km::Button>& b) { return b.Get() && b.Get()->Press(); }
-    static bool Shown(const km::Handle<km::Button>& b) { return b.Get() && b.Get()->GetGameObject()->IsActiveSelf(); }
+    static bool Shown(const km::Handle<km::Button>& b) {
+        return b.Get() && b.Get()->GetGameObject()->IsActiveSelf();
+    }
     static bool Usable(const km::Handle<km::Button>& b) { return b.Get() && b.Get()->interactable; }
     static RandomDrawManager* Roller(EnterViewPanel* p) { return p->randomManager.Get(); }
     static bool Playing(const km::Handle<km::ClipPlayer>& player, const char* clip) {

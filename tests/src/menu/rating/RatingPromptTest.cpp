@@ -110,39 +110,44 @@ protected:
         std::string stars;
         std::string images;
         for (int i = 0; i < 5; ++i) {
-            stars += std::string(i ? "," : "") + R"({"name": ")" + std::to_string(i) +
-                     R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
+            stars +=
+                std::string(i ? "," : "") + R"({"name": ")" + std::to_string(i) +
+                R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
             images += std::string(i ? "," : "") + R"({"name": "img)" + std::to_string(i) +
                       R"(", "active": false, "components": [{"type": "RectTransform"}]})";
         }
         std::string refs;
-        for (int i = 0; i < 5; ++i) refs += std::string(i ? "," : "") + R"({"ref": "imgs/img)" + std::to_string(i) + R"("})";
+        for (int i = 0; i < 5; ++i)
+            refs += std::string(i ? "," : "") + R"({"ref": "imgs/img)" + std::to_string(i) + R"("})";
         const auto button = [](const char* name) {
             return std::string(R"({"name": ")") + name +
                    R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
         };
         const auto text = [](const char* name) {
-            return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Text"}]})";
+            return std::string(R"({"name": ")") + name +
+                   R"(", "components": [{"type": "RectTransform"}, {"type": "Text"}]})";
         };
-        AddTemplate("UnPack/TestEvaluationPanel",
-                    R"({"name": "TestEvaluationPanel", "components": [{"type": "RectTransform"},
+        AddTemplate(
+            "UnPack/TestEvaluationPanel",
+            R"({"name": "TestEvaluationPanel", "components": [{"type": "RectTransform"},
                         {"type": "EvaluationPanel", "fields": {"btn_rate": {"ref": "btn_rate"},
                           "btn_bg": {"ref": "btn_bg"}, "btn_RateOnStore": {"ref": "feedBack/btn_RateOnStore"},
                           "node_star_btn": {"ref": "stars"}, "imgStarList": [)" +
-                        refs + R"(], "feedback_text": {"ref": "feedBack/feedback_text"},
+                refs + R"(], "feedback_text": {"ref": "feedBack/feedback_text"},
                           "btn_text": {"ref": "feedBack/btn_text"}, "inviteTxt": {"ref": "inviteTxt"},
                           "rateTxt": {"ref": "rateTxt"}, "text": {"ref": "feedBack/text"},
                           "arrow": {"ref": "feedBack/arrow"}, "feedBack": {"ref": "feedBack"},
                           "hintAni": {"ref": "hint"}}}],
                       "children": [)" +
-                        button("btn_rate") + "," + button("btn_bg") + "," + text("inviteTxt") + "," + text("rateTxt") +
-                        R"(, {"name": "stars", "components": [{"type": "RectTransform"}], "children": [)" + stars +
-                        R"(]}, {"name": "imgs", "components": [{"type": "RectTransform"}], "children": [)" + images +
-                        R"(]}, {"name": "hint", "components": [{"type": "RectTransform"}, {"type": "Animation",
+                button("btn_rate") + "," + button("btn_bg") + "," + text("inviteTxt") + "," +
+                text("rateTxt") +
+                R"(, {"name": "stars", "components": [{"type": "RectTransform"}], "children": [)" + stars +
+                R"(]}, {"name": "imgs", "components": [{"type": "RectTransform"}], "children": [)" + images +
+                R"(]}, {"name": "hint", "components": [{"type": "RectTransform"}, {"type": "Animation",
                           "fields": {"playAutomatically": false, "clips": ["UnPack/Anim/ClickHintAni"]}}]},
                         {"name": "feedBack", "active": false, "components": [{"type": "RectTransform"}], "children": [)" +
-                        button("btn_RateOnStore") + "," + text("feedback_text") + "," + text("btn_text") +
-                        R"(, {"name": "text", "components": [{"type": "RectTransform"}]},
+                button("btn_RateOnStore") + "," + text("feedback_text") + "," + text("btn_text") +
+                R"(, {"name": "text", "components": [{"type": "RectTransform"}]},
                              {"name": "arrow", "components": [{"type": "RectTransform"}]}]}]})");
         GameObject* obj = UnPackTemplates::Instantiate("UnPack/TestEvaluationPanel");
         EXPECT_NE(obj, nullptr);
@@ -178,7 +183,8 @@ TEST_F(EvaluationPanelTest, StarsDecideWhatTheStoreButtonAndTheBackgroundDo) {
         EXPECT_EQ(p->rateTxt.Get()->GetText(), "Rate It");
         Star(p, c.stars - 1);
         EXPECT_EQ(p->selectIndex, c.stars);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(p->imgStarList[i].Get()->IsActiveSelf(), i < c.stars);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(p->imgStarList[i].Get()->IsActiveSelf(), i < c.stars);
         const size_t urls = km::Application::OpenedURLs().size();
         Clear();
         if (c.background) {
@@ -189,13 +195,15 @@ TEST_F(EvaluationPanelTest, StarsDecideWhatTheStoreButtonAndTheBackgroundDo) {
             EXPECT_EQ(p->text.Get()->IsActiveSelf(), c.stars == 5);
             EXPECT_EQ(p->arrow.Get()->IsActiveSelf(), c.stars != 5);
             EXPECT_EQ(p->feedback_text.Get()->GetText(),
-                      c.stars == 5 ? "Thank you for rating, please rate us."
-                                   : "Thank you for your rating and we will keep improving the quality of the game.");
+                      c.stars == 5
+                          ? "Thank you for rating, please rate us."
+                          : "Thank you for your rating and we will keep improving the quality of the game.");
             ASSERT_TRUE(p->btn_RateOnStore.Get()->Press());
         }
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_EQ(km::Application::OpenedURLs().size(), urls + (c.storePage ? 1 : 0));
-        EXPECT_EQ(Lines("analytics"), Strings{std::string("analytics EVT_REVIEW_GAME LEVEL=5 GO_AHEADID=") + c.goAhead});
+        EXPECT_EQ(Lines("analytics"),
+                  Strings{std::string("analytics EVT_REVIEW_GAME LEVEL=5 GO_AHEADID=") + c.goAhead});
         Step();
         EXPECT_EQ(Find("TestEvaluationPanel(Clone)"), nullptr);
     }
