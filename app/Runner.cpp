@@ -33,6 +33,7 @@
 #include "frame/async/AsyncTask.h"
 #include "frame/res/CopyOnInstall.h"
 #include "frame/startup/GameEntry.h"
+#include "localsdk/LocalSdk.h"
 
 namespace km::app {
 
@@ -109,7 +110,8 @@ int Run(const RunnerOptions& options) {
         if (auto language = SystemLanguageFromName(options.language))
             Device::Settings().systemLanguage = *language;
     }
-    if (!StartServices(persist, install, options.seed, options.scene.empty() ? kStartScene : options.scene)) {
+    if (!StartServices(persist, install, options.seed, options.scene.empty() ? kStartScene : options.scene,
+                       options.sdk)) {
         Log::Reset();
         return 2;
     }
@@ -130,7 +132,7 @@ int Run(const RunnerOptions& options) {
 }
 
 bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
-                   const std::string& scene) {
+                   const std::string& scene, const localsdk::Settings& sdk) {
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
     // The layers come first: looking the scene up reads its document.
@@ -161,6 +163,10 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     });
     // The worker runs in lockstep with the frames, so traces repeat exactly.
     AsyncTask::SetLockstep(true);
+    // The platform SDK's stand-in, in step with the frames too.
+    localsdk::Settings sdkSettings = sdk;
+    sdkSettings.seed = seed;
+    localsdk::LocalSdk::Install(sdkSettings);
     SceneManager::LoadScene(scene);
     return true;
 }
@@ -187,6 +193,7 @@ void Finish() {
     }
     // Routines still waiting (the splash loop, loaders) are destroyed, their locals with them.
     Routines::Reset();
+    localsdk::LocalSdk::Uninstall();
 }
 
 }  // namespace km::app

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "localsdk/SdkSettings.h"
 
 namespace km {
 class InputScriptPlayer;
@@ -25,6 +28,7 @@ struct RunnerOptions {
     std::string language;  // empty: English  // print the active UI tree after the last frame
     std::string logFile;
     std::string executablePath;
+    localsdk::Settings sdk;  // --sdk KEY=VALUE (localsdk/SdkSettings.h); its seed is --seed
 };
 
 // Default number of frames when neither --frames nor --seconds is given.
@@ -49,8 +53,9 @@ int Run(const RunnerOptions& options);
 
 // The parts of Run, for tests. StartServices loads `scene` last; false (one line on standard
 // error, nothing loaded) when no scene has that name.
+// The local SDK is installed with `sdk` (seeded with `seed`) before the scene loads.
 bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
-                   const std::string& scene = kStartScene);
+                   const std::string& scene = kStartScene, const localsdk::Settings& sdk = {});
 // Steps the frames; returns the frames run, or -1 when the input script failed.
 int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input = nullptr);
 void Finish();

@@ -6,6 +6,7 @@
 
 #include "app/Runner.h"
 #include "engine/platform/SystemLanguage.h"
+#include "localsdk/SdkSettings.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");
     cli.add_flag("--dump-ui", options.dumpUi, "Print the active UI tree after the last frame");
     cli.add_option("--log", options.logFile, "Append log lines to this file");
+    std::vector<std::string> sdkOptions;
+    cli.add_option("--sdk", sdkOptions, "A setting of the local SDK, KEY=VALUE (repeatable; see the README)")
+        ->take_all()
+        ->allow_extra_args(false);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -61,6 +66,13 @@ int main(int argc, char** argv) {
         std::string what = e.what();
         std::fprintf(stderr, "kestrelmark: %s (see --help)\n", what.c_str());
         return 2;
+    }
+    for (const std::string& o : sdkOptions) {
+        std::string why;
+        if (!localsdk::ApplyOption(o, options.sdk, why)) {
+            std::fprintf(stderr, "kestrelmark: %s\n", why.c_str());
+            return 2;
+        }
     }
     options.executablePath = argv[0];
     return km::app::Run(options);

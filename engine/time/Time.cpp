@@ -22,6 +22,7 @@ struct TimeState {
     int stepsThisFrame = 0;
     bool inFixed = false;
     double timeScale = 1.0;
+    bool gameClockHeld = false;
     int64_t frame = 0;
     std::unique_ptr<WallClock> wall = std::make_unique<FixedWallClock>();
 };
@@ -133,11 +134,19 @@ void Time::SetWallClock(std::unique_ptr<WallClock> clock) {
     State().wall = clock ? std::move(clock) : std::make_unique<FixedWallClock>();
 }
 
+void Time::SetGameClockHeld(bool held) {
+    State().gameClockHeld = held;
+}
+
+bool Time::GameClockHeld() {
+    return State().gameClockHeld;
+}
+
 void Time::BeginFrame(double unscaledDt) {
     auto& s = State();
     ++s.frame;
     s.unscaledDt = unscaledDt;
-    s.dt = unscaledDt * s.timeScale;
+    s.dt = s.gameClockHeld ? 0.0 : unscaledDt * s.timeScale;
     s.realTime += unscaledDt;
     s.gameTime += s.dt;
     s.accumulator += s.dt;

@@ -90,6 +90,11 @@ public:
     static void SetMaxFixedStepsPerFrame(int steps);
     static double TimeScale();
     static void SetTimeScale(double scale);  // >= 0, else one log line
+    // While held, frames add no game time (the time step is 0, whatever the time scale, which
+    // keeps its value); real time and the frame count go on. What a phone does while a
+    // full-screen overlay covers the game. Off by default and after a reset.
+    static void SetGameClockHeld(bool held);
+    static bool GameClockHeld();
     static int64_t FrameCount();
 
     static bool Reached(double now, double due) { return now + kDueTolerance >= due; }

@@ -352,11 +352,40 @@ TEST_F(RunnerTest, ARunEndsWithItsSummaryUnlessQuiet) {
 }
 
 TEST_F(RunnerTest, WrongArgumentsExitWithCode2) {
-    for (const char* args : {"--frames -1", "--dt 0", "--frames 3 --seconds 1", "--no-such-option",
-                             "--language Klingon", "--frames 2.5"}) {
+    for (const char* args :
+         {"--frames -1", "--dt 0", "--frames 3 --seconds 1", "--no-such-option", "--language Klingon",
+          "--frames 2.5", "--sdk fill=maybe", "--sdk initDelay=-1", "--sdk nokey", "--sdk colour=red"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunKestrelmark(Persist() + " " + args).code, 2);
     }
+}
+
+TEST_F(RunnerTest, TheBridgeStartsTheLocalSdkBeforeStartUpAndReportsTheGroup) {
+    Result r = RunKestrelmark(Persist() + " --frames 120 --trace");
+    ASSERT_EQ(r.code, 0);
+    const auto lines = Lines(r.out);
+    const int init = Find(lines, "sdk initRavelt");
+    const int group = Find(lines, "analytics logABTesting 8");
+    const int startup = Find(lines, "notify startup");
+    const int network = Find(lines, "sdk triggerNetworkInitialized");
+    ASSERT_GE(init, 0) << r.out;
+    ASSERT_GT(network, 0) << r.out;
+    EXPECT_LT(init, startup);
+    EXPECT_LT(group, startup);
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(network)]), FrameOf(lines[static_cast<size_t>(init)]) + 31)
+        << "half a second after the start";
+    EXPECT_EQ(r.out.find(" error "), std::string::npos) << r.out;
+    const std::string journal = ReadFile(TempDir() / "localsdk" / "analytics.jsonl");
+    EXPECT_NE(journal.find(R"("method":"logABTesting","args":["8"])"), std::string::npos) << journal;
+
+    const auto fresh = TempDir() / "fresh";
+    const auto off = TempDir() / "off";
+    Result again = RunKestrelmark("--persist " + fresh.string() + " --frames 120 --trace");
+    EXPECT_EQ(again.out, r.out) << "two runs on fresh folders print the same trace";
+    Result noInit = RunKestrelmark("--persist " + off.string() + " --frames 120 --trace --sdk init=off");
+    ASSERT_EQ(noInit.code, 0);
+    EXPECT_NE(noInit.out.find("sdk initRavelt"), std::string::npos);
+    EXPECT_EQ(noInit.out.find("triggerNetworkInitialized"), std::string::npos) << noInit.out;
 }
 
 TEST_F(RunnerTest, DumpUiPrintsTheActiveScreensAfterTheLastFrame) {

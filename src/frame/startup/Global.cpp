@@ -32,7 +32,7 @@
 #include "menu/PhysicalContrl.h"
 #include "services/ContrastTest.h"
 #include "services/GMS.h"
-#include "services/RaveltProxy.h"
+#include "services/bridge/RaveltProxy.h"
 #include "shooting/tuning/GamePredata.h"
 #include "ui/UIManager.h"
 
