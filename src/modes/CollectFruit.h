@@ -20,6 +20,10 @@ public:
     int collected = 0;
 
     void OnTargetDead(TargetObject* target, const ShootResult* hit);
+    // The running level has fruit goals / none is pending and one is complete. No level has fruit
+    // goals yet, so both answer false.
+    static bool IsCollectFruitChallenge() { return false; }
+    static bool IsAllComplete() { return false; }
 
     void Awake() override;
     void OnDestroy() override;

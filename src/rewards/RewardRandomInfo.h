@@ -17,4 +17,6 @@ public:
     static int32_t GetRewardItemID_stage(int32_t stageID);
     // None for ids up to 0, RewardWeapon for 1..99, RewardBuff from 100 on.
     static LotteryResults GetRewardType(int32_t id);
+    // The kind of the level's stored result.
+    static LotteryResults CheckReward(int32_t level) { return GetRewardType(GetRewardItemID(level)); }
 };

@@ -12,12 +12,19 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/arm/views/NewModelArmView.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
@@ -223,10 +230,11 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     }
 }
 
-// Ten shots in one run: the range re-arms after each end of track, and each shot ends once.
-TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
+// The challenge's seven shots in one run: the range re-arms after each end of track, and each shot
+// ends once.
+TEST_F(TestRangeRunTest, SevenShotsEndOncePerShot) {
     const std::string args =
-        "--scene TestRange --frames 3200 --trace --input " + Script("testrange-ten-shots.input");
+        "--scene TestRange --frames 2300 --trace --input " + Script("testrange-seven-shots.input");
     const RunResult r = Kestrelmark(args);
     ASSERT_EQ(r.code, 0) << r.err;
     // The flight lines of each shot, from its launch to the next launch.
@@ -235,7 +243,7 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
         if (s.second.rfind("shot launch ", 0) == 0) flights.emplace_back();
         if (!flights.empty()) flights.back().push_back(s);
     }
-    ASSERT_EQ(flights.size(), 10u) << ::testing::PrintToString(Shots(r));
+    ASSERT_EQ(flights.size(), 7u) << ::testing::PrintToString(Shots(r));
     const auto frameOf = [](const std::vector<Shot>& f, std::string_view line, bool last = false) {
         int at = -1;
         for (const Shot& s : f)
@@ -259,8 +267,8 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
         EXPECT_EQ(frameOf(flights[c.shot], "shot end") - frameOf(flights[c.shot], "shot land"),
                   c.afterLanding);
     }
-    // Shotgun (shots 6 to 9): the end comes before the landing, the frame after the last hit.
-    for (size_t i = 6; i < 10; ++i) {
+    // Shotgun (shots 3 to 6): the end comes before the landing, the frame after the last hit.
+    for (size_t i = 3; i < 7; ++i) {
         SCOPED_TRACE(i);
         const std::vector<Shot>& f = flights[i];
         size_t end = 0, land = 0;
@@ -274,10 +282,72 @@ TEST_F(TestRangeRunTest, TenShotsEndOncePerShot) {
             EXPECT_EQ(f[end].first, lastHit + 1);
         }
     }
-    EXPECT_GE(frameOf(flights[6], "shot hit "), 0) << "the shotgun on lane 1 hits";
+    EXPECT_GE(frameOf(flights[3], "shot hit "), 0) << "the shotgun on lane 1 hits";
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
     EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// Rifle 81 (a clip of 5) through the challenge's seven shots, with the arm's sounds: the reload
+// clip at each draw before the aim, the shot sound in the release frame, the clip put back at each
+// reset, two bullets loaded after the fifth shot, and nothing after the seventh.
+TEST_F(TestRangeRunTest, TheRiflesClipRefillsWithTheShotsLeftAndTheSeventhShotIsTheLast) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 2700 --trace --input " + Script("testrange-clip.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    struct Line {
+        int frame;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const auto& l : r.lines) {
+        const auto space = l.find(' ');
+        if (l.empty() || l[0] != 'f' || space == std::string::npos) continue;
+        lines.push_back({std::stoi(l.substr(1, space - 1)), l.substr(space + 1)});
+    }
+    const auto starts = [](const Line& l, std::string_view what) { return l.text.rfind(what, 0) == 0; };
+    int draws = 0, shots = 0, resets = 0, inserts = 0, reloadSinceDraw = -1;
+    int insertsAfterFifth = 0;
+    std::vector<int> shotFrames;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.text == "shot status Drawing") {
+            ++draws;
+            reloadSinceDraw = 0;
+        }
+        if (starts(l, "sound wep_reload_rifle") && reloadSinceDraw >= 0) ++reloadSinceDraw;
+        if (l.text == "shot status Aiming") {
+            SCOPED_TRACE(l.frame);
+            EXPECT_EQ(reloadSinceDraw, 1) << "the reload clip comes between the draw and the aim";
+            reloadSinceDraw = -1;
+        }
+        if (l.text == "shot status Loosing") {
+            ++shots;
+            shotFrames.push_back(l.frame);
+            bool sounded = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                sounded = sounded || starts(lines[k], "sound wep_shot_rifle");
+            EXPECT_TRUE(sounded) << "the shot sound in the release frame " << l.frame;
+        }
+        if (l.text == "shot status Idle" && shots > 0) {
+            ++resets;
+            bool back = false;
+            for (size_t k = i + 1; k < lines.size() && lines[k].frame == l.frame; ++k)
+                back = back || starts(lines[k], "sound clip_sideback");
+            EXPECT_TRUE(back) << "the reset at frame " << l.frame;
+        }
+        if (starts(l, "sound wep_insert_bul")) {
+            ++inserts;
+            if (shots == 5) ++insertsAfterFifth;
+        }
+    }
+    EXPECT_EQ(shots, 7);
+    EXPECT_EQ(draws, 7) << "the eighth touch draws nothing";
+    EXPECT_EQ(resets, 6) << "no re-arming after the last shot";
+    EXPECT_EQ(inserts, 2);
+    EXPECT_EQ(insertsAfterFifth, 2) << "the two shots left, loaded before the sixth draw";
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.find(" error "), std::string::npos) << l;
 }
 
 // Lanes 5 and 4: boxes registered as round targets without a controller, each a score zone "1".
@@ -324,6 +394,69 @@ TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
             << "the bounced arrow fell to the ground";
         EXPECT_NE(s->mArrowObj.Get(), shot.Get()) << "a fresh arrow is in hand";
     }
+    EXPECT_EQ(CountLog("", LogLevel::Error), 0);
+    app::Finish();
+}
+
+// The range's rifle rig with a legacy-clip arm in place of its gun view: the draw plays the
+// preparation clip of the scope at 1.5 and the view's reload, the shot the fire clip at 1.5, the
+// reset the give-up clip and the view's idle; each shot ends once.
+TEST_F(TestRangeRunTest, ALegacyClipArmPlaysTheDrawTheShotAndTheReset) {
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
+    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    TestRange* range = SceneManager::FindFirst<TestRange>();
+    ASSERT_NE(range, nullptr);
+    Shooter* s = range->shooter();
+    ASSERT_NE(s, nullptr);
+    ArmController* arm = s->armCtrl.Get();
+    ASSERT_NE(arm, nullptr);
+    int ends = 0;
+    Trace::Enable([&](std::string_view line) { ends += line.ends_with(" shot end"); });
+
+    auto* anim = arm->GetGameObject()->AddComponent<ClipPlayer>();
+    anim->SetPlayAutomatically(false);
+    for (const char* n : {"ShootingPreparation", "ShootingPreparationNoScope", "ShootingFire",
+                          "ShootingGiveup", "ShootingRelease", "ShootingFocus", "Run"})
+        anim->AddClip(AnimationClip::FromJsonText(R"({"length": 0.6})", n));
+    arm->_anim = anim->GetHandleAs<ClipPlayer>();
+    auto* view = GameObject::Create("LegacyView")->AddComponent<NewModelArmView>();
+    view->gunAnimator = GameObject::Create("LegacyGun")->AddComponent<Animator>()->GetHandleAs<Animator>();
+    view->gunAnimator->SetController(AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "IsReloading", "type": "bool"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "loop": true}, {"name": "Reload", "length": 0.5}]})",
+        "Legacy"));
+    arm->armView = view->GetHandleAs<BaseArmView>();
+    const auto gunState = [&] { return std::string(view->gunAnimator->GetCurrentStateInfo().name); };
+
+    for (const bool scope : {true, false}) {
+        SCOPED_TRACE(scope);
+        ArmController::hasScope() = scope;
+        const char* prepare = scope ? "ShootingPreparation" : "ShootingPreparationNoScope";
+        const int64_t at = Time::FrameCount() + 10;
+        const auto script = InputScript::Parse(
+            std::to_string(at) + " down 0 540 960\n" + std::to_string(at + 120) + " up 0\n", "legacy");
+        ASSERT_TRUE(script);
+        InputScriptPlayer player(*script);
+        player.AttachToFrameLoop();
+        const int endsBefore = ends;
+        while (Time::FrameCount() < at + 1)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying(prepare));
+        EXPECT_FLOAT_EQ(anim->GetState(prepare)->Speed(), 1.5f);
+        EXPECT_EQ(gunState(), "Reload");
+        while (Time::FrameCount() < at + 121)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        EXPECT_TRUE(anim->IsPlaying("ShootingFire"));
+        EXPECT_FLOAT_EQ(anim->GetState("ShootingFire")->Speed(), 1.5f);
+        while (ends == endsBefore && Time::FrameCount() < at + 400)
+            ASSERT_EQ(app::RunFrames(1, 1.0 / 60.0, &player), 1);
+        ASSERT_EQ(app::RunFrames(2, 1.0 / 60.0, &player), 2);
+        EXPECT_TRUE(anim->IsPlaying("ShootingGiveup"));
+        EXPECT_EQ(gunState(), "Idle");
+        ASSERT_EQ(app::RunFrames(60, 1.0 / 60.0, &player), 60);
+        EXPECT_EQ(ends, endsBefore + 1) << "the shot ends once";
+    }
+    Trace::Disable();
     EXPECT_EQ(CountLog("", LogLevel::Error), 0);
     app::Finish();
 }

@@ -17,7 +17,9 @@
 #include "engine/schedule/Routine.h"
 #include "engine/schedule/Timers.h"
 #include "engine/time/Time.h"
+#include "shooting/player/PlayerInfo.h"
 #include "support/EngineTest.h"
+#include "tools/TestRange/TestRange.h"
 
 namespace km::test {
 namespace {
@@ -29,6 +31,7 @@ constexpr int kShotsPerLoad = 20;
 constexpr int kShotFrames = 200;
 // Frames after a load before the first touch (set-up, the first batch of arrows).
 constexpr int kSettle = 30;
+constexpr int32_t kUnlimitedShots = 2147483647;
 
 struct Live {
     size_t objects = 0;
@@ -80,6 +83,10 @@ TEST_F(TestRangeSoakTest, TwoHundredShotsOverTenLoadsLeaveNothingBehind) {
         SCOPED_TRACE(load);
         if (load) SceneManager::LoadScene("TestRange");
         ASSERT_EQ(app::RunFrames(kSettle, kDt), kSettle);
+        // The range's challenge grants seven shots; the soak needs more.
+        TestRange* range = SceneManager::FindFirst<TestRange>();
+        ASSERT_TRUE(range && range->player());
+        range->player()->initedArrowCnt = kUnlimitedShots;
         afterLoad.push_back(Count());
         const auto script = InputScript::Parse(Shots(Time::FrameCount() + 20), "soak");
         ASSERT_TRUE(script);

@@ -138,7 +138,7 @@ km::GameObject* StaticObjectManager::LoadShootScene(const km::Template& obj,
     armCtrl->InitPreDataCrosshairInfo(curLevel.fov);
     km::Camera* scope = shooter->scopeCam.Get();
     armCtrl->scopeCam = scope ? scope->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
-    armCtrl->SetScopeVisible(armCtrl->hasScope);
+    armCtrl->SetScopeVisible(ArmController::hasScope());
     PlaceBlankWeapon(*blank, *shooter, *weapon);
 
     const corvane::ArmDefine* arm = tables->GetArmByID(weapon->armID);

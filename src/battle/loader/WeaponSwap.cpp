@@ -81,7 +81,7 @@ bool AttachNewWeapon(int32_t weaponId, bool isRewardWeapon, corvane::WeaponDefin
     armCtrl->LoadMuzzleEffect(weaponId);
     km::Camera* scope = shooter->scopeCam.Get();
     armCtrl->scopeCam = scope ? scope->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
-    armCtrl->SetScopeVisible(armCtrl->hasScope);
+    armCtrl->SetScopeVisible(ArmController::hasScope());
 
     km::Transform& t = blank->GetTransform();
     AimController* aim = shooter->aimCtrl.Get();
@@ -113,6 +113,7 @@ bool AttachNewWeapon(int32_t weaponId, bool isRewardWeapon, corvane::WeaponDefin
     if (player) player->weapon(&weaponData);
     if (auto* magazine = km::SceneManager::FindFirst<MagazineClipController>())
         magazine->OnChangeWeapon(weaponData, player, isRewardWeapon);
+    armCtrl->AutoAim();
     return true;
 }
 

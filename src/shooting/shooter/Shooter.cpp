@@ -120,7 +120,7 @@ void Shooter::Awake() {
     DragProcessor::SetWatchMode(true);
     if (const km::ImageEffect* scopeBlur = blurEffect.Get()) {
         const ArmController* arm = armCtrl.Get();
-        const km::ImageEffect* blur = arm && arm->hasScope ? scopeBlur : blurEffectNoScope.Get();
+        const km::ImageEffect* blur = arm && ArmController::hasScope() ? scopeBlur : blurEffectNoScope.Get();
         if (blur) orginalBlurEffectAmount = blur->strength;
     }
     Status(Shoot_Status::Disable);
@@ -155,6 +155,7 @@ void Shooter::OnDestroy() {
     km::Routines::Stop(delaySetAimingCor);
     km::Routines::Stop(cameraZoomInCor);
     km::Routines::Stop(corSoundFx);
+    startListener_.Cancel();
 }
 
 // ---- touch hooks ----
@@ -241,7 +242,7 @@ void Shooter::PlayDrawBowAnim(glm::vec3 startPos) {
     targetMgr()->roundCollision(CurRound(), true);
     t_DrawBowZoomIn = GamePredata::Instance().ShootingFocusDuration;
     ArmController* arm = armCtrl.Get();
-    const bool alreadyAiming = arm && arm->isAiming;
+    const bool alreadyAiming = arm && arm->isAiming();
     const float zoom = shotgun && alreadyAiming ? 0.01f : t_DrawBowZoomIn;
     const float delay = shotgun ? 0.05f : (arm ? arm->ZoomInCallDelay : ArmController::kZoomInCallDelay);
     const km::Handle<Shooter> self = GetHandleAs<Shooter>();

@@ -154,7 +154,7 @@ void Shooter::AddBlurEffect() {
     if (!blurEffect.Get()) return;
     km::Tweens::Pause(blurEffectTween);
     const ArmController* arm = armCtrl.Get();
-    if ((arm && arm->hasScope) || CurWeaponType() == WeaponType::Shotgun) return;
+    if ((arm && ArmController::hasScope()) || CurWeaponType() == WeaponType::Shotgun) return;
     km::ImageEffect* tilt = blurEffectNoScope.Get();
     if (!tilt) return;
     tilt->SetEnabled(true);
@@ -217,7 +217,8 @@ void Shooter::InitScopeCam(int weaponId) {
     CanRotation = false;
     rotaDelta = 0.0f;
     const ArmController* arm = armCtrl.Get();
-    const km::GameObject* screen = arm ? arm->scopeScreen.Get() : nullptr;
+    const km::MeshRenderer* screenRenderer = arm ? arm->scopeScreen.Get() : nullptr;
+    const km::GameObject* screen = screenRenderer ? screenRenderer->GetGameObject() : nullptr;
     const glm::vec3 forward = screen ? screen->GetTransform().Forward() : glm::vec3(0, 0, 1);
     const glm::vec3 right = screen ? screen->GetTransform().Right() : glm::vec3(1, 0, 0);
     startRotation = km::math::AngleAxis(kTiltRoll, forward) * km::math::AngleAxis(kTiltPitch, right);

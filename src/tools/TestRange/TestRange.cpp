@@ -1,5 +1,6 @@
 #include "tools/TestRange/TestRange.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,12 @@
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/sound/BGMusic.h"
+#include "frame/sound/SoundController.h"
 #include "frame/startup/Global.h"
 #include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/aim/FingerDetect.h"
+#include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
@@ -45,6 +48,8 @@
 namespace {
 
 constexpr std::string_view kRigTemplate = ResourcePaths::ShootScene;
+// The splash's root with the shooting sounds' controller.
+constexpr std::string_view kGunSounds = "Prefabs/GunSounds";
 // The crosshair's centre, in front of the eye.
 constexpr glm::vec3 kCrossCenter{0.0f, 0.0f, 0.5f};
 
@@ -69,6 +74,7 @@ void TestRange::Awake() {
         global->AddComponent<UIManager>();
         global->AddComponent<Global>();
     }
+    if (!SoundController::instance()) km::Instantiate(kGunSounds);
     const km::Handle<TestRange> self = GetHandleAs<TestRange>();
     wait_ = corvane::Game::WaitCallUntil([] { return DataManager::Instance().csvData != nullptr; },
                                          [self] {
@@ -166,7 +172,55 @@ void TestRange::SetUp() {
     Qel::Util::DragProcessor::SetWatchMode(false);
     s->loadStatus = Shoot_ResCls::set(Shoot_Res_Status::Crosshair_Loaded, Shoot_Res_Status::AttendAnim);
     s->Status(Shoot_Status::Idle);
-    NewPool();
+    s->OnAimStatusChanged = [self = GetHandleAs<TestRange>()](Aiming_Status status) {
+        TestRange* r = self.Get();
+        Shooter* sh = r ? r->shooter() : nullptr;
+        ArmController* arm = sh ? sh->armCtrl.Get() : nullptr;
+        if (arm && status == Aiming_Status::Aim_Start) arm->OnAim();
+    };
+    for (const auto& h : s->arrowParentList)
+        holders_.push_back(h);
+    const corvane::WeaponDefine* weapon = player_->weapon();
+    if (weapon) Swap(weapon->id);
+}
+
+void TestRange::Swap(int weaponId) {
+    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
+    km::Routines::Start(GetGameObject(),
+                        StaticObjectManager::SwapWeaponNew(weaponId, false,
+                                                           [self](bool ok) {
+                                                               TestRange* r = self.Get();
+                                                               Shooter* s = r ? r->shooter() : nullptr;
+                                                               if (!ok || !s) return;
+                                                               // The loader holds the arrows at the model's
+                                                               // node; the range keeps its own holders.
+                                                               s->arrowParentList = r->holders_;
+                                                               r->NewPool();
+                                                               s->OnChangeShotGun();
+                                                           }),
+                        "swap");
+}
+
+bool TestRange::CostShot(Shooter& s) {
+    player_->CostBullet();
+    ArmController* arm = s.armCtrl.Get();
+    const int left = player_->initedArrowCnt - player_->curArrow;
+    if (left <= 0) return false;
+    if (!arm) return true;
+    if (player_->bulletsInClip > 0) {
+        arm->OnReload();
+        return true;
+    }
+    const int refill = std::min(player_->currClipCapcity, left);
+    player_->bulletsInClip = refill;
+    s.isFillingBullet = true;
+    arm->OnWeaponFill(refill, nullptr, [self = GetHandleAs<TestRange>()] {
+        TestRange* r = self.Get();
+        if (Shooter* sh = r ? r->shooter() : nullptr) sh->isFillingBullet = false;
+    });
+    const WeaponType type = player_->weaponType();
+    if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) arm->OnIdle(nullptr);
+    return true;
 }
 
 void TestRange::BindAim(Shooter& s) {
@@ -241,7 +295,7 @@ void TestRange::TakeArrow() {
 
 void TestRange::RoundEnd() {
     Shooter* s = shooter();
-    if (!s) return;
+    if (!s || !CostShot(*s)) return;
     TakeArrow();
     s->bulletFlying = false;
     s->PlayerOnReady(false, false, false);
@@ -252,10 +306,7 @@ void TestRange::Update() {
     if (!r) return;
     for (const auto& [key, weaponId] : kWeaponKeys) {
         if (!km::Input::GetKeyDown(key)) continue;
-        corvane::TableData* tables = DataManager::Instance().csvData.get();
-        corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId) : nullptr;
-        if (!row || !player_) continue;
-        player_->weapon(row);
+        if (!player_) continue;
         if (Shooter* s = shooter())
             if (ArrowObject* old = s->mArrowObj.Get()) {
                 if (old->fakeArrows)
@@ -264,8 +315,7 @@ void TestRange::Update() {
                 km::GameObject::Destroy(old->GetGameObject());
                 s->mArrowObj = {};
             }
-        NewPool();
-        if (Shooter* s = shooter()) s->OnChangeShotGun();
+        Swap(weaponId);
     }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;

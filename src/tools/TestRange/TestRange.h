@@ -4,8 +4,9 @@
 // battle loader around it.
 //
 // When it is made it adds the start-up object ("Global", with Global, BGMusic and UIManager)
-// unless one exists, so start-up runs and the scene can be loaded again. Once the tables are
-// published it sets up one shooter on level 1:
+// unless one exists, so start-up runs and the scene can be loaded again, and the splash's
+// shooting sounds ("Prefabs/GunSounds", a SoundController) unless a sound controller exists. Once the tables
+// are published it sets up one shooter on level 1:
 //   - the battle parameters for level 1 (mode Play, target practice) and the battle player from
 //     a challenge row made in code (id 1, Count, 7 shots), with CreateSimulate;
 //   - the rig (UnPack/ShootScene) at `rigPosition`;
@@ -26,15 +27,22 @@
 //     "ground" where missed arrows are parked);
 //   - the drag detector out of watch mode, the crosshair and entrance load bits and the status
 //     Idle;
-//   - a new projectile pool (ArrowManager, cleared first, as every scene load does) for the
-//     weapon's arrow row; its first arrow goes on the first holder and sets the projectile load
-//     bit, and for a shotgun a fake arrow of the pool goes on each other holder.
-// The round driver: at each end of track a fresh arrow of the pool goes on the holder, the
-// shooter's bulletFlying is cleared and PlayerOnReady(false, false, false) runs, so a script
-// fires shot after shot.
+//   - the arm told of each aim start (OnAim), as the battle view does;
+//   - the weapon rig (blank weapon, arm, weapon model, crosshair) assembled around the shooter
+//     by the battle loader's SwapWeaponNew; when it is in place the range's holders are the
+//     shooter's again and a new projectile pool (ArrowManager, cleared first, as every scene load
+//     does) for the weapon's arrow row gives its first arrow to the first holder, setting the
+//     projectile load bit, and for a shotgun a fake arrow of the pool to each other holder.
+// The round driver: at each end of track the shot costs a bullet (CostBullet) and the arm is
+// called as the battle view calls it: OnReload with bullets left in the clip, else the clip is
+// refilled with min(capacity, shots left) through OnWeaponFill(count, none, the end of the fill)
+// and, but for shotguns and machine guns, OnIdle; the shooter's isFillingBullet holds until the
+// fill ends. Then a fresh arrow of the pool goes on the holder, the shooter's bulletFlying is
+// cleared and PlayerOnReady(false, false, false) runs, so a script fires shot after shot. With no
+// shot left nothing is re-armed: the seventh shot is the last.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
-// shotgun 61 in hand and key r rifle 81 (the player's weapon is written, the arrow in hand is
-// destroyed and a new pool for its arrow row gives the next).
+// shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
+// the loader writes the player's weapon; then the holders and a new pool as above).
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
@@ -90,11 +98,19 @@ private:
     void TakeArrow();
     // The end of a shot's track.
     void RoundEnd();
+    // The weapon rig assembled (or swapped) by the battle loader; then the range's holders and a
+    // new pool.
+    void Swap(int weaponId);
+    // The shot costs a bullet and the arm reloads or refills as the battle view has it; false
+    // when no shot is left.
+    bool CostShot(Shooter& s);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
     std::shared_ptr<ArrowManager> pool_;
+    // The range's projectile holders on the aim pivot.
+    std::vector<km::Handle<km::GameObject>> holders_;
     km::RoutineHandle wait_;
     // The last strength printed (the picture starts hidden).
     std::string assist_ = "-1.00";

@@ -238,11 +238,15 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     // The first scene: one object tagged "Global" with the start-up component, the music and the
-    // UI state.
+    // UI state, and the shooting sounds' controller (a scene loaded once, as it keeps itself
+    // across loads).
     auto splash =
         std::dynamic_pointer_cast<const km::SceneAsset>(Resources::SceneByName(SceneName::SplashScene));
     ASSERT_NE(splash, nullptr);
-    ASSERT_EQ(splash->Tree().Roots().size(), 1u);
+    ASSERT_EQ(splash->Tree().Roots().size(), 2u);
+    const auto& sounds = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[1])];
+    ASSERT_EQ(sounds.components.size(), 1u);
+    EXPECT_EQ(sounds.components[0].typeName, "SoundController");
     const auto& global = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[0])];
     EXPECT_EQ(global.tag, "Global");
     std::vector<std::string> types;

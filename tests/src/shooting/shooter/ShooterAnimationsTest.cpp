@@ -37,6 +37,10 @@ protected:
     void SetUp() override {
         ShootingTest::SetUp();
         CaptureTrace();
+        Tune();
+    }
+
+    static void Tune() {
         GamePredata& g = GamePredata::Instance();
         g.ShootingFocusDelay = kFocusDelay;
         g.EyeCamReadyFOV = kReadyFov;
@@ -75,7 +79,8 @@ protected:
         camera->curCamera = trackCam->GetHandleAs<km::Camera>();
         s->camTrack = camera->GetHandleAs<LocalMoveCamera>();
         auto* arm = make("Arm")->AddComponent<ArmController>();
-        arm->hasScope = scope;
+        Tune();  // a new arm publishes its own values
+        ArmController::hasScope() = scope;
         s->armCtrl = arm->GetHandleAs<ArmController>();
         arrowHolder = make("ArrowHolder");
         km::GameObject* arrowObj = km::GameObject::Create("Arrow");

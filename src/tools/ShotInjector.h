@@ -1,0 +1,34 @@
+#pragma once
+// ShotInjector: a test seam that fires a whole shot as a release would, without a touch. Given
+// the hits as (target row id, collider name) pairs of the current round, none for a miss, it
+// builds the shot record (fire point: the shooter's eye, or (0, 5, 0) without one; end point: the
+// last hit's collider, or 300 ahead for a miss; a 0.3 s flight, each hit at its share of the
+// distance; material and kind of the end collider), and only when the shooter accepts a shot
+// (Idle with all three load bits, not stopped, no projectile in flight, no refill, drag input
+// on): switches the round's colliders on, makes the record the match's current shot, sets
+// bulletFlying, pauses the round's animations for a rifle, applies each hit at its time as the
+// projectile does, and raises the follow camera's end of track after the flight: 1.2 s later for
+// a target that stops projectiles, 0.7 s for one they pass, at once for a miss. Its timers
+// belong to the shooter. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Shooter;
+class ShootData;
+
+class ShotInjector {
+public:
+    struct Hit {
+        int32_t targetId = 0;
+        std::string collider;
+    };
+
+    // The shooter takes a shot now.
+    static bool Accepts(const Shooter& shooter);
+    // The shot's record, or none when the shooter refuses the shot, has no player, or a hit names
+    // a target or collider the round does not have (one error line).
+    static std::shared_ptr<ShootData> Fire(Shooter& shooter, const std::vector<Hit>& hits);
+};
