@@ -13,6 +13,8 @@ std::string_view RewardedAdTypeName(RewardedAdType type) {
     switch (type) {
         case RewardedAdType::HP:
             return "HP";
+        case RewardedAdType::Roller:
+            return "Roller";
     }
     return "?";
 }
@@ -48,6 +50,10 @@ void GMSExt::LogRewardedAd(std::string_view, RewardedAdType type) {
     LogEvent("EVT_REWARDEDAD_SUCCESS",
              fmt::format("groupID={} TYPE={} LEVEL={}", ContrastTest::GroupId(), name, Global::currLevel()));
     LogEvent(fmt::format("EVT_RWD_{}", name));
+}
+
+void GMSExt::LogReview(int32_t level, bool goahead) {
+    LogEvent("EVT_REVIEW_GAME", fmt::format("LEVEL={} GO_AHEADID={}", level, goahead ? "True" : "False"));
 }
 
 void GMSExt::OnMateUnlock(int32_t mateId) {

@@ -7,8 +7,8 @@
 
 class GMS;
 
-// What a rewarded ad was watched for (so far the stamina refill).
-enum class RewardedAdType { HP = 7 };
+// What a rewarded ad was watched for (so far the stamina refill and the level-entry roller).
+enum class RewardedAdType { HP = 7, Roller = 13 };
 std::string_view RewardedAdTypeName(RewardedAdType type);
 
 class GMSExt {
@@ -29,6 +29,8 @@ public:
     // "EVT_REWARDEDAD_SUCCESS groupID=<group> TYPE=<type name> LEVEL=<Global.currLevel>", then
     // "EVT_RWD_<type name>"; the tag is not sent.
     static void LogRewardedAd(std::string_view tag, RewardedAdType type);
+    // "EVT_REVIEW_GAME LEVEL=<level> GO_AHEADID=<True|False>".
+    static void LogReview(int32_t level, bool goahead);
     // "EVT_MATE_UNLOCK MATE_ID=<id>" and "EVT_MATE_EQUIPED MATE_ID=<id>".
     static void OnMateUnlock(int32_t mateId);
     static void OnMateEquiped(int32_t mateId);

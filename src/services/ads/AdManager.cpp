@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Resettable.h"
+#include "frame/async/CorvaneGame.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct State {
     uint64_t nextId = 1;
     int requests = 0;
     int cancels = 0;
+    bool rollerAd = false;
 };
 
 State& St() {
@@ -67,4 +69,12 @@ int AdManager::RewardedCancels() {
 
 void AdManager::SetRewardedProvider(RewardedProvider provider) {
     St().provider = std::move(provider);
+}
+
+void AdManager::TryPlayInterstitialAd(std::function<void()> callback, InterstitialAdType) {
+    corvane::Game::DelayedCall(std::move(callback), 0.01f);
+}
+
+bool& AdManager::IsOpenRollerAD() {
+    return St().rollerAd;
 }

@@ -14,6 +14,9 @@
 #include <functional>
 #include <string>
 
+// Where an interstitial would be shown (logged with it).
+enum class InterstitialAdType { LEVEL_BEGIN = 0 };
+
 class AdManager {
 public:
     // (success, reward type, amount).
@@ -37,4 +40,12 @@ public:
 
     // An empty provider removes it.
     static void SetRewardedProvider(RewardedProvider provider);
+
+    // Shows an interstitial when one could be (never in this build: there is no interstitial
+    // provider), then in every case runs `callback` 0.01 s of game time later.
+    static void TryPlayInterstitialAd(std::function<void()> callback, InterstitialAdType type);
+
+    // A rewarded ad for the entry lottery was watched on the open level entry panel; the panel
+    // clears it when it is made.
+    static bool& IsOpenRollerAD();
 };
