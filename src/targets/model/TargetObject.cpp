@@ -347,18 +347,24 @@ void TargetObject::AttachArrow(ArrowObject* arrowObj, km::Collider* collider) {
 km::Routine TargetObject::spark(km::Transform* trans) {
     if (!trans) co_return;
     const km::Handle<km::GameObject> target = trans->GetGameObject()->GetHandle();
-    const double start = km::Time::GameTime();
+    trans->GetGameObject()->SetActive(true);
     co_await km::NextFrame{};
-    if (km::GameObject* o = target.Get()) o->SetActive(true);
-    bool on = true;
-    while (!km::Time::Reached(km::Time::GameTime() - start, kSparkTime)) {
+    const double start = km::Time::GameTime();
+    // Shown, then hidden, a step each, until a hidden step ends 1.3 s or more after the start:
+    // the spark always ends hidden.
+    for (;;) {
+        if (km::GameObject* o = target.Get())
+            o->SetActive(true);
+        else
+            co_return;
         co_await km::WaitSeconds{kSparkStep};
-        km::GameObject* o = target.Get();
-        if (!o) co_return;
-        on = !on;
-        o->SetActive(on);
+        if (km::GameObject* o = target.Get())
+            o->SetActive(false);
+        else
+            co_return;
+        co_await km::WaitSeconds{kSparkStep};
+        if (km::Time::Reached(km::Time::GameTime() - start, kSparkTime)) co_return;
     }
-    if (km::GameObject* o = target.Get()) o->SetActive(true);
 }
 
 void TargetObject::sparkleOnCollision(ArrowObject* arrow, int /*hitScoreIndex*/) {

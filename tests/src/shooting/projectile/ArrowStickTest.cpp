@@ -129,7 +129,7 @@ TEST_F(ArrowStickTest, ASparkBlinksEveryTenthOfASecondForOnePointThreeSeconds) {
     spark->GetTransform().SetParent(&t->m_objShape->GetTransform(), false);
     spark->SetActive(false);
     t->sparkleOnCollision(a, 0);
-    EXPECT_FALSE(spark->IsActiveSelf()) << "shown from the next frame";
+    EXPECT_TRUE(spark->IsActiveSelf()) << "shown at once";
     std::vector<bool> shown;
     for (int f = 0; f < 90; ++f) {
         Frames(1);
@@ -143,10 +143,11 @@ TEST_F(ArrowStickTest, ASparkBlinksEveryTenthOfASecondForOnePointThreeSeconds) {
             ++flips;
             lastFlip = static_cast<int>(i);
         }
-    // Switched every 6 frames from the first showing; the switch due at 1.3 s leaves it shown.
-    EXPECT_EQ(flips, 12);
-    EXPECT_EQ(lastFlip, 72);
-    EXPECT_TRUE(shown.back());
+    // Hidden and shown again every 6 frames from the frame after the first showing; the hidden
+    // step ending 1.4 s after the start (the first past 1.3 s) ends it, hidden.
+    EXPECT_EQ(flips, 13);
+    EXPECT_EQ(lastFlip, 78);
+    EXPECT_FALSE(shown.back());
     // Not for a target that does not count.
     t->isRealTarget = false;
     spark->SetActive(false);
