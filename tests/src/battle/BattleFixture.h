@@ -34,6 +34,7 @@
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/state/GamePlayFSM.h"
+#include "src/frame/FrameFixture.h"
 #include "support/EngineTest.h"
 
 namespace battletest {
@@ -94,11 +95,7 @@ protected:
     }
 
     void LoadTables() {
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
         TemplateFields();
     }
     // Every level of the content stands on the scene field; levels 2 and 3 of the loader's tests

@@ -2,9 +2,16 @@
 // Fixture for the framework tests: a clean engine, the project's layers and tags (for "Global"),
 // the persistent folder in a temporary directory and an empty first scene.
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "data/tables/DataManager.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Layers.h"
@@ -12,6 +19,15 @@
 #include "support/EngineTest.h"
 
 namespace frametest {
+
+// Publishes the table file this build compiled from content/ (a failed load fails the test).
+inline void PublishBuiltTables() {
+    std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto result = DataManager::Stream2Config(bytes);
+    ASSERT_TRUE(result.tables) << result.error;
+    DataManager::Instance().csvData = std::move(result.tables);
+}
 
 class FrameTest : public km::test::EngineTest {
 protected:

@@ -14,6 +14,7 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataReader.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameSystems.h"
 #include "engine/input/Input.h"
@@ -21,12 +22,14 @@
 #include "engine/input/TouchSurface.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/time/Time.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputManager.h"
 #include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/Shooter.h"
 #include "src/frame/FrameFixture.h"
 #include "targets/manager/TargetManager.h"
@@ -159,5 +162,30 @@ private:
     std::deque<corvane::WeaponDefine> rows_;
     int nextRow_ = 9001;
 };
+
+// A test arrow under `holder`: head 0.5 and the back of the head 0.35 in front of its centre, a
+// clip player on its model, a rigid body and a thin box collider.
+inline ArrowObject* MakeTestArrow(km::GameObject* holder) {
+    km::GameObject* root = km::GameObject::Create("Arrow");
+    root->SetActive(false);
+    root->GetTransform().SetParent(&holder->GetTransform(), false);
+    const auto child = [&](const char* name, float z) {
+        km::GameObject* c = km::GameObject::Create(name);
+        c->GetTransform().SetParent(&root->GetTransform(), false);
+        c->GetTransform().SetLocalPosition({0, 0, z});
+        return c;
+    };
+    auto* a = root->AddComponent<ArrowObject>();
+    a->arrowHeader = child("Header", 0.5f)->GetHandle();
+    a->arrowHeaderTail = child("HeaderTail", 0.35f)->GetHandle();
+    a->arrowCenter = child("Center", 0.0f)->GetHandle();
+    a->arrowAnim = child("Model", 0.0f)->AddComponent<km::ClipPlayer>()->GetHandleAs<km::ClipPlayer>();
+    a->arrowRigid = root->AddComponent<km::Rigidbody>()->GetHandleAs<km::Rigidbody>();
+    auto* col = root->AddComponent<km::BoxCollider>();
+    col->SetSize({0.05f, 0.05f, 1.0f});
+    a->arrowCollider = col->GetHandleAs<km::Collider>();
+    root->SetActive(true);
+    return a;
+}
 
 }  // namespace shootingtest

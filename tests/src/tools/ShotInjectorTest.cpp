@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/record/ShootData.h"
+#include "src/frame/FrameFixture.h"
 #include "src/targets/TargetsFixture.h"
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/manager/TargetManager.h"
@@ -50,11 +51,7 @@ protected:
     void SetUp() override {
         TargetsTest::SetUp();
         km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
         km::SceneManager::LoadScene("Bake_Military");
         Frames(1);
     }

@@ -31,11 +31,7 @@ protected:
         FrameTest::SetUp();
         km::Paths::SetInstall(KM_INSTALLDATA_DIR);
         km::Preferences::Instance().Open(TempDir());
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
         Qel::Sound::SoundLoader::SetClipSource([](const std::string& path) -> km::AudioClipRef {
             auto& clips = Clips();
             auto it = clips.find(path);

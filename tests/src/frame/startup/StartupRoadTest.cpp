@@ -37,6 +37,7 @@
 #include "frame/startup/SplashView.h"
 #include "modes/DungonManager.h"
 #include "services/ContrastTest.h"
+#include "src/frame/FrameFixture.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
 
@@ -52,13 +53,7 @@ protected:
         Layers::Load(std::filesystem::path(KM_INSTALLDATA_DIR) / "layers.json");
         Preferences::Instance().Open(TempDir());
     }
-    void LoadTables() {
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
-    }
+    void LoadTables() { frametest::PublishBuiltTables(); }
 };
 
 TEST_F(StartupRoadTest, ABGroupIsDrawnKeptAndRejected) {

@@ -31,11 +31,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
     }
     static km::GameObject* Make(const std::string& path) {
         const auto tmpl = std::dynamic_pointer_cast<const km::Template>(

@@ -39,29 +39,7 @@ protected:
     }
 
     // An arrow under a holder: head 0.5 in front of its centre.
-    ArrowObject* Arrow() {
-        km::GameObject* holder = km::GameObject::Create("Holder");
-        km::GameObject* root = km::GameObject::Create("Arrow");
-        root->SetActive(false);
-        root->GetTransform().SetParent(&holder->GetTransform(), false);
-        const auto child = [&](const char* name, float z) {
-            km::GameObject* c = km::GameObject::Create(name);
-            c->GetTransform().SetParent(&root->GetTransform(), false);
-            c->GetTransform().SetLocalPosition({0, 0, z});
-            return c;
-        };
-        auto* a = root->AddComponent<ArrowObject>();
-        a->arrowHeader = child("Header", 0.5f)->GetHandle();
-        a->arrowHeaderTail = child("HeaderTail", 0.35f)->GetHandle();
-        a->arrowCenter = child("Center", 0.0f)->GetHandle();
-        a->arrowAnim = child("Model", 0.0f)->AddComponent<km::ClipPlayer>()->GetHandleAs<km::ClipPlayer>();
-        a->arrowRigid = root->AddComponent<km::Rigidbody>()->GetHandleAs<km::Rigidbody>();
-        auto* col = root->AddComponent<km::BoxCollider>();
-        col->SetSize({0.05f, 0.05f, 1.0f});
-        a->arrowCollider = col->GetHandleAs<km::Collider>();
-        root->SetActive(true);
-        return a;
-    }
+    ArrowObject* Arrow() { return MakeTestArrow(km::GameObject::Create("Holder")); }
     // A record from (0, 1.5, 0.5) to `end` over `flight` seconds, without hits.
     std::shared_ptr<ShootData> Record(const glm::vec3& end, float flight,
                                       HitObjectType type = HitObjectType::Target,

@@ -20,6 +20,7 @@
 #include "frame/core/SceneName.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/MissCollider.h"
+#include "src/frame/FrameFixture.h"
 #include "src/targets/TargetsFixture.h"
 #include "targets/fields/MapPlugins.h"
 #include "targets/manager/TargetManager.h"
@@ -34,11 +35,7 @@ protected:
     void SetUp() override {
         TargetsTest::SetUp();
         km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
     }
     corvane::TableData& Tables() { return *DataManager::Instance().csvData; }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/res/Resources.h"
+#include "src/frame/FrameFixture.h"
 #include "src/targets/TargetsFixture.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObject.h"
@@ -25,11 +26,7 @@ protected:
     void SetUp() override {
         TargetsTest::SetUp();
         km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
-        std::ifstream in(std::filesystem::path(KM_BINARY_DIR) / "tables" / "TableData.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto result = DataManager::Stream2Config(bytes);
-        ASSERT_TRUE(result.tables) << result.error;
-        DataManager::Instance().csvData = std::move(result.tables);
+        frametest::PublishBuiltTables();
     }
     void TearDown() override {
         spawned_.clear();
