@@ -19,6 +19,9 @@ public:
     // Fruit targets died so far.
     int collected = 0;
 
+    // Whether the running level has fruit goals (false while no collector exists).
+    static bool IsCollectFruitChallenge();
+
     void OnTargetDead(TargetObject* target, const ShootResult* hit);
 
     void Awake() override;

@@ -14,6 +14,7 @@ struct State {
     uint64_t nextId = 1;
     int requests = 0;
     int cancels = 0;
+    bool adEnable = true;
 };
 
 State& St() {
@@ -68,3 +69,5 @@ int AdManager::RewardedCancels() {
 void AdManager::SetRewardedProvider(RewardedProvider provider) {
     St().provider = std::move(provider);
 }
+
+bool& AdManager::AdEnable = St().adEnable;

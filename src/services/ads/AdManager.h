@@ -37,4 +37,7 @@ public:
 
     // An empty provider removes it.
     static void SetRewardedProvider(RewardedProvider provider);
+
+    // Whether the player's A/B group shows ads: true until ContrastTest::Init sets it.
+    static bool& AdEnable;
 };

@@ -1,4 +1,4 @@
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "frame/startup/Global.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 
 std::string_view RewardedAdTypeName(RewardedAdType type) {
     switch (type) {
