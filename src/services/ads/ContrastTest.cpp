@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resettable.h"
 #include "engine/platform/Application.h"
-#include "modes/CollectFruit.h"
 #include "services/ads/AdManager.h"
 
 namespace {
@@ -120,8 +119,4 @@ bool ContrastTest::Has(int meta) {
 
 bool ContrastTest::noSistance() {
     return St().noSistance;
-}
-
-bool ContrastTest::ArcheryNewCrown() {
-    return CollectFruit::IsCollectFruitChallenge() || Has(ARCHERY_NEW_UI);
 }

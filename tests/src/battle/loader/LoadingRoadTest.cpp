@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/res/Bundle.h"
 #include "engine/scene/GameObject.h"
+#include "localsdk/LocalSdk.h"
 #include "menu/LevelSelecter.h"
 #include "modes/DungonManager.h"
 #include "services/AdWeaponInfo.h"
@@ -38,6 +39,8 @@ class LoadingRoadTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // Analytics reach the trace through the local SDK.
+        localsdk::LocalSdk::Install({});
         AddTemplate("UnPack/Field_Harbor_02", FieldRoot("Field_Harbor_02"));
         AddTemplate("UnPack/Field_Harbor_03", FieldRoot("Field_Harbor_03"));
     }
