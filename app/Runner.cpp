@@ -127,6 +127,9 @@ int Run(const RunnerOptions& options) {
     const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
+    // What the run made is freed here, layer by layer, while every state is alive: left to the
+    // end of the process, objects would be freed after states their destructors still use.
+    ServiceRegistry::ResetAll();
     Log::Reset();
     return code;
 }

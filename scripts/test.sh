@@ -38,9 +38,8 @@ suite() {
 }
 
 suite "$BUILD" ""
-# The sanitizer runs are opt-in for now (KM_SANITIZERS=1): they wait on a clean run of the whole
-# merged tree.
-[ "${KM_SANITIZERS:-0}" = 1 ] || exit 0
+# KM_SANITIZERS=0 stops after the plain run.
+[ "${KM_SANITIZERS:-1}" = 1 ] || exit 0
 REPORTS="$BUILD-asan/sanitizer-reports/report"
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:log_path=$REPORTS" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$REPORTS" \

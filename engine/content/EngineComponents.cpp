@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ListComponent.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Cloth.h"
@@ -366,7 +367,11 @@ void RegisterUi() {
         "RecyclingList", Field("scrollRect", &RecyclingList::scrollRect),
         Field("horizontal", &RecyclingList::horizontal), Field("itemSize", &RecyclingList::itemSize),
         Field("spacing", &RecyclingList::spacing), Field("paddingStart", &RecyclingList::paddingStart),
-        Field("paddingEnd", &RecyclingList::paddingEnd), Field("moveStep", &RecyclingList::moveStep));
+        Field("paddingEnd", &RecyclingList::paddingEnd), Field("moveStep", &RecyclingList::moveStep),
+        Field("gapEvery", &RecyclingList::gapEvery), Field("gapSize", &RecyclingList::gapSize));
+    R::Register<ListComponent>("ListComponent", Field("makerClass", &ListComponent::makerClass),
+                               Field("frameUpdates", &ListComponent::frameUpdates),
+                               Field("itemTemplate", &ListComponent::itemTemplate));
 }
 
 void RegisterCameraAndPhysics() {

@@ -58,10 +58,15 @@ bool ServiceRegistry::HasReset(const std::string& name) {
 }
 
 void ServiceRegistry::ResetAll() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    // Copy: a reset may register another service.
-    std::vector<Entry> copy = s.entries;
+    // Resets run on a copy, outside the registry's lock: a reset may register another service,
+    // and a reset that takes a lock of its own must not nest it inside this one (code holding
+    // that lock may register a state on first use, nesting the two the other way).
+    std::vector<Entry> copy;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        copy = s.entries;
+    }
     for (int layer = static_cast<int>(ResetLayer::Game); layer >= static_cast<int>(ResetLayer::Core); --layer)
         for (auto it = copy.rbegin(); it != copy.rend(); ++it)
             if (!it->setup && static_cast<int>(it->layer) == layer && it->reset) it->reset();

@@ -18,7 +18,8 @@
 // - MarkAsPermanent(name) keeps an event's listeners through Cleanup(), which the scene loader
 //   calls at every load to drop every other listener. Marks outlive Cleanup.
 // - Every broadcast writes an `event <NAME>` trace line; its details are the argument texts
-//   (numbers, bools, enums as numbers, texts; "?" for anything else).
+//   (numbers, bools, enums as numbers, texts, the TraceText of a class that has one, also
+//   through a pointer or shared pointer (TraceText.h); "?" for anything else).
 // - A broadcast allocates nothing (trace off). Main thread only; Reset() only between frames.
 
 #include <fmt/format.h>
@@ -34,6 +35,7 @@
 
 #include "engine/events/EventId.h"
 #include "engine/events/ListenerHandle.h"
+#include "engine/events/TraceText.h"
 
 namespace km {
 
@@ -84,6 +86,8 @@ void AppendArgText(std::string& out, const T& v) {
         out += fmt::format("{}", static_cast<std::underlying_type_t<T>>(v));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         out += std::string_view(v);
+    } else if constexpr (HasTraceText<T>) {
+        AppendTraceText(out, v);
     } else {
         out += "?";
     }

@@ -40,6 +40,18 @@ struct WorldState {
         freeQueue.reserve(64);
         compFreeQueue.reserve(16);
     }
+    ~WorldState() { FreeObjects(); }
+
+    // Frees every object with its components. Every handle reads null first: a destructor may
+    // resolve one (to an object or component freed before it, or one freed after it).
+    void FreeObjects() {
+        std::vector<std::unique_ptr<GameObject>> owned;
+        owned.reserve(objects.Size());
+        objects.ForEach([&](SlotId, std::unique_ptr<GameObject>& o) { owned.push_back(std::move(o)); });
+        objects.Clear();
+        components.Clear();
+        owned.clear();
+    }
 };
 
 WorldState& W() {
@@ -409,8 +421,7 @@ void SceneWorld::Reset() {
         o->transform_.children_.clear();
         o->scene_ = nullptr;
     });
-    w.objects.Clear();
-    w.components.Clear();
+    w.FreeObjects();
     w.update.Clear();
     w.late.Clear();
     w.fixed.Clear();

@@ -36,23 +36,25 @@ float RecyclingList::GetSeat() const {
     return horizontal ? -p.x : p.y;
 }
 
+float RecyclingList::ContentLength() const {
+    if (count_ <= 0) return paddingStart + paddingEnd;
+    return SeatOfIndex(count_ - 1) + itemSize + paddingEnd;
+}
+
 float RecyclingList::GetMaxSeat() const {
-    float length = paddingStart + paddingEnd;
-    if (count_ > 0)
-        length += static_cast<float>(count_) * itemSize + static_cast<float>(count_ - 1) * spacing;
-    return std::max(0.0f, length - GetViewLength());
+    return std::max(0.0f, ContentLength() - GetViewLength());
 }
 
 float RecyclingList::SeatOfIndex(int index) const {
-    return paddingStart + static_cast<float>(index) * (itemSize + spacing);
+    float seat = paddingStart + static_cast<float>(index) * (itemSize + spacing);
+    if (gapEvery > 0 && index > 0) seat += gapSize * static_cast<float>(index / gapEvery);
+    return seat;
 }
 
 void RecyclingList::SizeContent() {
     RectTransform* c = GetContent();
     if (!c) return;
-    float length = paddingStart + paddingEnd;
-    if (count_ > 0)
-        length += static_cast<float>(count_) * itemSize + static_cast<float>(count_ - 1) * spacing;
+    float length = ContentLength();
     glm::vec2 seatPos = c->GetAnchoredPosition();
     if (horizontal) {
         c->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
@@ -76,8 +78,11 @@ bool RecyclingList::MakeItem() {
     if (!item->GetComponent<RectTransform>()) item->AddComponent<RectTransform>();
     item->GetTransform().SetParent(&c->GetTransform(), false);
     item->SetActive(false);
-    pool_.push_back({item->GetHandle(), -1});
-    return true;
+    Handle<GameObject> h = item->GetHandle();
+    pool_.push_back({h, -1});
+    if (onFindParts && h.Get()) onFindParts(*h.Get());
+    if (onBindEvents && h.Get()) onBindEvents(*h.Get());
+    return h.Get() != nullptr;
 }
 
 bool RecyclingList::Build() {
@@ -89,7 +94,7 @@ bool RecyclingList::Build() {
         Log::Error("recycling list: no scroll rect with a content");
         return false;
     }
-    float stride = itemSize + spacing;
+    const float stride = itemSize + spacing;
     int n = stride > 0.0f ? static_cast<int>(std::ceil(GetViewLength() / stride)) + 1 : 1;
     for (int i = 0; i < n; ++i)
         if (!MakeItem()) return false;
@@ -127,11 +132,28 @@ void RecyclingList::Recycle(bool force) {
     float stride = itemSize + spacing;
     int first = -1, last = -1;
     if (count_ > 0 && stride > 0.0f && view > 0.0f) {
-        first = static_cast<int>(std::floor((seat - paddingStart - itemSize) / stride)) + 1;
-        last = static_cast<int>(std::ceil((seat + view - paddingStart) / stride)) - 1;
-        first = std::max(first, 0);
-        last = std::min(last, count_ - 1);
-        if (first > last) first = last = -1;
+        // The first item ending after the seat and the last starting before the view's end
+        // (SeatOfIndex grows with the index).
+        int lo = 0, hi = count_;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (SeatOfIndex(mid) + itemSize > seat)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        first = lo;
+        lo = 0;
+        hi = count_;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (SeatOfIndex(mid) < seat + view)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        last = lo - 1;
+        if (first > last || first >= count_) first = last = -1;
     }
     if (!force && first == first_ && last == last_) return;
     first_ = first;
@@ -192,6 +214,42 @@ void RecyclingList::RefreshItems() {
 }
 
 void RecyclingList::JumpToSeat(float seat) {
+    EndMove();
+    SetSeat(seat);
+}
+
+void RecyclingList::EndMove() {
+    if (!moving_) return;
+    moving_ = false;
+    if (ScrollRect* s = GetScroll()) s->SetEnabled(scrollWasEnabled_);
+}
+
+int RecyclingList::InsertAt(int index) {
+    index = std::clamp(index, 0, count_);
+    count_ += 1;
+    if (!built_) return index;
+    SizeContent();
+    for (Slot& s : pool_)
+        if (s.index >= index) {
+            s.index = -1;
+            if (GameObject* o = s.item.Get()) o->SetActive(false);
+        }
+    Recycle(true);
+    return index;
+}
+
+void RecyclingList::UpdateItems() {
+    if (!onItemFrame) return;
+    // A copy, since a hook may make or destroy items; kept between frames so that the call does
+    // not allocate once the pool has its size.
+    frameItems_.clear();
+    for (const Slot& s : pool_)
+        frameItems_.push_back(s.item);
+    for (size_t i = 0; i < frameItems_.size(); ++i)
+        if (GameObject* o = frameItems_[i].Get()) onItemFrame(*o);
+}
+
+void RecyclingList::SetSeat(float seat) {
     RectTransform* c = GetContent();
     if (!c) return;
     seat = std::clamp(seat, 0.0f, GetMaxSeat());
@@ -223,11 +281,8 @@ void RecyclingList::Update() {
     if (!moving_) return;
     float step = speed_ > 0.0f ? speed_ : moveStep;
     float seat = math::MoveTowards(GetSeat(), target_, step);
-    JumpToSeat(seat);
-    if (std::fabs(GetSeat() - target_) <= 1e-4f) {
-        moving_ = false;
-        if (ScrollRect* s = GetScroll()) s->SetEnabled(scrollWasEnabled_);
-    }
+    SetSeat(seat);
+    if (std::fabs(GetSeat() - target_) <= 1e-4f) EndMove();
 }
 
 void RecyclingList::LateUpdate() {

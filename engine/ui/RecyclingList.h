@@ -3,9 +3,11 @@
 // objects that can be seen at once (plus spares) and re-uses them as the content scrolls.
 //
 // Layout along the list's axis (`horizontal`: left to right; else top to bottom), in content
-// units: item i spans [paddingStart + i * (itemSize + spacing), ... + itemSize). Its centre is
-// placed there, centred across the line. The content is sized to paddingStart + n * itemSize +
-// (n - 1) * spacing + paddingEnd (anchored at the start edge, stretched across).
+// units: item i spans [SeatOfIndex(i), ... + itemSize), where SeatOfIndex(i) = paddingStart +
+// i * (itemSize + spacing) + gapSize * floor(i / gapEvery) (with gapEvery > 0: an extra gap
+// before every gapEvery-th item; none when gapEvery <= 0). Its centre is placed there, centred
+// across the line. The content is sized to the end of the last item + paddingEnd (anchored at
+// the start edge, stretched across).
 //
 // The seat is the content's offset along the axis: 0 shows the start, GetMaxSeat() (content
 // length - viewport length, at least 0) the end. Items visible at a seat are those overlapping
@@ -17,10 +19,19 @@
 //
 // `Build()` needs the maker, the scroll rect (the set one, else the one on this object) and its
 // content; it makes as many items as the viewport can show (+1) and lays them out from seat 0.
-// Moves: `JumpToSeat` (clamped, at once); `MoveToSeat(target, speed)` moves the seat by `speed`
-// (or `moveStep` when speed <= 0) per frame in the per-frame hook until it gets there, with user
+// Moves: `JumpToSeat` (clamped, at once; it also ends a move still running, so a move left over
+// cannot carry the list back later); `MoveToSeat(target, speed)` moves the seat by `speed` (or
+// `moveStep` when speed <= 0) per frame in the per-frame hook until it gets there, with user
 // scrolling off meanwhile (the scroll rect is disabled); a target within 0.1 of the seat is
 // ignored.
+//
+// Per-item hooks, in this order: `onFindParts(item)` then `onBindEvents(item)` once, when the
+// item object is made (before it is first shown); `onUpdateItem(item, index)` (show data) each
+// time it is given an index; `onItemFrame(item)` from `UpdateItems()`, which the owner calls
+// once a frame, for every item made so far (shown or spare) in the order they were made.
+//
+// `InsertAt(index)` adds one item: the index is clamped to [0, count] (a huge index appends at
+// the end); items at and after it are shown again. It returns the index used.
 
 #include <functional>
 #include <vector>
@@ -42,13 +53,19 @@ public:
     float paddingStart = 0.0f;
     float paddingEnd = 0.0f;
     float moveStep = 20.0f;
+    int gapEvery = 0;
+    float gapSize = 0.0f;
     std::function<GameObject*()> maker;
+    std::function<void(GameObject& item)> onFindParts;
+    std::function<void(GameObject& item)> onBindEvents;
     std::function<void(GameObject& item, int index)> onUpdateItem;
+    std::function<void(GameObject& item)> onItemFrame;
 
     bool Build();
     bool IsBuilt() const { return built_; }
     void SetItemCount(int count);
     int GetItemCount() const { return count_; }
+    int InsertAt(int index);
 
     float GetSeat() const;
     float GetMaxSeat() const;
@@ -67,6 +84,8 @@ public:
     // Item objects made so far (shown or spare).
     int GetPoolSize() const { return static_cast<int>(pool_.size()); }
     void RefreshItems();
+    // Runs onItemFrame for every item made so far.
+    void UpdateItems();
 
     void Update() override;
     void LateUpdate() override;
@@ -83,8 +102,12 @@ private:
     void Recycle(bool force);
     bool MakeItem();
     void Place(Slot& s);
+    float ContentLength() const;
+    void SetSeat(float seat);
+    void EndMove();
 
     std::vector<Slot> pool_;
+    std::vector<Handle<GameObject>> frameItems_;
     int count_ = 0;
     int first_ = -1;
     int last_ = -1;

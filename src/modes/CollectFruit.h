@@ -19,10 +19,11 @@ public:
     // Fruit targets died so far.
     int collected = 0;
 
-    // Whether the running level has fruit goals (false while no collector exists).
-    static bool IsCollectFruitChallenge();
-
     void OnTargetDead(TargetObject* target, const ShootResult* hit);
+    // The running level has fruit goals (false while no collector exists) / none is pending and
+    // one is complete. No level has fruit goals yet, so both answer false in play.
+    static bool IsCollectFruitChallenge();
+    static bool IsAllComplete() { return false; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,4 +10,7 @@ public:
 
     // The stored trial weapon's id; -1 when none is stored.
     static int32_t GetTempWeapon();
+    // Ends a trial weapon: the weapons in use go back to 81 and 61 and the preference is deleted;
+    // nothing when none is stored.
+    static void ClearTempWeapon();
 };

@@ -181,6 +181,25 @@ TEST_F(RunnerTest, TheFirstBattleLoadsItsFieldRigAndShootingScene) {
     EXPECT_EQ(CountLines(lines, "event START"), 0) << "the player waits for the carousel's Start";
 }
 
+// The fresh start's first battle starts a match: level 1 (one round) shows its round in the frame
+// of "sready" and again once the shooter is ready; the HUD names the stage.
+TEST_F(RunnerTest, AFreshStartsFirstBattleStartsAMatch) {
+    Result r = RunKestrelmark(Persist() + " --frames 600 --trace --dump-ui");
+    ASSERT_EQ(r.code, 0);
+    auto lines = Lines(r.out);
+    EXPECT_EQ(r.out.find(" error "), std::string::npos) << r.out;
+    const int sready = Find(lines, "notify sready");
+    ASSERT_GE(sready, 0) << r.out;
+    const int first = Find(lines, "battle round 0", sready + 1);
+    ASSERT_GT(first, sready) << r.out;
+    EXPECT_EQ(FrameOf(lines[static_cast<size_t>(first)]), FrameOf(lines[static_cast<size_t>(sready)]));
+    const int ready = Find(lines, "battle ready 1", first + 1);
+    ASSERT_GT(ready, first) << r.out;
+    EXPECT_GT(Find(lines, "battle round 0", ready + 1), ready) << r.out;
+    EXPECT_EQ(CountLines(lines, "battle round"), 2) << r.out;
+    EXPECT_NE(r.out.find("text(\"Stage 1\")"), std::string::npos) << r.out;
+}
+
 TEST_F(RunnerTest, ReturningPlayerSkipsTheInstallAndLoadsTheLevelAfterTheBest) {
     ASSERT_EQ(RunKestrelmark(Persist() + " --frames 240").code, 0);
     Result r = RunKestrelmark(Persist() + " --frames 240 --trace");

@@ -1,6 +1,7 @@
 // The test range end to end: `kestrelmark --scene TestRange` with the committed rifle scripts,
 // the frames of the shooter's trace lines, and an unknown scene name; in process, the range
 // loaded a second time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -89,13 +90,14 @@ private:
 
 using Shot = std::pair<int, std::string>;
 
-// Each `shot hit` line is followed, in its frame, by the target's TARGET_BE_HIT event.
+// Each `shot hit` line is followed, in its frame, by the target's TARGET_BE_HIT event with the
+// target's row id and the hit's score.
 void ExpectHitEvents(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find(" shot hit ") == std::string::npos) continue;
         const std::string frame = lines[i].substr(0, lines[i].find(' '));
         ASSERT_LT(i + 1, lines.size());
-        EXPECT_EQ(lines[i + 1], frame + " event TARGET_BE_HIT ? ?") << lines[i];
+        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+")) << lines[i];
     }
 }
 

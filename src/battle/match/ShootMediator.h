@@ -1,36 +1,119 @@
 #pragma once
-// ShootMediator: the mediator of one match, made by the shoot root's mediator plug; the match's
-// shared state for targets, views and panels. So far what the targets reach: the battle player,
-// the level's challenge row, the game type, the shooting view and the handler of a target's
-// auto-destroy countdown.
+// ShootMediator: the mediator of one match, made by the shoot root's mediator plug (Shoot,
+// "ShootMediator"). It builds the battle player, starts the view's load on "sready", takes the
+// end of every shot (RoundFinish), decides from the level's rule whether the round is cleared,
+// whether the next round starts and when the match ends, and hands over to the match end. "free"
+// runs the view's quit clean-up.
 //
-// Mediators are held by shared pointer (the facade and the plug keep one); whatever calls back
-// into the match later holds it weakly (weak_from_this), so a call after the match is gone does
-// nothing. Main thread only.
+// The round decision (NextRoundStart), in TargetPractice ("last": curRound >= MaxRound):
+//   rule        round advances when            match ends when
+//   none 0      never                          goal (score >= Condition[2])
+//   Time 1      cleared, not the last round    last round of a multi-round level cleared; time over
+//   Count 2     cleared, not the last round    last round cleared; shots used up; goal
+//   Physic 3    no enemy left, not the last    no enemy left in the last round; goal
+//   TimeFruit 4 never                          goal; "FRUIT_TIME_OVER"
+// A scheduled end waits delayTime: 2 s on TimeFruit levels, else the view's left-bullet recovery
+// wait. A Count level out of shots below the Gold score opens the extra-shots offer instead.
+//
+// The end timers (scheduled, time over, fruit) belong to the HUD object: destroying it, or
+// "free", cancels them, so leaving a match never ends a view that is gone; within a running match
+// a second end meets MatchEnd's once-guard. Whatever calls back into the match later holds the
+// mediator weakly. Trace: none of its own (the view prints `battle ready` and `battle round`).
+// Main thread only.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/view/BaseShootView.h"
 #include "data/TableDefines.h"
 #include "data/progress/PlayerParameter.h"
+#include "engine/events/ListenerHandle.h"
 #include "engine/mvc/Mediator.h"
 #include "engine/scene/Handle.h"
+#include "engine/schedule/Routine.h"
+#include "engine/tween/TweenHandle.h"
 #include "shooting/player/PlayerInfo.h"
+
+class PracticeShootView;
+class ShootView;
+class TargetObject;
+namespace Qel::Data {
+class PlayerProxy;
+}
 
 class ShootMediator : public km::Mediator, public std::enable_shared_from_this<ShootMediator> {
 public:
     static constexpr const char* NAME = "ShootMediator";
 
-    explicit ShootMediator(std::string name = NAME, km::GameObject* view = nullptr);
+    explicit ShootMediator(std::string name = NAME, km::GameObject* viewObject = nullptr);
+    ~ShootMediator() override;
 
-    // The player of this battle.
+    std::vector<std::string> ListNotificationInterests() const override;
+    void HandleNotification(const km::Notification& notification) override;
+
+    // ---- the match's shared state ----
+    // The player of this battle; none when the level's rows gave none (no match starts).
     std::shared_ptr<PlayerInfo> CurPlayer;
-    // The level's ChallengeData row (the table's own), or none.
+    // The level's ChallengeData row (the table's own), set by OnInit.
     const corvane::ChallengeDataDefine* challenge = nullptr;
     GameType gameType = GameType::TargetPractice;
     km::Handle<BaseShootView> baseView;
+    km::Handle<ShootView> view;
+    km::Handle<PracticeShootView> practiceView;
+    // A shot of this match killed an obstacle-type target; never cleared.
+    bool isBelleDie = false;
+    // Index of the last round: 0 for a one-round level.
+    int MaxRound = 0;
+    // The view's quit clean-up (ShootView::ForceQuitWork).
+    std::function<bool()> doQuitWork;
+    // Delay of a scheduled match end; above 0 it also blocks the physics targets' own end.
+    float delayTime = 0.0f;
+    int currRoundFiredBullets = 0;
+    bool isHitCrownTarget = false;
+    bool DungonHitWeapon = false;
+    bool mIsBottleMatch = false;
+    bool isMatchEnd = false;
 
-    // A target's auto-destroy countdown ran out; nothing to decide yet.
-    void OnTargetAutoDestory() {}
+    // ---- the load ----
+    void OnInit();
+    void OnSceneLoadFinished();
+    void ResetMaxRound();
+
+    // ---- the round cycle ----
+    void RoundFinish();
+    void OnRoundFinished();
+    void OnRoundFinishedWithMachinegun();
+    void NextRoundStart(bool costBullet = true);
+    void OnBulletCost();
+    void OnElapsedTimeUpdate(float elapsedTime);
+    void OnFruitTimeOver();
+    // A target's auto-destroy countdown ran out.
+    void OnTargetAutoDestory();
+    void NextRoundStartCallBack(float uiDelay, TargetObject* ot);
+
+    // ---- scoring and the match end (their own steps come with the match end) ----
+    void OnHitTheTarget(const ShootData* shot) {}
+    void RingScoring(TargetObject* obstacle) {}
+    void OnFail() {}
+    void OnPlayAD() {}
+    void HitObstcleGameOver() {}
+    // Runs once per match: broadcasts "MATCH_END" and ends a trial weapon lent by an advert.
+    void MatchEnd();
+
+    // The pending end timers (for the HUD's clean-up and tests).
+    bool HasPendingEnd() const;
+    void CancelPendingEnds();
+
+private:
+    Shooter* ViewShooter() const;
+    Qel::Data::PlayerProxy* Proxy() const;
+    void ScheduleEnd(float delay);
+    km::GameObject* HudObject() const;
+
+    km::GameObject* viewObject_ = nullptr;
+    km::Handle<km::GameObject> hud_;
+    km::RoutineHandle endCall_;
+    km::TweenHandle timeOverEnd_;
+    km::Subscription fruitListener_;
 };

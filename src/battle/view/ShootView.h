@@ -1,30 +1,177 @@
 #pragma once
-// ShootView: the target-practice view of a match, on the shoot-root panel. So far the parts the
-// shooter reaches, declared for the battle flow to complete: its pause control, the HUD's
-// weapon-switch button and shot-preparation tip, the aim-cancel area and the dungeon
-// bullets-run-out panel (the last three do nothing yet).
+// ShootView: the target-practice view of a match, on the shoot-root panel
+// ("UnPack/ShootRootPanelCompared", or "Prefabs/UI/DungonShootRootPanel" in a dungeon cell). It
+// loads the match for the mediator (the target group and the targets, the shooter bound on a
+// later frame), sets up the HUD (bullets, score bar, stage label, weapon button, cancel area),
+// reports back when the shooter is ready and carries out the round cycle the mediator decides:
+// the first round or wave, wave labels and their animation, the re-arm and refills between
+// shots and rounds, the level timer of time-limited levels and the left-bullet recovery.
+//
+// Trace (kind `battle`): `battle ready <level>` when the shooter is ready, `battle round <round>`
+// at every round start. Its delayed steps are tweens on its own object, so they end with it.
+// The HUD references come from the panel template. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "battle/view/BaseShootView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
+#include <glm/glm.hpp>
+
+class ArmController;
+class CountDownStart;
+class FieldManager;
+class FightFloatingWordContrl;
+class GameCountDown;
+class LevelKeyInfo;
+class MagazineClipController;
+class MateSkillContrl;
+class ObstacleInfo;
 class PauseCtrl;
+class PauseManager;
+class PlayerInfo;
+class RewardInfoContrl;
+class ScoreInfo;
+class TargetManager;
+class TargetStateContrlUI;
+class TouchTipsManager;
+class UIGuidePanel;
 class UIProgressTip;
 
 class ShootView : public BaseShootView {
 public:
-    km::Handle<PauseCtrl> pauseCtrl;
-    // The HUD's weapon-switch button; the shooter sets whether it is interactable.
-    km::Handle<km::Button> weaponDepot;
-    km::Handle<UIProgressTip> uiProgressTip;
-    // The object that carries the shooter, set by the shoot root when it opens the HUD.
-    km::Handle<km::GameObject> mTransShooter;
+    static constexpr const char* kStage = "Stage";
 
-    // Shows (true) or hides the aim-cancel area, its button wired to the shooter's cancel.
-    void AimCancel(bool enable) {}
+    // ---- HUD references (the panel template) ----
+    km::Handle<GameCountDown> countDown;
+    km::Handle<FightFloatingWordContrl> floatingWordContrl;
+    km::Handle<ObstacleInfo> obstacleInfo;
+    km::Handle<RewardInfoContrl> rewardCtrl;
+    km::Handle<PauseCtrl> pauseCtrl;
+    km::Handle<km::GameObject> goHand;
+    km::Handle<km::GameObject> waveCount_cn;
+    km::Handle<km::GameObject> waveCount_en;
+    km::Handle<km::Text> waveText_cn;
+    km::Handle<km::Text> waveText_en;
+    km::Handle<LevelKeyInfo> levelKeyInfo;
+    km::Handle<UIGuidePanel> guidePanel;
+    km::Handle<UIProgressTip> uiProgressTip;
+    km::Handle<km::Text> textStage;
+    km::Handle<CountDownStart> countDownstart;
+    km::Handle<km::GameObject> rectTop;
+    km::Handle<km::GameObject> btn_weapon;
+    // The weapon-switch button's button; the shooter sets whether it is interactable.
+    km::Handle<km::Button> weaponDepot;
+    km::Handle<km::GameObject> TargetScoreStar;
+    km::Handle<km::Text> bulletCount;
+    km::Handle<km::GameObject> cancelTips;
+    km::Handle<PauseManager> pauseMgr;
+    km::Handle<km::GameObject> gobuff;
+    km::Handle<km::Image> subEyeImg;
+    km::Handle<km::Image> subEyeBoader;
+    km::Handle<km::Button> btnCancel;
+    km::Handle<km::Button> cancleAndroid;
+    km::Handle<km::Button> cancelIOS;
+    km::Handle<TouchTipsManager> tipsMgr;
+    km::Handle<TargetStateContrlUI> targetStateContrlUI;
+    km::Handle<MagazineClipController> clipController;
+    km::Handle<MateSkillContrl> mateSkillContrl;
+    // Nothing in the game writes it; the result's residueBullets would read it.
+    int totalBullet = 0;
+
+    // ---- match state ----
+    std::shared_ptr<TargetManager> targetMgr;
+    std::shared_ptr<FieldManager> fieldMgr;
+    km::Handle<ScoreInfo> scoreView;
+    WeaponType currType = WeaponType::Riflt;
+    bool hasCrown = false;
+    bool isGetCrown = false;
+    // The shooter reached its first aim after a wave.
+    bool isShootReady = false;
+    int reCalcWindCount = -1;
+    bool timerEnable = false;
+    float elapsedTime = 0.0f;
+    std::function<void(float)> OnElapsedTimeUpdate;
+    // The pending wave start, the ready sequence's delayed call, the time level's countdown.
+    km::TweenHandle ltdAniStart;
+    km::TweenHandle m_ctrlDelayCall;
+    km::TweenHandle m_ani;
+
+    // ---- load and HUD set-up ----
+    void StartLoad(std::function<void()> finished, const corvane::ChallengeDataDefine* challengeCfg,
+                   const corvane::FieldDataDefine* fieldCfg,
+                   const corvane::FieldShapeDataDefine* fieldShapeCfg) override;
+    void LoadScene(const std::string& abSceneFileName, const corvane::FieldDataDefine* fieldCfg,
+                   const corvane::FieldShapeDataDefine* fieldShapeCfg) override;
+    void loadUI(const corvane::ChallengeDataDefine* challengeCfg) override;
+    void RegisterUI() override;
+    bool ForceQuitWork();
+    void SetWeaponSysEnable();
+    void ShopDisableRiflt(Shoot_Status state);
+    void CancelBtnContrlRifle(Shoot_Status state);
     // true shows the aim-cancel area; false hides it and its tip.
-    void CancelBtnContrl(bool press) {}
+    void CancelBtnContrl(bool press);
+    // Shows or hides the aim-cancel area; the first call wires its button to the shooter's cancel.
+    void AimCancel(bool enable);
+    void showAssistantView(float alpha);
+    void CreatGuidePanel(bool isInitWords, std::function<void()> callback);
+    // The cancel button's object.
+    km::GameObject* goCancel();
+    int GetMaxRound(int challengeID) override;
+
+    // ---- rounds, waves and bullets ----
+    void OnShootReady();
+    void RoundStart() override;
+    void NewRoundStart() override;
+    void OnFillBulletsEnd() override;
+    void OnShooterAimStatusChanged(Aiming_Status status) override;
+    void OnPause(bool isPause) override;
+    void OnRoundChanged(int currRoundIndex);
+    void OnRoundChangeWithPhysic(int currRoundIndex);
+    void OnWaveChange();
+    void ShowWaveTips(int currRound);
+    void InitWind();
+    // Starts the left-bullet recovery; returns the wait before the match end:
+    // (bullets left in the clip - 1) x 0.3 + 1 seconds, an unlimited clip counting as empty.
+    float RecoveryLeftBullets(const std::shared_ptr<PlayerInfo>& curPlayer,
+                              const corvane::ChallengeDataDefine* challenge);
+    void ShowCurrBullets(const std::shared_ptr<PlayerInfo>& curPlayer);
+    void ShowCurrent(const std::shared_ptr<PlayerInfo>& curPlayer, bool isBelleDie);
+    void SetCountDown(float time);
+    // The level ended (time, fruit countdown or a scheduled end): input off.
+    void OnLevelEnd(int costBullets);
     // The weapon in hand has used its dungeon bullets: the run-out panel and a weapon swap.
     void OnDungonBulletsRunout() {}
+    // The key target dropped its key at hitPoint.
+    void OnDropKey(int targetId, glm::vec3 hitPoint);
+    // Shotgun levels: the weapon button usable again (and the mate button opaque), or greyed.
+    void OnShotGunIdle();
+    void OnShotGunAim();
+    // The hand button: the aim-assist frame back in place, the shooter's hand to the right.
+    void OnHandClick();
+    // The obstacle cue panel shows the cue, then doJob.
+    void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
+                         std::function<void()> doJob) override;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<PlayerInfo> Player() const;
+    bool IsTimeLevel() const;
+    int MaxRound() const;
+    int ShotsLeft() const;
+    int ClipCapacity() const;
+    ArmController* Arm() const;
+    // The arm plays the refill of costBullets, then OnFillBulletsEnd (at once without an arm).
+    void FillThroughArm(int costBullets);
+    bool cancelWired_ = false;
 };

@@ -114,8 +114,9 @@ void DataReader::CountRows(std::span<uint32_t> counts) const {
         const int32_t tag = Int32At(p);
         p += 4;
         if (tag == -1) return;
-        const int32_t table = tag - RowTag(0);
-        if (table < 0 || static_cast<size_t>(table) >= counts.size()) continue;  // passed over alone
+        // In 64 bits: a tag near the lowest int32 would overflow the subtraction.
+        const int64_t table = int64_t{tag} - RowTag(0);
+        if (table < 0 || static_cast<uint64_t>(table) >= counts.size()) continue;  // passed over alone
         if (end - p < 4) return;
         const int32_t length = Int32At(p);
         if (length < 0 || end - p - 4 < length) return;

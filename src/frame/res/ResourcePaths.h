@@ -39,6 +39,12 @@ inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
 // the first two (a missing one gives an empty entry).
 inline constexpr std::string_view DistanceSign30 = "Prefabs/Targets/cmsdistancesign@30";
 inline constexpr std::string_view DistanceSign50 = "Prefabs/Targets/cmsdistancesign@50";
+// The level entry panel, the rating prompts (the dungeon screens' two layouts).
+inline constexpr std::string_view LeveLEnterInfo = "UnPack/LeveLEnterInfo";
+inline constexpr std::string_view EvaluationOfPromptNew = "UnPack/EvaluationOfPromptNew";
+inline constexpr std::string_view DungeonEvaluationOfPrompt = "UnPack/Dungeon/EvaluationOfPrompt";
+inline constexpr std::string_view DungeonPorTraitEvaluationOfPrompt =
+    "UnPack/DungeonPorTrait/EvaluationOfPrompt";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
@@ -70,6 +76,9 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {LeveLEnterInfo, "template"},
+    {EvaluationOfPromptNew, "template"},
+    {DungeonEvaluationOfPrompt, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

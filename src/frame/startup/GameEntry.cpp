@@ -1,5 +1,6 @@
 #include "frame/startup/GameEntry.h"
 
+#include "battle/match/ShootMediator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/core/SceneName.h"
@@ -15,6 +16,7 @@ void RegisterGame() {
     MediatorPlug::Register<SplashMediator>(MediatorEnum::Splash, "SplashMediator");
     MediatorPlug::Register<LoadingMediator>(MediatorEnum::Loading, "LoadingMediator");
     MediatorPlug::Register<QuitMediator>(MediatorEnum::Quit, "QuitMediator");
+    MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
     km::SceneManager::Register(SceneName::GameScene, [](km::Scene&) {
         km::GameObject* entry = km::GameObject::Create("Game");
         entry->AddComponent<Game>();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Resettable.h"
+#include "frame/async/CorvaneGame.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct State {
     int requests = 0;
     int cancels = 0;
     bool adEnable = true;
+    bool rollerAd = false;
 };
 
 State& St() {
@@ -71,3 +73,10 @@ void AdManager::SetRewardedProvider(RewardedProvider provider) {
 }
 
 bool& AdManager::AdEnable = St().adEnable;
+void AdManager::TryPlayInterstitialAd(std::function<void()> callback, InterstitialAdType) {
+    corvane::Game::DelayedCall(std::move(callback), 0.01f);
+}
+
+bool& AdManager::IsOpenRollerAD() {
+    return St().rollerAd;
+}

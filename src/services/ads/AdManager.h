@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "services/bridge/GMSExt.h"
+
 class AdManager {
 public:
     // (success, reward type, amount).
@@ -40,4 +42,12 @@ public:
 
     // Whether the player's A/B group shows ads: true until ContrastTest::Init sets it.
     static bool& AdEnable;
+
+    // Shows an interstitial when one could be (never in this build: there is no interstitial
+    // provider), then in every case runs `callback` 0.01 s of game time later.
+    static void TryPlayInterstitialAd(std::function<void()> callback, InterstitialAdType type);
+
+    // A rewarded ad for the entry lottery was watched on the open level entry panel; the panel
+    // clears it when it is made.
+    static bool& IsOpenRollerAD();
 };

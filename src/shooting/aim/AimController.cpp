@@ -173,7 +173,8 @@ glm::vec3 AimController::autoAiming(const TargetPlan_Projection& proj) const {
 }
 
 const AimController::TargetPlan_Projection& AimController::findMiniProjection(bool cal) {
-    if (!_projRound) _projRound.emplace();
+    // From a value: clang takes the nested type as not default-constructible inside optional.
+    if (!_projRound) _projRound.emplace(TargetPlan_Projection{});
     if (!cal) return *_projRound;
     const km::GameObject* e = eye.Get();
     const km::GameObject* s = scope.Get();

@@ -124,7 +124,7 @@ public:
             if (data->weaponType == WeaponType::Shotgun) a->HandlerFakeArrowPos(start, pos, track);
             CollectFruit::instance();
             if (index < count) {
-                const ShootResult& hit = (*data->listResults)[static_cast<size_t>(index)];
+                ShootResult& hit = (*data->listResults)[static_cast<size_t>(index)];
                 if (km::Time::Reached(elapsed, hit.hitTime)) {
                     a->ApplyHit(*data, hit, index);
                     ++index;
@@ -231,7 +231,7 @@ void ArrowObject::Shoot(std::shared_ptr<ShootData> data, TargetManager* targetMg
     ChangeChildLayer(kFlyingLayer);
 }
 
-void ArrowObject::ApplyHit(const ShootData& data, const ShootResult& hit, int index) {
+void ArrowObject::ApplyHit(ShootData& data, ShootResult& hit, int index) {
     TargetObject* target = targetMgr_ ? targetMgr_->FindObject(data.round, hit.id) : nullptr;
     if (!target) {
         km::Log::Warningf("ArrowObject: hit {} names target {}, which round {} no longer holds; skipped",

@@ -157,7 +157,7 @@ public:
 private:
     friend class ArrowFlight;
     // One hit of the record at `index` applied to its target (when found).
-    void ApplyHit(const ShootData& data, const ShootResult& hit, int index);
+    void ApplyHit(ShootData& data, ShootResult& hit, int index);
     // End of a flight: landing, hand-over, the shotgun's delayed destruction.
     void EndFlight(const std::shared_ptr<ShootData>& data, const glm::vec3& end);
     void RaiseTrackFinished();

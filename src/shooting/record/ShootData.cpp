@@ -8,6 +8,10 @@
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 
+std::string TraceText(const ShootResult& sr) {
+    return std::to_string(sr.hitScore);
+}
+
 ShootResult ShootResult::GetData(int32_t target_id, const glm::vec3& hit_normal,
                                  const glm::vec3& hit_real_pos, float hit_time, int32_t hit_score_index,
                                  int32_t score, km::Collider* collider) {

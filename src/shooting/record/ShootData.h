@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,9 @@ public:
                                float hit_time, int32_t hit_score_index, int32_t score,
                                km::Collider* collider);
 };
+
+// A hit reads as its score in the `event` trace lines.
+std::string TraceText(const ShootResult& sr);
 
 class ShootData {
 public:

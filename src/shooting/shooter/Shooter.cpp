@@ -155,6 +155,7 @@ void Shooter::OnDestroy() {
     km::Routines::Stop(delaySetAimingCor);
     km::Routines::Stop(cameraZoomInCor);
     km::Routines::Stop(corSoundFx);
+    startListener_.Cancel();
 }
 
 // ---- touch hooks ----

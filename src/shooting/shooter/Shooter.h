@@ -35,6 +35,7 @@
 
 #include "data/progress/PlayerParameter.h"
 #include "engine/camera/Camera.h"
+#include "engine/events/ListenerHandle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ImageEffect.h"
@@ -60,6 +61,7 @@ class ArmController;
 class ArrowObject;
 class BaseShootView;
 class CrosshairObject;
+class FieldManager;
 class CrosshairsMonitor;
 class FingerDetect;
 class LocalMoveCamera;
@@ -230,6 +232,14 @@ public:
     // Starts the firing animation; for weapon type 0 also pauses the round's target animations.
     void PostFire(std::shared_ptr<ShootData> data);
 
+    // ---- binding a match (a stand-in until the shooter's match set-up) ----
+    // Binds the match (player, view) and starts the entrance: at once when the player's rig is
+    // shown in the field (LevelHelper::IsInGame), else on the permanent event "START" (the
+    // listener goes once it has fired, or with the shooter). The entrance swaps in the weapon in
+    // use of the level's fitted weapon type and plays the field's entrance clip; when it ends,
+    // the shooter is Idle with its three load bits set and `done` runs.
+    void SetPlayer(GameType gameType, std::shared_ptr<PlayerInfo> player, FieldManager* fm,
+                   BaseShootView* view, std::function<void()> done);
     // ---- match set-up steps the draw and the release call ----
     // True outside a dungeon cell battle; in one, whether the weapon in hand has dungeon bullets
     // left (at 10 used the game pauses and the view opens its run-out panel).
@@ -322,6 +332,12 @@ private:
     km::RoutineHandle delaySetAimingCor;
     km::RoutineHandle cameraZoomInCor;
     km::RoutineHandle corSoundFx;
+    // The wait for "START" of SetPlayer, and its entrance step.
+    km::Subscription startListener_;
+    void StartAnimation();
+    std::function<void()> OnAttendAnimEnd;
+    // The match's field environment (the view owns it).
+    FieldManager* mFm = nullptr;
     std::array<km::PhysicsHit, kHitBufferSize> preAlloc{};
     // The order in which the current segment's hits are examined (indices into preAlloc).
     std::array<int, kHitBufferSize> hitOrder_{};

@@ -1,8 +1,11 @@
 #pragma once
-// DropDownTarget: the behaviour of a target that falls when hit. So far it keeps the base answers of
-// AnimationPlayer (nothing handled, every reaction 0 s), so a template can carry it and a type test can find
-// it.
+// DropDownTarget: the behaviour of a target that falls when it is shot. So far it keeps the base
+// answers of AnimationPlayer, and opening its body to drop does nothing yet.
 
 #include "targets/behaviours/AnimationPlayer.h"
 
-class DropDownTarget : public AnimationPlayer {};
+class DropDownTarget : public AnimationPlayer {
+public:
+    // Releases the target's body so that it falls; nothing yet.
+    void OpenRigiAndDropDown() {}
+};

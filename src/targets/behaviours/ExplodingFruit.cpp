@@ -2,4 +2,4 @@
 
 #include "engine/content/ComponentRegistry.h"
 
-KM_COMPONENT(ExplodingFruit, "ExplodingFruit");
+KM_COMPONENT(ExplodingFruit, "ExplodingFruit", km::Field("attchArrowRoot", &ExplodingFruit::attchArrowRoot));

@@ -614,6 +614,8 @@ void TargetManager::DestroyAllBuild() {
 
 void TargetManager::ClearAll() {
     DestroyAllMonster();
+    for (TargetObject* t : targets)
+        t->ClearAll();
     targets.clear();
     roundTargets.clear();
     DestroyAllBuild();

@@ -218,8 +218,8 @@ public:
     void DestroyAllMonster();
     // Destroys the scene object "RoomBuildList" when there is one.
     void DestroyAllBuild();
-    // Monsters destroyed, every target's chain state cleared, `targets` and `roundTargets` emptied,
-    // the room's build list destroyed. The match flow never calls it.
+    // Monsters destroyed, every target cleared (TargetObject::ClearAll), `targets` and `roundTargets`
+    // emptied, the room's build list destroyed. The match flow never calls it.
     void ClearAll();
 
 private:

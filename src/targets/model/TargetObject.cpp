@@ -16,6 +16,7 @@
 #include "shooting/projectile/ArrowObject.h"
 #include "targets/behaviours/AnimationPlayer.h"
 #include "targets/behaviours/BeAttackController.h"
+#include "targets/behaviours/ExplodingFruit.h"
 #include "targets/behaviours/FeituDropArmController.h"
 #include "targets/behaviours/TargetExplodEffect.h"
 #include "targets/behaviours/destruction.h"
@@ -65,6 +66,10 @@ TargetObject::~TargetObject() {
         if (behaviour->targetObj == this) behaviour->targetObj = nullptr;
     if (TargetRendererGather* gather = customerRenderer())
         if (gather->targetObj == this) gather->targetObj = nullptr;
+}
+
+std::string TraceText(const TargetObject& target) {
+    return std::to_string(target.m_targetData.ID);
 }
 
 ShootMediator* TargetObject::mediator() const {
@@ -312,11 +317,6 @@ int32_t TargetObject::getScoreIndex(const km::Collider* collider) const {
     return it == m_dicScoreColliders.end() ? -1 : it->second;
 }
 
-void TargetObject::MultiOnCollider(const ShootData& /*data*/, const ShootResult& sr, int /*seqence*/) {
-    if (!IsActivated()) return;
-    km::Messenger::Broadcast<TargetObject*, const ShootResult*>("TARGET_BE_HIT", this, &sr);
-}
-
 // ---- stuck projectiles ----
 
 namespace {
@@ -327,6 +327,12 @@ constexpr double kSparkTime = 1.3;
 
 void TargetObject::AttachArrow(ArrowObject* arrowObj, km::Collider* collider) {
     if (!arrowObj) return;
+    if (const auto* fruit = dynamic_cast<const ExplodingFruit*>(aniPlayer.Get()))
+        if (km::GameObject* root = fruit->attchArrowRoot.Get()) {
+            arrowObj->GetTransform().SetParent(&root->GetTransform(), true);
+            arrowObj->ChangeChildLayer("Default");
+            return;
+        }
     km::Transform* parent = nullptr;
     if (collider)
         parent = &collider->GetTransform();

@@ -21,7 +21,8 @@
 //
 // The record's operations are defined by concern: the spawn from a row in targets/spawn/
 // (GetTarget, findAnimationClip, PlaceByRow, and the spawns from a living target), the activation for a
-// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/.
+// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/; the
+// hits, damage, death and chain kills in targets/hits/. Its effect and sound pools are in targets/effects/.
 // Timed calls and routines they start hold the record weakly. A control-clip speed of 0 gives a countdown
 // that never ends.
 
@@ -46,6 +47,9 @@
 #include "frame/startup/Global.h"
 #include "shooting/record/EnvMaterials.h"
 #include "shooting/record/ShootData.h"
+#include "targets/effects/TargetAudioPool.h"
+#include "targets/effects/TargetEventAnimClip.h"
+#include "targets/effects/TargetFx.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObjAniState.h"
 
@@ -151,6 +155,11 @@ public:
     km::Handle<km::Animator> animator;
     km::Handle<corvane::TargetController> targetCtrl;
     km::Handle<RoleHaemalStrandCtrl> roleHaemalStrandCtrl;
+    // Hit and death sounds, hit effects and event clips; made empty with the record, and nothing
+    // in play loads them.
+    TargetAudioPool audioPool;
+    TargetFx fxPool;
+    TargetEventAnimClip animPool;
     // Length in seconds of every clip loaded for targets, by clip name; shared by every target.
     static std::unordered_map<std::string, float>& _animDurations();
     bool isDelayInactiving = false;
@@ -337,16 +346,83 @@ public:
     // hides the object (a monster bullet is destroyed as a target).
     Fiber delayInactive(float t, km::GameObject* go);
 
-    // One hit of a shot (`seqence` is the hit's place in the shot's list): nothing when the
-    // target is not activated (dead, or no life left and not immortal); otherwise broadcasts
-    // "TARGET_BE_HIT" with the target and the hit. Damage, reactions and death come with the
-    // target's hit handling.
-    void MultiOnCollider(const ShootData& data, const ShootResult& sr, int seqence);
+    // ---- hits (targets/hits/) ----
+    // One hit of a shot or chain; `seqence` is its place there (0 for the first) and delays its
+    // score sound by 0.12 s a step. Nothing for a target that is not activated. Otherwise:
+    // "TARGET_BE_HIT" (target, hit); the hit's sounds and effects; then a target that takes no
+    // life (controller type neither CSMonster nor CSMonsterBullet, no IsPenetrative or
+    // DeadNextRound flag, behaviour neither an exploding fruit nor a character) only plays its
+    // hit reaction. One that does loses life (HandleDamage; a flying monster loses none); while
+    // it lives it plays its hit reaction with its life left. At no life left it is dead, killed
+    // in the shot's round: "TARGET_DEAD" (target, hit), its death reaction, an oil drum's
+    // explosion over its round (BoomAllTarget), then, for a target that CanDestroy (or an
+    // exploding fruit) with a death reaction of some length, its hiding after that reaction;
+    // an obstacle (CSObstacle) is alive again with life 1 before the call returns. The roll may
+    // set the shot's isDodge, isCrit and hitDamage.
+    void MultiOnCollider(ShootData& data, ShootResult& sr, int seqence);
+    // CSMonster: nothing while its skill controller makes it invincible; a head hit (hitScore 1)
+    // takes ceil(roll x 1.5), written to data.hitDamage, any other the roll. CSMonsterBullet: the
+    // roll. Any other target: exactly 1, whatever the shot's damage.
+    void HandleDamage(ShootData& data, const ShootResult& sr);
+    // The damage roll: dodged (isDodge, 0, hitDamage kept) when a draw in [0, 100] is below
+    // CurDodge - hitAccuracy clamped to [0, 100]; else hitDamage, doubled (isCrit) when a second
+    // draw is below hitCrit, and written back to hitDamage. Draws come from UtilitySources.
+    int32_t GetAttackDamage(ShootData& data);
+    // Hidden when dead: a penetrable target that is not an obstacle (CSObstacle), or a monster or
+    // monster bullet.
+    bool CanDestroy() const;
+    // The sounds and effects of an event at world point `pos`: every sound the audio pool holds
+    // for it; for HitBase one random Hit sound; for Hit the HitBase sound of zone `scoreIdx`
+    // (TargetAudioPool::getTargetEffect), `sequnce` x 0.12 s of game time later on the
+    // main-thread queue when `sequnce` is not 0; for Hit and HitBase the fx pool's hit effect of
+    // the zone (else zone 0), for any other event each of its effects, moved to `pos` and shown
+    // (a DelayDisable on it enabled and played there). Sounds play as effects.
+    void playEffect(TargetEffStatus status, const glm::vec3& pos, int32_t scoreIdx, int32_t sequnce);
+    // A routine (nothing starts it in play): loads "Prefabs/Decal/<decalName>" asynchronously and
+    // places an instance at `hitPos`, its forward along `hitNormal` with a random roll of whole
+    // degrees in [0, 180).
+    static km::Routine LoadingDecal(std::string decalName, glm::vec3 hitPos, glm::vec3 hitNormal);
+
+    // ---- chain kills (targets/hits/) ----
+    // A synthetic one-hit shot at this target, applied with MultiOnCollider(shot, hit, index):
+    // from the controller's first listed collider (its point, score, tag's material and layer's
+    // kind; the world origin and no collider when the list is empty), damage max(damage, 1),
+    // accuracy 100, no crit; the score is 0 in an ActualCombat match. Nothing without a
+    // controller.
+    void Killed(int32_t index, int32_t round, int32_t damage);
+    // Killed(n, round, damage) on every other living target with an object in the round's list
+    // that lies closer than killRadius (strictly; any distance for 0 or less), n counting from 0.
+    void KilledWithRadius(int32_t round, int32_t damage, float killRadius);
+    // As KilledWithRadius, for the targets whose position lies inside the polygon (x-z plane).
+    void KilledWithRectangle(int32_t round, int32_t damage, const std::vector<glm::vec3>& rectangleList);
+    // The oil drum's explosion (`targetID` is not used): the round's real, living targets with a
+    // model centre, and its spreading-explosion targets, each on a ray from this target's model
+    // centre to theirs (1000 units, default ray test). A ray that hits nothing spares its target;
+    // otherwise the target gets life 1 and a hit at the ray's point, with what the ray hit
+    // (material, kind, collider), numbered only over the rays that hit. Nothing without a model
+    // centre.
+    void BoomAllTarget(int32_t targetID, int32_t round);
+    // A spreading explosion from the round's last target of id `targetID` that the round's living,
+    // not penetrable blockers (IsBlockExplod) shield: each blocker's shadow (CheckBlockTarget)
+    // spares the first real living target owning each collider in it; every other real living
+    // target gets life 1 and a hit of score 10 on a ray from the source that hits. Works on a
+    // copy of the round's list: the registry keeps all its targets.
+    void CheckSpreadTarget(int32_t targetID, int32_t round);
+    // The colliders in `start`'s shadow seen from `origin` (model centre to model centre): a
+    // capsule of radius 6 from `start`'s centre to where a ray onwards (1000 units) hits, swept on
+    // along that direction; empty without both centres or when the ray hits nothing.
+    static std::vector<km::Collider*> CheckBlockTarget(const TargetObject* origin, const TargetObject* start);
+    // A falling physics target's behaviour opens its body and drops.
+    void DropDownRigibody();
+    // Empties the score-zone map and the sound and effect pools, stops both clip players and
+    // forgets them and the arrow root.
+    void ClearAll();
 
     // ---- stuck projectiles ----
-    // Parents a stuck projectile into the target keeping its world pose: under `collider`'s
-    // transform when given, else the arrow root, else the target's object; then the projectile
-    // and its active descendants take the layer "Default".
+    // Parents a stuck projectile into the target keeping its world pose: under the arrow root of
+    // an exploding fruit behaviour that has one; else under `collider`'s transform when given,
+    // else the arrow root, else the target's object; then the projectile and its active
+    // descendants take the layer "Default".
     void AttachArrow(ArrowObject* arrowObj, km::Collider* collider);
     // A routine: shows `trans`'s object in the next frame, then switches it off and on every
     // 0.1 s of game time until 1.3 s have passed (ending shown).
@@ -365,3 +441,6 @@ private:
     // after the record is gone does nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>('\0');
 };
+
+// A target reads as its row's ID in the `event` trace lines.
+std::string TraceText(const TargetObject& target);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,16 @@
 #include "engine/events/Messenger.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"
+
+// A game-side class with a trace text, outside the engine's namespace as the game's are.
+namespace tracetext_fixture {
+struct Row {
+    int id = 0;
+};
+std::string TraceText(const Row& row) {
+    return "row" + std::to_string(row.id);
+}
+}  // namespace tracetext_fixture
 
 namespace km {
 namespace {
@@ -189,6 +200,20 @@ TEST_F(MessengerTest, BroadcastsWriteEventTraceLinesWithSimpleArgumentTexts) {
     Messenger::Broadcast("BOOM_DESTROY", 1.5f, 2.0, &t);
     EXPECT_EQ(trace, (std::vector<std::string>{"f0 event START", "f0 event UI_OPEN 6",
                                                "f0 event MIX 3 false go", "f0 event BOOM_DESTROY 1.5 2 ?"}));
+}
+
+TEST_F(MessengerTest, ClassArgumentsWithATraceTextPrintItThroughPointersAndSharedPointers) {
+    std::vector<std::string> trace;
+    Trace::Enable([&](std::string_view line) { trace.emplace_back(line); });
+    using tracetext_fixture::Row;
+    Row row{304};
+    const Row* none = nullptr;
+    auto shared = std::make_shared<Row>(Row{5});
+    Messenger::Broadcast("BY_VALUE", row);
+    Messenger::Broadcast<Row*, const Row*>("BY_POINTER", &row, none);
+    Messenger::Broadcast("BY_SHARED", shared, std::shared_ptr<Row>());
+    EXPECT_EQ(trace, (std::vector<std::string>{"f0 event BY_VALUE row304", "f0 event BY_POINTER row304 null",
+                                               "f0 event BY_SHARED row5 null"}));
 }
 
 TEST_F(MessengerTest, SubscriptionRemovesItsListenerWhenDestroyed) {

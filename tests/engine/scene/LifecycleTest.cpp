@@ -81,6 +81,33 @@ TEST_F(SceneTest, InstanceIdsKeepTheirValueInsideTheTeardownHooks) {
     }
 }
 
+// Freeing the whole world (a reset, or the end of the process) runs no hooks, but destructors
+// still run: one that resolves a handle finds null, whether the target goes before it or after.
+TEST_F(SceneTest, HandlesReadNullInDestructorsWhenTheWorldIsFreed) {
+    struct Peeker : Component {
+        Handle<Component> component;
+        Handle<GameObject> object;
+        std::vector<bool>* resolved = nullptr;
+        ~Peeker() override {
+            if (!resolved) return;
+            resolved->push_back(component.Get() != nullptr);
+            resolved->push_back(object.Get() != nullptr);
+        }
+    };
+    for (const bool targetFirst : {true, false}) {
+        SCOPED_TRACE(targetFirst ? "target made first" : "target made after");
+        GameObject* target = targetFirst ? GameObject::Create("target") : nullptr;
+        auto* peeker = GameObject::Create("peeker")->AddComponent<Peeker>();
+        if (!target) target = GameObject::Create("target");
+        peeker->component = target->AddComponent<Plain>()->GetHandle();
+        peeker->object = target->GetHandle();
+        std::vector<bool> resolved;
+        peeker->resolved = &resolved;
+        SceneWorld::Reset();
+        EXPECT_EQ(resolved, (std::vector<bool>{false, false}));
+    }
+}
+
 TEST_F(SceneTest, TeardownRunsChildrenFirstAtTheFlushPoint) {
     GameObject* root = GameObject::Create("root");
     GameObject* kid = GameObject::Create("kid");

@@ -205,5 +205,90 @@ TEST_F(RecyclingListTest, MoveToSeatStepsPerFrameWithUserScrollingOff) {
     EXPECT_EQ(ShownIndices(), (std::set<int>{0, 1}));
 }
 
+// An extra gap before every gapEvery-th item moves every later item, the content's end and the
+// visible range with it.
+TEST_F(RecyclingListTest, AGapEveryNItemsShiftsTheLaterItems) {
+    list->gapEvery = 3;
+    list->gapSize = 15;
+    list->SetItemCount(8);
+    ASSERT_TRUE(list->Build());
+    struct Case {
+        int index;
+        float seat;
+    };
+    // 10 + i * 100 + 15 * floor(i / 3)
+    for (const Case& c :
+         {Case{0, 10}, Case{2, 210}, Case{3, 325}, Case{5, 525}, Case{6, 640}, Case{7, 740}}) {
+        SCOPED_TRACE(c.index);
+        EXPECT_FLOAT_EQ(list->SeatOfIndex(c.index), c.seat);
+    }
+    EXPECT_FLOAT_EQ(content->GetSize().x, 740 + 80);
+    EXPECT_FLOAT_EQ(list->GetMaxSeat(), 820 - 300);
+    // At seat 330 the view is [330, 630): item 2 ends at 290 (gone), item 3 (325..405) is cut
+    // but seen, item 6 starts at 640 (not seen).
+    list->JumpToSeat(330);
+    EXPECT_EQ(list->GetFirstVisible(), 3);
+    EXPECT_EQ(list->GetLastVisible(), 5);
+    for (int i = 3; i <= 5; ++i) {
+        GameObject* o = list->GetItemFor(i);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->GetComponent<RectTransform>()->GetAnchoredPosition().x, list->SeatOfIndex(i) + 40,
+                    1e-3f);
+    }
+}
+
+// Hooks run in the order find parts, bind events (once per item, when it is made), show data
+// (per index given), every frame (UpdateItems, every item made, shown or spare).
+TEST_F(RecyclingListTest, ItemHooksRunInOrder) {
+    std::vector<std::string> calls;
+    list->onFindParts = [&](GameObject& o) { calls.push_back("find " + std::to_string(made)); };
+    list->onBindEvents = [&](GameObject& o) { calls.push_back("bind " + std::to_string(made)); };
+    list->onUpdateItem = [&](GameObject& o, int index) {
+        o.SetName("Item" + std::to_string(index));
+        calls.push_back("show " + std::to_string(index));
+    };
+    list->onItemFrame = [&](GameObject& o) { calls.push_back("frame " + o.GetName()); };
+    list->SetItemCount(3);
+    ASSERT_TRUE(list->Build());
+    list->UpdateItems();
+    EXPECT_EQ(calls, (std::vector<std::string>{"find 1", "bind 1", "find 2", "bind 2", "find 3", "bind 3",
+                                               "find 4", "bind 4", "show 0", "show 1", "show 2",
+                                               "frame Item0", "frame Item1", "frame Item2", "frame Item"}));
+}
+
+// InsertAt clamps its index to [0, count]; the items at and after it show their new index.
+TEST_F(RecyclingListTest, InsertClampsItsIndexAndReshowsTheLaterItems) {
+    list->SetItemCount(2);
+    ASSERT_TRUE(list->Build());
+    struct Case {
+        int asked, used;
+        std::vector<int> reshown;
+    };
+    for (const Case& c : {Case{1 << 30, 2, {2}}, Case{-4, 0, {0, 1, 2}}, Case{1, 1, {1, 2}}}) {
+        SCOPED_TRACE(c.asked);
+        updates.clear();
+        int before = list->GetItemCount();
+        EXPECT_EQ(list->InsertAt(c.asked), c.used);
+        EXPECT_EQ(list->GetItemCount(), before + 1);
+        EXPECT_EQ(updates, c.reshown);
+    }
+    EXPECT_EQ(ShownIndices(), (std::set<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(content->GetSize().x, 10 + 5 * 80 + 4 * 20);
+}
+
+// A jump ends a move still running: the list stays where it jumped and user scrolling is back.
+TEST_F(RecyclingListTest, AJumpEndsARunningMove) {
+    list->SetItemCount(20);
+    ASSERT_TRUE(list->Build());
+    list->MoveToSeat(600, 100);
+    FrameLoop::Step(2);
+    ASSERT_TRUE(list->IsMoving());
+    list->JumpToSeat(50);
+    EXPECT_FALSE(list->IsMoving());
+    EXPECT_TRUE(scroll->IsEnabled());
+    FrameLoop::Step(5);
+    EXPECT_FLOAT_EQ(list->GetSeat(), 50);
+}
+
 }  // namespace
 }  // namespace km

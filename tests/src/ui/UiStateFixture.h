@@ -5,6 +5,7 @@
 // built row by row, the level-progress record and the trace captured.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,15 @@ protected:
         EngineTest::TearDown();
     }
 
+    // The save worker traces too: the lines are kept under a lock of their own.
     void CaptureTrace() {
-        km::Trace::Enable([this](std::string_view line) { trace_.emplace_back(line); });
+        km::Trace::Enable([this](std::string_view line) {
+            std::lock_guard lock(traceMutex_);
+            trace_.emplace_back(line);
+        });
     }
     std::vector<std::string> TraceLines(std::string_view kind) const {
+        std::lock_guard lock(traceMutex_);
         std::vector<std::string> out;
         for (const auto& l : trace_)
             if (l.find(" " + std::string(kind) + " ") != std::string::npos) out.push_back(l);
@@ -125,8 +131,12 @@ protected:
             out.push_back(line.substr(line.find(' ') + 1));
         return out;
     }
-    void ClearTrace() { trace_.clear(); }
+    void ClearTrace() {
+        std::lock_guard lock(traceMutex_);
+        trace_.clear();
+    }
 
+    mutable std::mutex traceMutex_;
     std::vector<std::string> trace_;
 
 private:

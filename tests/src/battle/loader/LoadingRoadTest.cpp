@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/match/ShootMediator.h"
 #include "battle/root/LevelHelper.h"
 #include "battle/root/Shoot.h"
 #include "battle/view/ShootView.h"
 #include "engine/core/Math.h"
 #include "engine/res/Bundle.h"
 #include "engine/scene/GameObject.h"
-#include "localsdk/LocalSdk.h"
+#include "frame/mvc/MediatorPlug.h"
 #include "menu/LevelSelecter.h"
 #include "modes/DungonManager.h"
 #include "services/AdWeaponInfo.h"
@@ -39,8 +40,6 @@ class LoadingRoadTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        // Analytics reach the trace through the local SDK.
-        localsdk::LocalSdk::Install({});
         AddTemplate("UnPack/Field_Harbor_02", FieldRoot("Field_Harbor_02"));
         AddTemplate("UnPack/Field_Harbor_03", FieldRoot("Field_Harbor_03"));
     }
@@ -222,6 +221,7 @@ TEST_F(LoadingRoadTest, ABundleFieldIsTheNamedOrTheFirstAsset) {
 // A reload that keeps the held field and weapon loads only the shooting scene: the held objects
 // stay the same, the previous shooting scene and HUD go, and the rig hangs in the new scene.
 TEST_F(LoadingRoadTest, AReloadWithEverythingHeldPlacesOnlyANewShootingScene) {
+    MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
     SOM::LoadBattleField(2, GameType::TargetPractice, false);
     ASSERT_TRUE(StepUntilLoaded());
     const km::Handle<km::GameObject> held[] = {SOM::goField(), SOM::goBlankWeapon1(), SOM::goArm1(),
@@ -243,6 +243,10 @@ TEST_F(LoadingRoadTest, AReloadWithEverythingHeldPlacesOnlyANewShootingScene) {
     EXPECT_EQ(firstHud.Get(), nullptr);
     EXPECT_EQ(CountAlive("ShootScene(Clone)"), 1);
     EXPECT_EQ(CountAlive("ShootRootPanelCompared(Clone)"), 1);
+    auto* match =
+        dynamic_cast<ShootMediator*>(OrvexFacade::Instance().RetrieveMediator(ShootMediator::NAME).get());
+    ASSERT_NE(match, nullptr) << "the new HUD's match";
+    EXPECT_EQ(match->baseView.Get()->GetGameObject(), LevelHelper::shootRootPanelCompared().Get());
     km::GameObject* scene = SOM::shootScene().Get();
     ASSERT_NE(scene, nullptr);
     for (const auto& h : {SOM::goBlankWeapon1(), SOM::goArm1(), SOM::goWeapon1()})

@@ -118,7 +118,10 @@ TEST_F(MainThreadQueueTest, AStuckWorkerDelaysTheDrainOnlyUpToTheBound) {
 
 TEST_F(MainThreadQueueTest, TheIdleDrainAllocatesNothing) {
     MonoAsyncTask& q = Queue();
-    AsyncTask::Instance();  // the drain also asks the worker whether it is idle
+    // The drain also asks the worker whether it is idle. The count covers every thread, so the
+    // worker's own start-up is over before it opens.
+    AsyncTask::Instance().RunAsync([] {});
+    ASSERT_TRUE(AsyncTask::Instance().WaitIdleForTests());
     // Warm up: the working lists reach their capacity once.
     for (int i = 0; i < 4; ++i) {
         q.QueueOnMainThread([] {});

@@ -117,17 +117,17 @@ TEST_F(AimControllerTest, GainsMoveFromStartToPullToAimAndStayUntilTheNextPull) 
     EXPECT_EQ(aim->xRotValue, 0.12f);
     EXPECT_EQ(aim->yRotValue, 0.1f);
     struct Step {
-        void (AimController::*op)();
+        void (*op)(AimController&);
         glm::vec2 gains;
     };
     const Step steps[] = {{nullptr, {0.5f, 0}},
-                          {&AimController::OnPull, {0.45f, 0.4f}},
-                          {&AimController::OnAim, {1, 1}},
-                          {&AimController::EndTouch, {1, 1}},
-                          {&AimController::BeginTouch, {1, 1}},
-                          {&AimController::OnPull, {0.45f, 0.4f}}};
+                          {[](AimController& a) { a.OnPull(); }, {0.45f, 0.4f}},
+                          {[](AimController& a) { a.OnAim(); }, {1, 1}},
+                          {[](AimController& a) { a.EndTouch(); }, {1, 1}},
+                          {[](AimController& a) { a.BeginTouch(); }, {1, 1}},
+                          {[](AimController& a) { a.OnPull(); }, {0.45f, 0.4f}}};
     for (size_t i = 0; i < std::size(steps); ++i) {
-        if (steps[i].op) (aim->*steps[i].op)();
+        if (steps[i].op) steps[i].op(*aim);
         EXPECT_EQ(glm::vec2(aim->axisRevVelocity), steps[i].gains) << i;
     }
 }

@@ -189,9 +189,11 @@ TEST_F(LocalMoveCameraTest, EachKindOfShotEndsOnceInItsFrame) {
             d->containPenetrative = true;
         }
         if (c.hit != Hit::None) {
-            if (c.hit == Hit::Hidden)
+            if (c.hit == Hit::Hidden) {
                 stop->aniPlayer =
                     stop->m_objShape->AddComponent<TargetExplodEffect>()->GetHandleAs<AnimationPlayer>();
+                stop->Life(5);  // a character loses life by a hit: it lives on to keep the arrow hidden
+            }
             AddHit(*d, stop, 0.1f);
             d->containUnPenetrative = true;
             finalTo = stop;

@@ -14,6 +14,7 @@
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
 #include "src/shooting/ShootingFixture.h"
+#include "targets/behaviours/ExplodingFruit.h"
 #include "targets/behaviours/TargetExplodEffect.h"
 
 namespace shootingtest {
@@ -56,18 +57,26 @@ protected:
 };
 
 TEST_F(ArrowStickTest, ATargetTakesTheArrowUnderTheHitColliderElseItsRootElseItself) {
-    enum class Under { Collider, Root, Target };
-    for (const Under under : {Under::Collider, Under::Root, Under::Target}) {
+    // Fruit: an exploding fruit's own arrow root comes before the hit collider.
+    enum class Under { Collider, Root, Target, Fruit };
+    for (const Under under : {Under::Collider, Under::Root, Under::Target, Under::Fruit}) {
         SCOPED_TRACE(static_cast<int>(under));
         km::GameObject* obj = Box("T", {0, 1.5f, 40}, {1, 1, 0.2f});
         km::GameObject* root = km::GameObject::Create("root");
         root->GetTransform().SetParent(&obj->GetTransform(), false);
         TargetObject* t = Target(obj, TargetAttribs::ExistByRound);
-        if (under != Under::Target) t->m_transArrowRoot = root->GetHandle();
+        if (under == Under::Root || under == Under::Collider) t->m_transArrowRoot = root->GetHandle();
+        if (under == Under::Fruit) {
+            auto* fruit = obj->AddComponent<ExplodingFruit>();
+            fruit->attchArrowRoot = root->GetHandle();
+            t->aniPlayer = fruit->GetHandleAs<AnimationPlayer>();
+        }
         ArrowObject* a = Arrow();
         a->GetTransform().SetPosition({1, 2, 3});
-        t->AttachArrow(a, under == Under::Collider ? obj->GetComponent<km::Collider>() : nullptr);
-        const km::Transform* expect = under == Under::Root ? &root->GetTransform() : &obj->GetTransform();
+        t->AttachArrow(
+            a, under != Under::Root && under != Under::Target ? obj->GetComponent<km::Collider>() : nullptr);
+        const km::Transform* expect =
+            under == Under::Root || under == Under::Fruit ? &root->GetTransform() : &obj->GetTransform();
         EXPECT_EQ(a->GetTransform().GetParent(), expect);
         EXPECT_EQ(a->GetTransform().GetPosition(), glm::vec3(1, 2, 3)) << "world pose kept";
         EXPECT_EQ(a->GetGameObject()->GetLayer(), km::Layers::NameToLayer("Default"));

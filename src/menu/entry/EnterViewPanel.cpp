@@ -1,0 +1,377 @@
+#include "menu/entry/EnterViewPanel.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "battle/root/LevelHelper.h"
+#include "data/TableData.h"
+#include "data/player/Player.h"
+#include "data/tables/DataManager.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/async/CorvaneGame.h"
+#include "frame/res/ResourcePaths.h"
+#include "frame/res/UnPackTemplates.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/startup/Global.h"
+#include "menu/LevelSelecter.h"
+#include "menu/PhysicalContrl.h"
+#include "rewards/RandomDrawManager.h"
+#include "rewards/RandomRewardExhibition.h"
+#include "rewards/RewardRandomInfo.h"
+#include "services/ads/AdManager.h"
+#include "services/bridge/GMSExt.h"
+#include "ui/tips/PurchaseTip.h"
+
+namespace {
+
+void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
+    if (km::GameObject* o = obj.Get()) o->SetActive(on);
+}
+
+void SetUsable(const km::Handle<km::Button>& button, bool on) {
+    if (km::Button* b = button.Get()) b->interactable = on;
+}
+
+void ShowSprite(const km::Handle<km::Image>& image, const km::SpriteRef& sprite) {
+    km::Image* img = image.Get();
+    if (!img) return;
+    img->SetSprite(sprite);
+    img->SetNativeSize();
+}
+
+corvane::TableData* Tables() {
+    return DataManager::Instance().csvData.get();
+}
+
+}  // namespace
+
+// What the roller's ad answer and its time-out share.
+struct EnterViewPanel::AdFlow {
+    km::RoutineHandle timeout;
+    km::TweenHandle spin;
+};
+
+EnterViewPanel* EnterViewPanel::OnLevelEnter(int32_t level) {
+    Global::currLevel(level);
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::LeveLEnterInfo));
+    EnterViewPanel* panel = obj ? obj->GetComponent<EnterViewPanel>() : nullptr;
+    if (!panel) return nullptr;
+    km::SceneManager::KeepAcrossLoads(obj);
+    StageWrapperData entry;
+    corvane::TableData* tables = Tables();
+    entry.challengeData = tables ? tables->GetChallengeDataByID(level) : nullptr;
+    panel->showEnterView(entry, nullptr);
+    if (km::GameObject* controller = km::GameObject::FindWithTag("GameController"))
+        obj->GetTransform().SetParent(controller->GetTransform().GetParent(), false);
+    if (km::RectTransform* rect = km::GetRectTransform(obj)) {
+        rect->SetAnchorMin({0.0f, 0.0f});
+        rect->SetAnchorMax({1.0f, 1.0f});
+    }
+    obj->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    return panel;
+}
+
+void EnterViewPanel::Awake() {
+    adFlow_ = std::make_shared<AdFlow>();
+    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
+    if (km::Button* b = btnClose.Get())
+        b->OnClick().Add([me] {
+            if (EnterViewPanel* p = me.Get()) p->CloseSelf();
+        });
+    if (km::Button* b = btnAD.Get())
+        b->OnClick().Add([me] {
+            if (EnterViewPanel* p = me.Get()) p->OnClickAd();
+        });
+    if (km::Button* b = btnPlay.Get())
+        b->OnClick().Add([me] {
+            if (EnterViewPanel* p = me.Get()) p->OnClickPlay();
+        });
+    AdManager::IsOpenRollerAD() = false;
+    BindRollerResult();
+}
+
+void EnterViewPanel::BindRollerResult() {
+    RandomDrawManager* roller = randomManager.Get();
+    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
+    // The roller's own button (usable at the award level) rolls like the panel's.
+    if (km::Button* roll = roller ? roller->btnRoll.Get() : nullptr)
+        roll->OnClick().Add([me] {
+            if (EnterViewPanel* p = me.Get()) p->OnClickAd();
+        });
+    RandomRewardExhibition* view = roller ? roller->exhibition.Get() : nullptr;
+    if (!view) return;
+    view->onEnter = [me] {
+        if (EnterViewPanel* p = me.Get()) p->OnClickEnter();
+    };
+    view->onClose = [me] {
+        if (EnterViewPanel* p = me.Get()) km::GameObject::Destroy(p->GetGameObject());
+    };
+}
+
+void EnterViewPanel::showEnterView(const StageWrapperData& wrapperData, Loader worker) {
+    if (km::Image* tip = unlockTip.Get()) tip->SetSprite(Global::isCnVersion() ? lvTip_Cn : lvTip_En);
+    int32_t aniLevel = 0;
+    if (const corvane::ChallengeDataDefine* row = wrapperData.challengeData) {
+        SetActive(StageIcon, false);
+        if (km::Text* caption = StageNum.Get()) caption->SetText(fmt::format("STAGE {}", row->ID));
+        if (row->ConstraintType == 1)
+            if (km::Image* stripe = horizontalStripe.Get()) stripe->SetSprite(horizontalStripeRed);
+        mChallengeID = row->ID;
+        CheckTrialWeapon(row->ID);
+        corvane::Player::instance().SetShotgunRangeRatio(1.0f);
+        SetWeaponType(row->ID);
+        aniLevel = row->ID;
+    } else {
+        CheckTrialWeapon_stage(wrapperData.stageID);
+        ShowSprite(weaponType, gatlin);
+        if (km::Text* caption = StageNum.Get()) caption->SetText("");
+        SetActive(StageIcon, true);
+        aniLevel = wrapperData.stageInsertIndex;
+    }
+    EnterAniPlay(aniLevel);
+    wrapperData_ = wrapperData;
+    mLoadWoker = std::move(worker);
+}
+
+void EnterViewPanel::CheckTrialWeapon(int32_t challengeID) {
+    RandomDrawManager* roller = randomManager.Get();
+    const int32_t result = RewardRandomInfo::GetRewardItemID(challengeID);
+    const LotteryResults type = RewardRandomInfo::GetRewardType(result);
+    if (type == LotteryResults::None) {
+        if (roller) roller->SetExhibitionInfo(challengeID);
+        return;
+    }
+    if (roller) roller->OnHaveBeenRewarded(type, result);
+    isHasTrial = true;
+}
+
+void EnterViewPanel::CheckTrialWeapon_stage(int32_t stageID) {
+    RandomDrawManager* roller = randomManager.Get();
+    const int32_t result = RewardRandomInfo::GetRewardItemID_stage(stageID);
+    if (RewardRandomInfo::GetRewardType(result) == LotteryResults::None) {
+        if (roller) roller->SetExhibitionInfo_stage(stageID);
+        return;
+    }
+    if (roller) roller->OnHaveBeenRewarded_stage(result);
+    isHasTrial = true;
+}
+
+void EnterViewPanel::SetWeaponType(int32_t challengeID) {
+    corvane::TableData* tables = Tables();
+    const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challengeID) : nullptr;
+    km::Image* icon = weaponType.Get();
+    if (!icon) return;
+    if (level && level->fittedWeapon == 0) icon->SetSprite(commonWeapon);
+    if (level && level->fittedWeapon == 2) icon->SetSprite(sprayer);
+    icon->SetNativeSize();
+}
+
+void EnterViewPanel::EnterAniPlay(int32_t level) {
+    const int32_t award = getAwardLevel;
+    if (level < award) {
+        SetActive(goUnlock, true);
+        if (RandomDrawManager* roller = randomManager.Get()) roller->PlayTipAni();
+        if (km::ClipPlayer* a = mainAni.Get()) a->Play();
+        return;
+    }
+    if (level == award) {
+        if (km::Button* p = btnPlay.Get()) p->GetGameObject()->SetActive(isHasTrial);
+        SetUsable(btnAD, false);
+        SetActive(goUnlock, true);
+    } else {
+        if (km::Button* p = btnPlay.Get()) p->GetGameObject()->SetActive(true);
+        SetActive(goUnlock, false);
+    }
+    if (km::Image* ring = lightCircul.Get())
+        km::Tweens::RotateAroundLocal(ring->GetGameObject(), {0.0f, 0.0f, 1.0f}, 360.0f, 5.0).SetLoops(-1);
+    if (km::ClipPlayer* a = mainAni.Get()) a->Play(kEnterAni);
+    if (!isHasTrial)
+        if (RandomDrawManager* roller = randomManager.Get()) roller->PlayEnterAni(level, award);
+}
+
+void EnterViewPanel::OnClickAd() {
+    const int32_t id = mChallengeID;
+    const int32_t award = getAwardLevel;
+    const bool noRow = wrapperData_ && !wrapperData_->challengeData;
+    const int32_t insert = wrapperData_ ? wrapperData_->stageInsertIndex : 0;
+    RandomDrawManager* roller = randomManager.Get();
+    if ((id > 0 && id < award) || (noRow && insert < award)) {
+        if (roller) roller->PlayTipAni();
+        return;
+    }
+    if (id == award || (noRow && insert == award)) {
+        SetUsable(btnAD, false);
+        SetUsable(btnPlay, false);
+        if (roller) roller->PlayRandomAni();
+        return;
+    }
+
+    SetUsable(btnPlay, false);
+    km::GameObject* spinner = loading.Get();
+    if (spinner && spinner->IsActiveSelf()) return;
+    SetActive(loading, true);
+    SetActive(play, false);
+    adFlow_->spin.Kill();
+    if (spinner) adFlow_->spin = km::Tweens::RotateAroundLocal(spinner, {0.0f, 0.0f, 1.0f}, -36000.0f, 100.0);
+
+    const std::shared_ptr<AdFlow> flow = adFlow_;
+    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
+    const auto restoreFace = [flow](EnterViewPanel* p) {
+        flow->spin.Kill();
+        SetActive(p->loading, false);
+        SetActive(p->play, true);
+    };
+    corvane::Game::CancelCall(flow->timeout);
+    flow->timeout = corvane::Game::DelayedCall(
+        [me, restoreFace] {
+            AdManager::CancelRewardedAdLoadAndPlay();
+            EnterViewPanel* p = me.Get();
+            if (!p) return;
+            restoreFace(p);
+            p->TipOfNoEnoughCoin();
+            SetUsable(p->btnPlay, true);
+        },
+        kAdTimeout);
+    if (AdManager::IsInitialized()) {
+        AdManager::LoadAndShowRewardedAd(
+            [flow, me, restoreFace](bool success, const std::string&, int) {
+                corvane::Game::CancelCall(flow->timeout);
+                flow->timeout = {};
+                EnterViewPanel* p = me.Get();
+                if (!p) return;
+                restoreFace(p);
+                if (!success) {
+                    p->TipOfNoEnoughCoin();
+                    SetUsable(p->btnPlay, true);
+                    return;
+                }
+                SetUsable(p->btnAD, false);
+                if (RandomDrawManager* r = p->randomManager.Get()) r->PlayRandomAni();
+                AdManager::IsOpenRollerAD() = true;
+            },
+            kAdTimeout);
+    }
+    GMSExt::LogRewardedAd("", RewardedAdType::Roller);
+}
+
+void EnterViewPanel::TipOfNoEnoughCoin() {
+    if (!NoEnoughCoin.Get()) {
+        km::GameObject* tip = UnPackTemplates::Instantiate(std::string(ResourcePaths::TipPurchase));
+        if (!tip) return;
+        NoEnoughCoin = tip->GetHandle();
+    }
+    if (PurchaseTip* t = NoEnoughCoin.Get()->GetComponent<PurchaseTip>()) t->TipsOfNoAd();
+}
+
+void EnterViewPanel::CloseSelf() {
+    km::ClipPlayer* a = mainAni.Get();
+    if (a && a->IsPlaying(kDisappearAni)) return;
+    const float length = a ? a->GetStateLength(kDisappearAni) : 0.0f;
+    if (a) a->Play(kDisappearAni);
+    km::GameObject* self = GetGameObject();
+    const km::Handle<km::GameObject> selfH = self->GetHandle();
+    km::Tweens::DelayedCall(self, length, [selfH] {
+        if (km::GameObject* o = selfH.Get()) km::GameObject::Destroy(o);
+    });
+}
+
+void EnterViewPanel::OnEnterLevel() {
+    if (PhysicalContrl::physicalVaule() <= 0) {
+        UnPackTemplates::Instantiate(std::string(ResourcePaths::PhysicalVauleCountDownNew));
+        km::GameObject::Destroy(GetGameObject());
+        return;
+    }
+    if (wrapperData_ && mLoadWoker) mLoadWoker(*wrapperData_);
+}
+
+void EnterViewPanel::OnClickPlay() {
+    // One press per panel: the gate answers a little later, and a second tap would enter twice.
+    km::Button* playButton = btnPlay.Get();
+    if (playButton && !playButton->interactable) return;
+    SetUsable(btnPlay, false);
+    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
+    const auto enter = [me] {
+        EnterViewPanel* p = me.Get();
+        if (!p) return;
+        if (p->mLoadWoker) {
+            // An opener with a loader starts its level itself; the panel only closes.
+            p->OnEnterLevel();
+            if ((p = me.Get())) km::GameObject::Destroy(p->GetGameObject());
+            return;
+        }
+        p->OnClickEnter();
+    };
+    if (AdManager::IsOpenRollerAD()) {
+        enter();
+        return;
+    }
+    AdManager::TryPlayInterstitialAd(enter, InterstitialAdType::LEVEL_BEGIN);
+}
+
+void EnterViewPanel::OnClickEnter() {
+    LevelSelecter::HidLevelSelecter();
+    LevelHelper::ShowPlayer();
+    if (mChallengeID > 0) GMSExt::LogLevelStart(mChallengeID);
+    km::GameObject::Destroy(GetGameObject());
+}
+
+void EnterViewPanel::OnPlayBoxOpenAni() {
+    km::ClipPlayer* a = ani.Get();
+    if (!a) return;
+    const float length = a->GetStateLength(kBoxAni);
+    a->Play(kBoxAni);
+    km::Tweens::DelayedCall(GetGameObject(), length / 2.0f, [] {
+        Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::SE_BINGOBOARD, false);
+    });
+}
+
+void EnterViewPanel::EquipBestWeapon(const StageWrapperData& e) {
+    const corvane::ChallengeDataDefine* row = e.challengeData;
+    corvane::TableData* tables = Tables();
+    if (!row || !tables) return;
+    const int32_t won = RewardRandomInfo::GetRewardItemID(row->ID);
+    if (RewardRandomInfo::GetRewardType(won) == LotteryResults::RewardWeapon) return;
+    const corvane::LevelDefine* level = tables->GetLevelByID(row->ID);
+    if (!level) return;
+    corvane::Player& player = corvane::Player::instance();
+    const int32_t t = level->fittedWeapon;
+    const int32_t u = player.GetWeaponInUse(t);
+    if ((t == 2 && u != 61) || (t == 0 && u != 81)) return;
+    std::vector<const corvane::WeaponDefine*> candidates;
+    for (const corvane::WeaponDefine& w : tables->Weapon)
+        if (w.isCommon > 0 && w.weaponType == t && player.IsWeaponOwn(w.id)) candidates.push_back(&w);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto* a, const auto* b) { return a->orderNum > b->orderNum; });
+    for (const corvane::WeaponDefine* w : candidates) {
+        if (player.GetWeaponBulletCount(w->id) >= 4) {
+            player.SetWeaponInUse(w->id);
+            return;
+        }
+    }
+}
+
+KM_COMPONENT(
+    EnterViewPanel, "EnterViewPanel", km::Field("StageNum", &EnterViewPanel::StageNum),
+    km::Field("btnClose", &EnterViewPanel::btnClose), km::Field("btnPlay", &EnterViewPanel::btnPlay),
+    km::Field("loading", &EnterViewPanel::loading), km::Field("play", &EnterViewPanel::play),
+    km::Field("lightCircul", &EnterViewPanel::lightCircul), km::Field("mainAni", &EnterViewPanel::mainAni),
+    km::Field("ani", &EnterViewPanel::ani), km::Field("btnAD", &EnterViewPanel::btnAD),
+    km::Field("getAwardLevel", &EnterViewPanel::getAwardLevel),
+    km::Field("weaponType", &EnterViewPanel::weaponType), km::Field("sprayer", &EnterViewPanel::sprayer),
+    km::Field("commonWeapon", &EnterViewPanel::commonWeapon), km::Field("gatlin", &EnterViewPanel::gatlin),
+    km::Field("horizontalStripe", &EnterViewPanel::horizontalStripe),
+    km::Field("horizontalStripeRed", &EnterViewPanel::horizontalStripeRed),
+    km::Field("randomManager", &EnterViewPanel::randomManager),
+    km::Field("goUnlock", &EnterViewPanel::goUnlock), km::Field("unlockTip", &EnterViewPanel::unlockTip),
+    km::Field("lvTip_Cn", &EnterViewPanel::lvTip_Cn), km::Field("lvTip_En", &EnterViewPanel::lvTip_En),
+    km::Field("StageIcon", &EnterViewPanel::StageIcon), km::Field("targetInfo", &EnterViewPanel::targetInfo),
+    km::Op("CloseSelf", &EnterViewPanel::CloseSelf), km::Op("OnClickAd", &EnterViewPanel::OnClickAd),
+    km::Op("OnClickPlay", &EnterViewPanel::OnClickPlay));
