@@ -12,7 +12,7 @@
 #include "frame/util/OrvexUtils.h"
 #include "modes/DungonManager.h"
 #include "services/AdWeaponInfo.h"
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "ui/PrventMultipleCall.h"
 

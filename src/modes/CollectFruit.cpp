@@ -28,3 +28,8 @@ void CollectFruit::OnTargetDead(TargetObject* target, const ShootResult* /*hit*/
 }
 
 KM_COMPONENT(CollectFruit, "CollectFruit");
+
+bool CollectFruit::IsCollectFruitChallenge() {
+    const CollectFruit* c = instanceIfMade();
+    return c && c->fruitGoals > 0;
+}

@@ -20,9 +20,9 @@ public:
     int collected = 0;
 
     void OnTargetDead(TargetObject* target, const ShootResult* hit);
-    // The running level has fruit goals / none is pending and one is complete. No level has fruit
-    // goals yet, so both answer false.
-    static bool IsCollectFruitChallenge() { return false; }
+    // The running level has fruit goals (false while no collector exists) / none is pending and
+    // one is complete. No level has fruit goals yet, so both answer false in play.
+    static bool IsCollectFruitChallenge();
     static bool IsAllComplete() { return false; }
 
     void Awake() override;

@@ -24,7 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 
 class RewardedAdButton {
 public:

@@ -42,7 +42,7 @@ TEST_F(RunnerSetUpTest, ARaisedBestLevelReachesAnalytics) {
     app::Finish();
 
     ASSERT_EQ(analytics.size(), 1u);
-    EXPECT_NE(analytics[0].find(" analytics LEVEL " + std::to_string(level)), std::string::npos)
+    EXPECT_NE(analytics[0].find(" analytics logLevel " + std::to_string(level)), std::string::npos)
         << analytics[0];
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Paths.h"
+#include "services/bridge/GMSExt.h"
 
 namespace corvane {
 namespace {
@@ -246,7 +247,7 @@ void Player::SetTalentPoint(int32_t point) {
         if (handler) {
             handler();
         } else {
-            km::Trace::Emit("analytics", "EVT_FIRST_OPEN_TALENT_ENOUGH_POINT");
+            GMSExt::OnFirstOpenTalentEnoughPoint();
         }
     }
 }

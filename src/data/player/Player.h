@@ -73,8 +73,8 @@ public:
     // The property orders First..Fourth.
     const std::array<data::PropertyOrder, 4>& list() const { return list_; }
 
-    // Called when SetTalentPoint finds the first draw affordable; default: the analytics trace
-    // line "EVT_FIRST_OPEN_TALENT_ENOUGH_POINT". The analytics service installs its own.
+    // Called when SetTalentPoint finds the first draw affordable; default: the analytics event
+    // GMSExt::OnFirstOpenTalentEnoughPoint.
     static void SetTalentEnoughPointHandler(std::function<void()> handler);
 
     // ---- Plain values: getters return the field, setters store the argument and write ----

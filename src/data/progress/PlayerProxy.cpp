@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "frame/async/AsyncTask.h"
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 
 namespace Qel::Data {
 

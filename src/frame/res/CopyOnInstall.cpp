@@ -17,7 +17,7 @@
 #include "frame/archive/UnZipClass.h"
 #include "frame/res/ABVersion.h"
 #include "frame/util/QelUtils.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 
 using Qel::Util::Utils;
 

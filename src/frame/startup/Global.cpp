@@ -30,9 +30,9 @@
 #include "frame/state/DeviceFSM.h"
 #include "frame/state/GamePlayFSM.h"
 #include "menu/PhysicalContrl.h"
-#include "services/ContrastTest.h"
-#include "services/GMS.h"
+#include "services/ads/ContrastTest.h"
 #include "services/bridge/RaveltProxy.h"
+#include "services/net/GMS.h"
 #include "shooting/tuning/GamePredata.h"
 #include "ui/UIManager.h"
 

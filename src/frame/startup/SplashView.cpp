@@ -18,9 +18,9 @@
 #include "frame/startup/Global.h"
 #include "frame/startup/SplashMediator.h"
 #include "menu/LevelSelecter.h"
-#include "services/GMS.h"
-#include "services/GMSExt.h"
 #include "services/IAPManager.h"
+#include "services/bridge/GMSExt.h"
+#include "services/net/GMS.h"
 #include "ui/UIManager.h"
 
 using QelCore::Core;

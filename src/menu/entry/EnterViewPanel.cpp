@@ -26,8 +26,8 @@
 #include "rewards/RandomDrawManager.h"
 #include "rewards/RandomRewardExhibition.h"
 #include "rewards/RewardRandomInfo.h"
-#include "services/GMSExt.h"
 #include "services/ads/AdManager.h"
+#include "services/bridge/GMSExt.h"
 #include "ui/tips/PurchaseTip.h"
 
 namespace {

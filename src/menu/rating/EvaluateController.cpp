@@ -7,7 +7,7 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "menu/rating/ToEvaluate.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
 
 bool EvaluateController::DoEvaluate(OnClicked cbYes, OnClicked cbNo) {

@@ -10,7 +10,7 @@
 #include "frame/startup/Global.h"
 #include "menu/map/ChallengeItem.h"
 #include "menu/rating/ToEvaluate.h"
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "frame/startup/Global.h"
 #include "menu/entry/EnterViewPanel.h"
 #include "menu/map/ChallengeItem.h"
-#include "services/GMSExt.h"
+#include "services/bridge/GMSExt.h"
 #include "ui/PrventMultipleCall.h"
 
 void ToEvaluate::Awake() {

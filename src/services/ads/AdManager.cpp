@@ -15,6 +15,7 @@ struct State {
     uint64_t nextId = 1;
     int requests = 0;
     int cancels = 0;
+    bool adEnable = true;
     bool rollerAd = false;
 };
 
@@ -71,6 +72,7 @@ void AdManager::SetRewardedProvider(RewardedProvider provider) {
     St().provider = std::move(provider);
 }
 
+bool& AdManager::AdEnable = St().adEnable;
 void AdManager::TryPlayInterstitialAd(std::function<void()> callback, InterstitialAdType) {
     corvane::Game::DelayedCall(std::move(callback), 0.01f);
 }

@@ -14,8 +14,7 @@
 #include <functional>
 #include <string>
 
-// Where an interstitial would be shown (logged with it).
-enum class InterstitialAdType { LEVEL_BEGIN = 0 };
+#include "services/bridge/GMSExt.h"
 
 class AdManager {
 public:
@@ -40,6 +39,9 @@ public:
 
     // An empty provider removes it.
     static void SetRewardedProvider(RewardedProvider provider);
+
+    // Whether the player's A/B group shows ads: true until ContrastTest::Init sets it.
+    static bool& AdEnable;
 
     // Shows an interstitial when one could be (never in this build: there is no interstitial
     // provider), then in every case runs `callback` 0.01 s of game time later.

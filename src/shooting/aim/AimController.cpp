@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "frame/input/InputHelper.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/tuning/GamePredata.h"
 #include "shooting/tuning/MagicNum.h"

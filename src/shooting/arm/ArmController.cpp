@@ -20,7 +20,7 @@
 #include "frame/sound/SoundController.h"
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "frame/util/OrvexUtils.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/aim/InfraredRayContrl.h"
 #include "shooting/arm/views/KnifeArmView.h"

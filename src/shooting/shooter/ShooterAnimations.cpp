@@ -16,7 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "frame/sound/SoundEnum.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"

@@ -18,7 +18,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "frame/util/OrvexUtils.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "frame/util/OrvexUtils.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/state/GamePlayFSM.h"
+#include "localsdk/LocalSdk.h"
 #include "src/frame/FrameFixture.h"
 #include "support/EngineTest.h"
 
@@ -74,6 +75,8 @@ class BattleTest : public km::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // Analytics reach the trace through the local SDK.
+        localsdk::LocalSdk::Install({});
         resources_ = TempDir() / "resources";
         std::filesystem::copy(std::filesystem::path(KM_INSTALLDATA_DIR) / "resources", resources_,
                               std::filesystem::copy_options::recursive);

@@ -151,8 +151,8 @@ TEST_F(StaminaTest, TheRefillAnswerGrantsOrShowsTheNoAdToast) {
         EXPECT_EQ(StoredStamp(), c.success ? Now() : 5);
         EXPECT_EQ(handle.Get() != nullptr, c.panelLeft);
         EXPECT_EQ(Events("analytics"),
-                  (std::vector<std::string>{"analytics EVT_REWARDEDAD_SUCCESS groupID=-1 TYPE=HP LEVEL=0",
-                                            "analytics EVT_RWD_HP"}));
+                  (std::vector<std::string>{"analytics EVT_REWARDEDAD_SUCCESS groupID=0 TYPE=HP LEVEL=0",
+                                            "analytics EVT_RWD_HP groupID=0 LEVEL=0"}));
         const auto events = Events("event");
         EXPECT_EQ(std::count(events.begin(), events.end(), "event TIPS_OF_NOAD"), c.noAdToasts);
         if (c.panelLeft) {

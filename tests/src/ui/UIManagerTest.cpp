@@ -13,8 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiDump.h"
 #include "frame/async/CorvaneGame.h"
-#include "services/ContrastTest.h"
 #include "services/ads/AdExhibitionUI.h"
+#include "services/ads/ContrastTest.h"
 #include "services/ads/InterstitialEnterPanel.h"
 #include "src/ui/UiStateFixture.h"
 #include "ui/PrventMultipleCall.h"
@@ -278,7 +278,7 @@ TEST_F(UiStateTest, MissingRowsGiveOneLineAndTheNeutralAnswer) {
     EXPECT_TRUE(UIManager::GetAdRewardWeaponList().empty()) << "94 and 70 are not in the record";
     EXPECT_EQ(CountLog("the player has no weapon 94"), 1);
     EXPECT_EQ(CountLog("the player has no weapon 70"), 1);
-    EXPECT_EQ(Events("analytics"), (std::vector<std::string>{"analytics LEVEL 8"})) << "no mate reports";
+    EXPECT_EQ(Events("analytics"), (std::vector<std::string>{"analytics logLevel 8"})) << "no mate reports";
 }
 
 TEST_F(UiStateTest, TheNoAdToastIsOpenedOnceAndAgainAfterASceneLoad) {
@@ -315,9 +315,10 @@ TEST_F(UiStateTest, EnterLevelLoadsItsLevelAsAReplayOnceUntilTheGuardOpens) {
     EXPECT_EQ(Events("battle"), (std::vector<std::string>{"battle load 7 0 True"}))
         << "the guard refuses the second";
     const auto analytics = Events("analytics");
-    ASSERT_EQ(analytics.size(), 2u);
-    EXPECT_EQ(analytics[0], "analytics EventLevelStart Level=7");
-    EXPECT_TRUE(analytics[1].starts_with("analytics lvl_7_enter groupID=")) << analytics[1];
+    ASSERT_EQ(analytics.size(), 3u);
+    EXPECT_EQ(analytics[0], "analytics logMissionBegin 00007");
+    EXPECT_EQ(analytics[1], "analytics EventLevelStart Level=00007");
+    EXPECT_TRUE(analytics[2].starts_with("analytics lvl_00007_enter groupID=")) << analytics[2];
 
     PrventMultipleCall::reset();
     km::Messenger::Broadcast<int32_t>("ENTER_LEVEL", 8);

@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
+#include "localsdk/LocalSdk.h"
 #include "support/EngineTest.h"
 
 namespace uitest {
@@ -33,6 +34,8 @@ class UiStateTest : public km::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // Analytics reach the trace through the local SDK.
+        localsdk::LocalSdk::Install({});
         km::Paths::SetInstall(KM_INSTALLDATA_DIR);
         km::Paths::SetPersistent(TempDir());
         km::Layers::Load(std::string(KM_SOURCE_DIR) + "/content/layers.json");

@@ -1,6 +1,7 @@
 // The player record: loading and the new record, write-through, the operations' rules, and the
 // faults around the file (failed writes, bad files, missing rows and tables).
 #include "data/player/Player.h"
+#include "localsdk/LocalSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -376,8 +377,9 @@ TEST_F(PlayerTest, TalentPointsReportTheFirstAffordableDraw) {
     player->SetTalentPoint(9);
     EXPECT_EQ(reports, 2);
 
-    // Without a handler the event is an analytics trace line.
+    // Without a handler the event goes to analytics (traced by the local SDK).
     Player::SetTalentEnoughPointHandler({});
+    localsdk::LocalSdk::Install({});
     std::vector<std::string> trace;
     km::Trace::Enable([&](std::string_view line) { trace.emplace_back(line); });
     auto fresh = Start();

@@ -1,4 +1,5 @@
 #include "data/progress/PlayerProxy.h"
+#include "localsdk/LocalSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ class PlayerProxyTest : public km::test::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
+        // Analytics reach the trace through the local SDK.
+        localsdk::LocalSdk::Install({});
         km::Trace::Enable([this](std::string_view line) {
             std::lock_guard l(traceMutex_);
             if (line.find(" save usr.bin") != std::string_view::npos) ++writes_;
@@ -103,7 +106,7 @@ TEST_F(PlayerProxyTest, WinningLevel7WithGoldAfterBest6StoresLevelAndMedal) {
     EXPECT_EQ(p.getMedal(7), ShootPhase::Gold);
     EXPECT_EQ(p.shootParam().phase, ShootPhase::None);
     // The new best level goes to analytics.
-    EXPECT_EQ(Analytics(), std::vector<std::string>{"f0 analytics LEVEL 7"});
+    EXPECT_EQ(Analytics(), std::vector<std::string>{"f0 analytics logLevel 7"});
     ASSERT_TRUE(p.WaitSavesForTests());
     Json u = Stored()["user"];
     EXPECT_EQ(u["level"], 7);

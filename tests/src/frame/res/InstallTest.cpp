@@ -21,7 +21,7 @@
 #include "frame/archive/UnZipClass.h"
 #include "frame/res/ABVersion.h"
 #include "frame/res/CopyOnInstall.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "src/frame/ZipFixture.h"
 #include "support/EngineTest.h"
 

@@ -36,7 +36,7 @@
 #include "frame/startup/MenuEntry.h"
 #include "frame/startup/SplashView.h"
 #include "modes/DungonManager.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "src/frame/FrameFixture.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"

@@ -14,7 +14,7 @@
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
 #include "menu/rating/ToEvaluate.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "src/menu/entry/EntryFixture.h"
 #include "ui/widgets/EmptyGraphic.h"
 
@@ -23,6 +23,11 @@ namespace {
 
 using km::GameObject;
 using Strings = std::vector<std::string>;
+
+// The group id analytics send: the stored one, 0 when none is stored.
+int GroupKey() {
+    return km::Preferences::Instance().GetInt(ContrastTest::CONTRAST_TEST_KEY(), 0);
+}
 
 class EnterViewPanelTest : public EntryTest {
 protected:
@@ -142,7 +147,7 @@ TEST_F(EnterViewPanelTest, TheFreeRollSpinsStoresThePrizeAndItsEnterStartsTheMat
     Clear();
     ASSERT_TRUE(Press(view->btn_enter));
     EXPECT_EQ(Kinds({"event", "analytics EventLevelStart"}),
-              (Strings{"event Blur", "event START", "analytics EventLevelStart Level=13"}));
+              (Strings{"event Blur", "event START", "analytics EventLevelStart Level=00013"}));
     Step();
     EXPECT_EQ(Find("LeveLEnterInfo(Clone)"), nullptr);
 }
@@ -166,9 +171,9 @@ TEST_F(EnterViewPanelTest, APaidRollWithoutAnAdFacadeReportsAtOnceAndTipsAfterTh
     Step();
     Clear();
     ASSERT_TRUE(Press(p->btnAD));
-    const Strings report{fmt::format("analytics EVT_REWARDEDAD_SUCCESS groupID={} TYPE=Roller LEVEL=14",
-                                     ContrastTest::GroupId()),
-                         "analytics EVT_RWD_Roller"};
+    const Strings report{
+        fmt::format("analytics EVT_REWARDEDAD_SUCCESS groupID={} TYPE=Roller LEVEL=14", GroupKey()),
+        fmt::format("analytics EVT_RWD_Roller groupID={} LEVEL=14", GroupKey())};
     EXPECT_EQ(Kinds({"analytics"}), report);
     EXPECT_FALSE(Usable(p->btnPlay));
     EXPECT_TRUE(p->loading.Get()->IsActiveSelf());
@@ -258,7 +263,7 @@ TEST_F(EnterViewPanelTest, PlayPressedInTwoFramesEntersOnce) {
     EXPECT_FALSE(Press(p->btnPlay)) << "one press per panel";
     Seconds(1);
     EXPECT_EQ(Kinds({"event", "analytics EventLevelStart"}),
-              (Strings{"event Blur", "event START", "analytics EventLevelStart Level=14"}));
+              (Strings{"event Blur", "event START", "analytics EventLevelStart Level=00014"}));
     EXPECT_EQ(Find("LeveLEnterInfo(Clone)"), nullptr);
 }
 

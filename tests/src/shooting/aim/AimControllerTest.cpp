@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/events/Messenger.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/tuning/GamePredata.h"
 #include "src/shooting/ShootingFixture.h"

@@ -8,7 +8,7 @@
 
 #include "data/player/Player.h"
 #include "modes/DungonManager.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/player/PlayerInfo.h"
 #include "src/shooting/ShootingFixture.h"
 

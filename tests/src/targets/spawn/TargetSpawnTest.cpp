@@ -9,7 +9,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Collider.h"
-#include "services/ContrastTest.h"
+#include "services/ads/ContrastTest.h"
 #include "src/targets/SpawnFixture.h"
 #include "targets/spawn/TargetResource.h"
 
