@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "battle/settle/CrownSettlementPanel.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "services/ads/ContrastTest.h"
 #include "src/battle/settle/SettleFixture.h"
+#include "weapons/MateSkillContrl.h"
 
 namespace settletest {
 namespace {
@@ -112,11 +114,18 @@ TEST_F(CrownSettleTest, TheContinuationRunsAtFourAndAHalfSecondsAfterTheViewsBar
         auto* weapon = view->btn_weapon.Get()->GetComponent<km::RectTransform>();
         top->SetAnchoredPosition({12, 0});
         weapon->SetAnchoredPosition({0, 34});
+        km::GameObject* mate = km::GameObject::Create("MateSkill");
+        km::GameObject* removeWind = km::GameObject::Create("RemoveWind");
+        removeWind->GetTransform().SetParent(&mate->GetTransform());
+        mate->AddComponent<MateSkillContrl>()->btn_removeWind =
+            removeWind->AddComponent<km::CanvasGroup>()->GetHandleAs<km::CanvasGroup>();
+        view->mateSkillContrl = mate->GetComponent<MateSkillContrl>()->GetHandleAs<MateSkillContrl>();
         CrownSettlementPanel* panel = Enter(c.path);
         ASSERT_NE(panel, nullptr);
         Seconds(2.9);  // OnSettle at 1.5 + 0.8 s, then 0.5 s of slide
         EXPECT_EQ(top->GetAnchoredPosition(), glm::vec2(12, 330));
         EXPECT_EQ(weapon->GetAnchoredPosition(), glm::vec2(150, 34));
+        EXPECT_FALSE(removeWind->IsActiveSelf()) << "the mate's remove-wind button goes";
         Seconds(1.55);
         EXPECT_EQ(continued, 0);
         Seconds(0.1);
