@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/settle/Continuation.h"
 #include "battle/settle/SettleCoins.h"
 #include "data/TableDefines.h"
 #include "data/progress/PlayerShootParam.h"

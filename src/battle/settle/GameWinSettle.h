@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/settle/Continuation.h"
 #include "battle/settle/SettleCoins.h"
 #include "data/progress/PlayerShootParam.h"
 #include "engine/anim/ClipPlayer.h"

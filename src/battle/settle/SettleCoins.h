@@ -8,12 +8,9 @@
 //           the product in integers, the scaling in single precision.
 // A level's lottery buff (a stored item id of 100 or more under "<level>REWARD") multiplies the
 // settlement: id 100 by 2, any other buff id by 3.
-//
-// The panels also share their closing step: a continuation that runs once however many of the
-// continue button, the advert's close and a late clip ask for it (Continuation). Main thread.
+// Main thread.
 
 #include <cstdint>
-#include <functional>
 
 #include "data/progress/PlayerShootParam.h"
 
@@ -38,21 +35,5 @@ int32_t LevelOf(const ShootView* view);
 int32_t PendingBuff(int32_t level);
 // Adds `dollars` to the pending dollars "TEMP_COINS".
 void CreditTempCoins(int32_t dollars);
-
-// A panel's continuation: Run invokes it the first time only (an empty one counts as run).
-class Continuation {
-public:
-    void Set(std::function<void()> callBack) { callBack_ = std::move(callBack); }
-    bool HasRun() const { return ran_; }
-    void Run() {
-        if (ran_) return;
-        ran_ = true;
-        if (auto cb = std::move(callBack_)) cb();
-    }
-
-private:
-    std::function<void()> callBack_;
-    bool ran_ = false;
-};
 
 }  // namespace settle
