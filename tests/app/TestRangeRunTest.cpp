@@ -90,6 +90,9 @@ private:
 
 using Shot = std::pair<int, std::string>;
 
+// Frames from the start until the range is ready: set-up, the first arrows and the 1 s cue.
+constexpr int kReady = 90;
+
 // Each `shot hit` line is followed, in its frame, by the target's TARGET_BE_HIT event with the
 // target's row id and the hit's score.
 void ExpectHitEvents(const std::vector<std::string>& lines) {
@@ -97,7 +100,8 @@ void ExpectHitEvents(const std::vector<std::string>& lines) {
         if (lines[i].find(" shot hit ") == std::string::npos) continue;
         const std::string frame = lines[i].substr(0, lines[i].find(' '));
         ASSERT_LT(i + 1, lines.size());
-        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+")) << lines[i];
+        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+"))
+            << lines[i];
     }
 }
 
@@ -110,8 +114,11 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     std::vector<Shot> shots, assists;
     for (Shot& s : Shots(r))
         (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
-    ASSERT_EQ(shots.size(), 21u) << ::testing::PrintToString(shots);
-    EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
+    ASSERT_EQ(shots.size(), 22u) << ::testing::PrintToString(shots);
+    // The prompt box's cue on a fresh installation, closed a second later by the ready step.
+    EXPECT_EQ(shots[0].second, "shot cue Bee_01");
+    EXPECT_EQ(shots[1], Shot(shots[0].first + 60, "shot status Idle")) << "the range is set up";
+    shots.erase(shots.begin());
     // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
     // cancel area.
     const int t = shots[1].first;
@@ -196,11 +203,12 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     };
     const Case cases[] = {
         {"testrange-shotgun.input",
-         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot aim None",
-          "shot status Idle", "shot land sink"},
+         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot arrow new",
+          "shot aim None", "shot status Idle", "shot land sink"},
          -1},
         {"testrange-shotgun-lane6.input",
-         {"shot track Look", "shot end", "shot aim None", "shot status Idle", "shot land none"},
+         {"shot track Look", "shot end", "shot arrow new", "shot aim None", "shot status Idle",
+          "shot land none"},
          2},
     };
     for (const Case& c : cases) {
@@ -357,7 +365,7 @@ TEST_F(TestRangeRunTest, TheRiflesClipRefillsWithTheShotsLeftAndTheSeventhShotIs
 // and bounces off the metal, only taking the layer "Default".
 TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
     ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
-    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
     TestRange* range = SceneManager::FindFirst<TestRange>();
     ASSERT_NE(range, nullptr);
     Shooter* s = range->shooter();
@@ -405,7 +413,7 @@ TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
 // reset the give-up clip and the view's idle; each shot ends once.
 TEST_F(TestRangeRunTest, ALegacyClipArmPlaysTheDrawTheShotAndTheReset) {
     ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
-    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
     TestRange* range = SceneManager::FindFirst<TestRange>();
     ASSERT_NE(range, nullptr);
     Shooter* s = range->shooter();
@@ -513,7 +521,7 @@ TEST_F(TestRangeRunTest, TheRangeLoadsAgainWithOneStartUpObject) {
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
         if (load) SceneManager::LoadScene("TestRange");
-        ASSERT_EQ(app::RunFrames(20, 1.0 / 60.0), 20);
+        ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
         std::vector<GameObject*> globals;
         GameObject::FindAllWithTag("Global", globals);
         EXPECT_EQ(globals.size(), 1u);
