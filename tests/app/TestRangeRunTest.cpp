@@ -44,9 +44,9 @@ struct RunResult {
 
 class TestRangeRunTest : public EngineTest {
 protected:
-    // kestrelmark with a fresh persistent folder under the test's own.
-    RunResult Kestrelmark(const std::string& args) {
-        const std::string persist = (TempDir() / ("p" + std::to_string(++runs_))).string();
+    // kestrelmark with a fresh persistent folder under the test's own, or the one given.
+    RunResult Kestrelmark(const std::string& args, std::string persist = {}) {
+        if (persist.empty()) persist = (TempDir() / ("p" + std::to_string(++runs_))).string();
         const std::string errFile = (TempDir() / "stderr.txt").string();
         const std::string cmd = std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " +
                                 args + " 2>" + errFile;
@@ -69,6 +69,17 @@ protected:
             fclose(e);
         }
         return r;
+    }
+    // Standard output of a command.
+    static std::string Output(const std::string& cmd) {
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+        return out;
     }
     static std::string Script(const char* name) {
         return std::string(KM_SOURCE_DIR) + "/tests/app/fixtures/" + name;
@@ -296,6 +307,44 @@ TEST_F(TestRangeRunTest, SevenShotsEndOncePerShot) {
     for (const auto& l : r.lines)
         EXPECT_EQ(l.find(" error "), std::string::npos) << l;
     EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
+}
+
+// The seven-shot script as a match plays it: the prompt box's cue, then the ready step's Idle;
+// per shot its record, launch and end, the projectile the re-arm rule gives (the previous one after
+// the rifle's miss into open sky, a new one after a stopping target and for every shotgun shot)
+// and Idle; nothing after the seventh. The cue's kind is stored, so a second run on the same
+// folder shows no cue.
+TEST_F(TestRangeRunTest, TheSevenShotRunCuesThePromptBoxOnceAndReArmsByTheRule) {
+    const std::string args =
+        "--scene TestRange --frames 2300 --trace --input " + Script("testrange-seven-shots.input");
+    const std::string persist = (TempDir() / "kept").string();
+    const RunResult r = Kestrelmark(args, persist);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> kept;  // the lines of the shot's course, without aim and assist lines
+    for (const Shot& s : Shots(r))
+        if (s.second.starts_with("shot cue ") || s.second == "shot status Idle" ||
+            s.second.starts_with("shot record ") || s.second.starts_with("shot launch ") ||
+            s.second == "shot end" || s.second.starts_with("shot arrow "))
+            kept.push_back(s.second.starts_with("shot record ") ? "shot record" : s.second);
+    const char* arrows[] = {"new", "new", "reuse", "new", "new", "new"};
+    std::vector<std::string> expected = {"shot cue Bee_01", "shot status Idle"};
+    for (int shot = 0; shot < 7; ++shot) {
+        const std::string launch = shot < 3 ? "shot launch follow" : "shot launch eye";
+        for (const std::string& l : {std::string("shot record"), launch, std::string("shot end")})
+            expected.push_back(l);
+        if (shot == 6) break;
+        expected.push_back(std::string("shot arrow ") + arrows[shot]);
+        expected.push_back("shot status Idle");
+    }
+    EXPECT_EQ(kept, expected);
+    EXPECT_NE(Output(std::string(KM_BINARY_DIR) + "/bin/savetool prefs " + persist).find("Bee int 1\n"),
+              std::string::npos);
+
+    const RunResult again = Kestrelmark(args, persist);
+    ASSERT_EQ(again.code, 0) << again.err;
+    for (const Shot& s : Shots(again))
+        EXPECT_FALSE(s.second.starts_with("shot cue ")) << s.first;
+    EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two fresh folders print the same trace";
 }
 
 // Rifle 81 (a clip of 5) through the challenge's seven shots, with the arm's sounds: the reload
