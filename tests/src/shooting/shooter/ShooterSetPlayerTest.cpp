@@ -57,7 +57,8 @@ class ShooterSetPlayerTest : public ShootingTest {
 protected:
     void SetUp() override {
         ShootingTest::SetUp();
-        AddLevel(1);
+        for (int level : {1, 2, 3})
+            AddLevel(level);
         Publish();
     }
     void TearDown() override {
@@ -245,16 +246,18 @@ TEST_F(ShooterSetPlayerTest, EachObstacleKindIsCuedOnce) {
     prompt("Drone(Clone)", 1);
     struct Case {
         const char* name;
+        int level;
         std::vector<std::string> cues;
     } cases[] = {
-        {"a fresh installation", {"Bee_01"}},
-        {"Bee stored", {"Drone"}},
-        {"both stored", {}},
+        {"a fresh installation", 1, {"Bee_01"}},
+        {"Bee stored, another level", 2, {"Drone"}},
+        {"both stored, a third level", 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Shooter* s = Bare();
         s->mCurPlayer()->maxRoundIndex = 1;
+        s->mCurPlayer()->choosenFieldID = c.level;
         CueView* v = Bind(s, Crosshair());
         EXPECT_EQ(v->cues, c.cues);
         EXPECT_EQ(s->Status(), c.cues.empty() ? S::Idle : S::Disable) << "Idle once the cue closes";
@@ -425,7 +428,7 @@ TEST_F(ShooterSetPlayerTest, TheFieldCameraFollowsTheFieldsNameAndLevelRow) {
     s->camTrack = follow->GetHandleAs<LocalMoveCamera>();
     struct Case {
         const char* field;
-        int levelId;  // the field row's ID; 2 has no level row
+        int levelId;  // the field row's ID; 9 has no level row
         int levelFov;
         float far, fov;
         int logs;
@@ -433,7 +436,7 @@ TEST_F(ShooterSetPlayerTest, TheFieldCameraFollowsTheFieldsNameAndLevelRow) {
         {"field", 1, 40, 3000.0f, 40.0f, 0},
         {"Bake_Military", 1, 40, 1300.0f, 40.0f, 0},
         {"Bake_Military", 1, 0, 1300.0f, 50.0f, 0},
-        {"field", 2, 0, 3000.0f, 50.0f, 1},
+        {"field", 9, 0, 3000.0f, 50.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.field << " " << c.levelId << " " << c.levelFov);
