@@ -19,6 +19,7 @@
 #include "shooting/shooter/Shooter.h"
 #include "src/battle/BattleFixture.h"
 #include "targets/manager/TargetManager.h"
+#include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObject.h"
 #include "tools/ShotInjector.h"
@@ -357,6 +358,15 @@ TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
         EXPECT_EQ(std::count_if(shots.begin(), shots.end(),
                                 [](const std::string& l) { return l.starts_with("shot launch "); }),
                   1);
+        // The round step's projectile: the rifle's arrow comes back after a miss into nothing and
+        // after a target that lets it through; a stopping target keeps it.
+        const TargetObject* hit =
+            miss ? nullptr : Targets().FindObject(shot->round, (*shot->listResults)[0].id);
+        const bool reuse = miss || TargetAttriExt::check(hit->viewAttribute(), TargetAttribs::IsPenetrative);
+        std::vector<std::string> arrows;
+        std::copy_if(shots.begin(), shots.end(), std::back_inserter(arrows),
+                     [](const std::string& l) { return l.starts_with("shot arrow "); });
+        EXPECT_EQ(arrows, std::vector<std::string>{reuse ? "shot arrow reuse" : "shot arrow new"});
     }
 }
 
