@@ -365,8 +365,8 @@ void Shooter::resetPreArrow() {
 
 bool Shooter::getNewOrResetArrow(bool hitted, EnvMaterials /*missTag*/, HitObjectType objType) const {
     const ArrowObject* arrow = mArrowObj.Get();
-    const TargetObject* final = arrow ? arrow->final_to : nullptr;
-    const int32_t flags = final ? final->viewAttribute() : 0;
+    const TargetObject* finalTarget = arrow ? arrow->final_to : nullptr;
+    const int32_t flags = finalTarget ? finalTarget->viewAttribute() : 0;
     const bool groundOrWall = objType == HitObjectType::Ground || objType == HitObjectType::Wall;
     if (!hitted) return !groundOrWall && objType != HitObjectType::Target;
     return !groundOrWall && TargetAttriExt::check(flags, TargetAttribs::IsPenetrative);
