@@ -1,11 +1,12 @@
 #pragma once
 // Animation clips and controllers as resources: documents of type "clip", "controller" and
 // "override" hold the animation module's JSON forms (engine/anim/AnimationClip.h,
-// AnimatorController.h, AnimatorOverrideController.h) plus the "type" key. Fields of type ClipRef /
-// ControllerRef take them by resource path (engine/content/EngineComponents.h). A controller's state "clip"
-// names are looked up as resource paths first (beside the controller's folder, then from the root); a clip
-// that is not found is made by the animation module from the state. An override's base controller and clips
-// are found the same way (beside it, then from the root); one that is not found fails the document.
+// AnimatorController.h, AnimatorOverrideController.h) plus the "type" key. Fields of type
+// ClipRef / ControllerRef take them by resource path (engine/content/EngineComponents.h). A
+// controller's state "clip" names are looked up as resource paths first (beside the controller's
+// folder, then from the root); a clip that is not found is made by the animation module from the
+// state. An override's base controller and clips are found the same way (beside it, then from
+// the root); one that is not found fails the document.
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
