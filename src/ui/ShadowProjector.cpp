@@ -4,9 +4,8 @@
 #include "engine/scene/GameObject.h"
 
 void ShadowProjector::Start() {
-    if (_projector.Get()) return;
-    if (km::Projector* p = GetGameObject()->GetComponent<km::Projector>())
-        _projector = p->GetHandleAs<km::Projector>();
+    km::Projector* p = GetGameObject()->GetComponent<km::Projector>();
+    _projector = p ? p->GetHandleAs<km::Projector>() : km::Handle<km::Projector>();
 }
 
-KM_COMPONENT(ShadowProjector, "ShadowProjector", km::Field("_projector", &ShadowProjector::_projector));
+KM_COMPONENT(ShadowProjector, "ShadowProjector");
