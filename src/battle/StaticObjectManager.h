@@ -140,12 +140,13 @@ public:
                                      std::function<void(bool)> callback);
     // The older swap of one whole rig template ("Prefabs/<srcName>"): the first ArmController's
     // object in the scene slides down to height kSlideHeight in kSlideSeconds and is destroyed;
-    // the new rig, under the aim controller at (0, -8.5, 1.6) and scale 5, slides up from there
-    // to its place, takes the shooter, the scope, the crosshair placement of the eye camera's
-    // field of view (the 80-degree set at exactly 80, else the 50-degree one), the muzzle effects
-    // and the shotgun's aim, and the battle player gets the weapon; then callback(true). The held
-    // parts are not changed. callback(false) while another swap runs, and when the swap fails
-    // (no running shooting scene, no template name, a wait longer than kLoadTimeout).
+    // the new rig, placed under the aim controller at (0, -8.5, 1.6) and scale 5, slides up from
+    // height kSlideHeight to that place, takes the shooter, the scope, the crosshair placement of
+    // the eye camera's field of view (the 80-degree set at exactly 80, else the 50-degree one),
+    // the muzzle effects and the shotgun's aim, and the battle player gets the weapon; then
+    // callback(true). The held references are not updated (held parts inside the old rig go with
+    // it). callback(false) while another swap runs, and when the swap fails (no running shooting
+    // scene, no template name, a wait longer than kLoadTimeout).
     static constexpr float kSlideHeight = -10.0f;
     static constexpr double kSlideSeconds = 0.3;
     static km::Routine SwapWeapon(int32_t weaponId, bool isRewardWeapon, std::function<void(bool)> callback);
