@@ -1,0 +1,259 @@
+// The time bomb, the clown, the blast target, the shattering prop and the blast marker.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/targets/behaviours/BurstFixture.h"
+#include "targets/behaviours/BlastingPromptCtrl.h"
+#include "targets/behaviours/BoomController.h"
+#include "targets/behaviours/ClownController.h"
+#include "targets/behaviours/TimeBombTarget.h"
+#include "targets/behaviours/destruction.h"
+#include "targets/model/TargetData.h"
+#include "targets/model/TargetObject.h"
+
+namespace targettest {
+namespace {
+
+class BlastTargetsTest : public BurstTest {
+protected:
+    // A model object carrying TargetData, bound to `t` as its m_shape, turned by `yawDeg`.
+    km::GameObject* Model(TargetObject& t, const char* name, float yawDeg) {
+        km::GameObject* go = Node(name);
+        go->GetTransform().SetRotation(glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)));
+        t.m_shape = go->AddComponent<TargetData>()->GetHandleAs<TargetData>();
+        return go;
+    }
+    static km::AudioSource* Sound(km::GameObject* go) {
+        auto* s = go->AddComponent<km::AudioSource>();
+        s->SetClip(std::make_shared<km::AudioClip>("blast", 5.0f));
+        return s;
+    }
+};
+
+TEST_F(BlastTargetsTest, BombDisplayTruncatesAndTurnsRedBelowThreeSeconds) {
+    km::GameObject* go = Node("Bomb");
+    auto* bomb = go->AddComponent<TimeBombTarget>();
+    auto* text = Node("Text", go)->AddComponent<km::Text>();
+    auto* clock = Node("Clock", go)->AddComponent<km::Image>();
+    bomb->TimeText = text->GetHandleAs<km::Text>();
+    bomb->clock = clock->GetHandleAs<km::Image>();
+    struct Case {
+        float left;
+        bool burning;
+        const char* shown;
+        bool red;
+    };
+    for (const Case c : {Case{5.678f, true, "05:67", false}, Case{2.999f, true, "02:99", true},
+                         Case{-0.4f, false, "00:00", true}}) {
+        SCOPED_TRACE(c.shown);
+        text->color = clock->color = glm::vec4(1.0f);
+        bomb->AutoDestTime = c.left;
+        bomb->AutoDestroy = c.burning;
+        bomb->SetText();
+        EXPECT_EQ(std::string(text->GetText()), c.shown);
+        EXPECT_EQ(text->color == glm::vec4(1, 0, 0, 1), c.red);
+        EXPECT_EQ(clock->color == glm::vec4(1, 0, 0, 1), c.red);
+    }
+}
+
+TEST_F(BlastTargetsTest, AKilledBombBlowsOnceAlongItsParentsAxesAndLeavesItsModelBehind) {
+    TargetObject parent, own;
+    km::GameObject* parentModel = Model(parent, "ParentModel", 90.0f);
+    km::GameObject* model = Model(own, "Model", 0.0f);
+    model->GetTransform().SetParent(&parentModel->GetTransform(), true);
+    own.FatherObj = &parent;
+    km::GameObject* go = Node("Bomb", model);
+    km::AudioSource* blast = Sound(go);
+    km::GameObject* chunk = Piece("Chunk", go);
+    chunk->SetActive(false);
+    auto* bomb = go->AddComponent<TimeBombTarget>();
+    bomb->targetObj = &own;
+    bomb->Chunks = {chunk->GetHandle()};
+    bomb->AutoDestTime = 0.3f;
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    ASSERT_TRUE(bomb->AutoDestroy) << "the fuse burns";
+    bomb->draw = Script({0.2f, 0.5f, 0.0f, 0.0f});
+    EXPECT_EQ(bomb->death(nullptr, nullptr), 15.0f);
+    EXPECT_TRUE(blast->IsPlaying());
+    EXPECT_TRUE(chunk->IsActiveSelf());
+    EXPECT_EQ(model->GetTransform().GetParent(), nullptr) << "the model stays where it is";
+    const Gain g = StepWithControl();
+    const km::Transform& f = parentModel->GetTransform();
+    const glm::vec3 v = Body(chunk)->GetVelocity();
+    ExpectVec(v, (f.Up() + 0.2f * f.Forward() + 0.5f * f.Right()) * 200.0f * g.force, 1e-2f);
+    blast->Stop();
+    km::FrameLoop::Step(25, 1.0 / 50.0);  // past the fuse's end
+    EXPECT_FALSE(blast->IsPlaying()) << "the fuse does not blow the bomb again";
+    ExpectVec(Body(chunk)->GetVelocity(), v);
+    own.m_shape = {};
+    parent.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, ABurntFuseBlowsTheBombAndRemovesItLater) {
+    km::GameObject* go = Node("Bomb");
+    auto* bomb = go->AddComponent<TimeBombTarget>();
+    bomb->AutoDestTime = 0.1f;
+    bomb->time = 1.0f;
+    km::FrameLoop::Step(10, 1.0 / 50.0);
+    EXPECT_TRUE(bomb->hasBlown);
+    EXPECT_FALSE(bomb->AutoDestroy);
+    EXPECT_TRUE(go->IsActiveSelf());
+    km::FrameLoop::Step(55, 1.0 / 50.0);
+    EXPECT_FALSE(go->IsActiveSelf()) << "removed `time` after it blew";
+}
+
+TEST_F(BlastTargetsTest, AHeldFuseDoesNotBurn) {
+    km::GameObject* go = Node("Bomb");
+    auto* bomb = go->AddComponent<TimeBombTarget>();
+    bomb->AutoDestTime = 0.1f;
+    EXPECT_FALSE(bomb->PauseAnimation());
+    EXPECT_TRUE(bomb->IsAnimPause());
+    km::FrameLoop::Step(20, 1.0 / 50.0);
+    EXPECT_FALSE(bomb->hasBlown);
+    bomb->PauseAnimation(1.0f);
+    km::FrameLoop::Step(20, 1.0 / 50.0);
+    EXPECT_TRUE(bomb->hasBlown);
+}
+
+TEST_F(BlastTargetsTest, ClownOpensOnceAfterItsStartDelay) {
+    struct Case {
+        float delay;
+        int framesClosed;
+    };
+    for (const Case c : {Case{0.0f, 0}, Case{-1.0f, 0}, Case{0.5f, 24}}) {
+        SCOPED_TRACE(c.delay);
+        TargetObject t;
+        t.m_targetData.CtrlAniStartDelay = c.delay;
+        km::GameObject* go = Node("Clown");
+        auto* clown = go->AddComponent<ClownController>();
+        clown->targetObj = &t;
+        km::FrameLoop::Step(c.framesClosed, 1.0 / 50.0);
+        EXPECT_TRUE(clown->IsEnabled());
+        km::FrameLoop::Step(1 + (c.framesClosed ? 1 : 0), 1.0 / 50.0);
+        EXPECT_FALSE(clown->IsEnabled()) << "it opened and stopped counting";
+        EXPECT_EQ(clown->hit(nullptr, nullptr, 1), 0.0f);
+        EXPECT_EQ(clown->death(nullptr, nullptr), 0.0f);
+        km::GameObject::Destroy(go);
+    }
+}
+
+TEST_F(BlastTargetsTest, BlastTargetBurstsOnceWithItsEffectUnderTheAttachPoint) {
+    TargetObject t;
+    km::GameObject* model = Model(t, "Model", 45.0f);
+    km::GameObject* go = Node("Boom", model);
+    go->SetActive(false);
+    km::GameObject* outer = Node("Parts outer", go);
+    outer->GetTransform().SetLocalPosition({0, 1, 0});
+    Node("Shell", outer)->GetTransform().SetLocalPosition({0, 2, 0});
+    km::GameObject* inner = Node("Parts inner", go);
+    km::GameObject* piece = Piece("Piece", inner);
+    inner->SetActive(false);
+    km::GameObject* attach = Node("Attach", go);
+    auto* boom = go->AddComponent<BoomController>();
+    boom->partsOuterRoot = outer->GetHandle();
+    boom->partsInnerRoot = inner->GetHandle();
+    boom->effectAttach = attach->GetHandle();
+    boom->effectPrefab = km::Template::FromJson(
+        nlohmann::json::parse(
+            R"({"type": "template", "root": {"name": "Blast", "components": [{"type": "ParticleSystem"}]}})"),
+        "Blast", "Blast.json", [](std::string_view) -> km::AssetRef { return nullptr; });
+    go->SetActive(true);
+    boom->targetObj = &t;
+    ASSERT_EQ(boom->pieces.size(), 1u);
+    boom->draw = Script({0.6f, 0.1f});
+    EXPECT_EQ(boom->death(nullptr, nullptr), 2.0f);
+    EXPECT_FALSE(outer->IsActiveSelf());
+    EXPECT_TRUE(inner->IsActiveSelf());
+    ASSERT_EQ(attach->GetTransform().GetChildCount(), 1);
+    ExpectVec(attach->GetTransform().GetLocalPosition(), {0, 2, 0});
+    ExpectVec(attach->GetTransform().GetChild(0)->GetLocalPosition(), {0, 1, 0});
+    const Gain g = StepWithControl();
+    const km::Transform& m = model->GetTransform();
+    const glm::vec3 d = m.Forward() + 0.6f * m.Up() + 0.1f * m.Right();
+    const glm::vec3 v = Body(piece)->GetVelocity();
+    ExpectVec(v, (glm::vec3(0, 0, 300) + d * 300.0f) * g.force, 1e-2f);
+    ExpectVec(Body(piece)->GetAngularVelocity(), glm::cross(inner->GetTransform().Up(), d) * g.torque, 1e-2f);
+    EXPECT_EQ(boom->death(nullptr, nullptr), 2.0f);
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    ExpectVec(Body(piece)->GetVelocity(), v);
+    EXPECT_EQ(boom->hit(nullptr, nullptr, 0), 0.0f);
+    t.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, PropShattersByItselfAndIsDestroyedAfterItsFirstShatter) {
+    km::GameObject* go = Node("Crate");
+    km::GameObject* chunk = Piece("Chunk", go);
+    chunk->SetActive(false);
+    auto* prop = go->AddComponent<destruction>();
+    prop->Chunks = {chunk->GetHandle()};
+    const km::Handle<km::GameObject> h = go->GetHandle();
+    km::FrameLoop::Step(95, 1.0 / 50.0);
+    EXPECT_FALSE(chunk->IsActiveSelf()) << "still whole before 2 s";
+    km::FrameLoop::Step(10, 1.0 / 50.0);
+    EXPECT_TRUE(chunk->IsActiveSelf()) << "shattered by itself at 2 s";
+    EXPECT_EQ(prop->hit(nullptr, nullptr, 0), 15.0f) << "a hit shatters again";
+    km::FrameLoop::Step(50 * 14, 1.0 / 50.0);
+    EXPECT_NE(h.Get(), nullptr);
+    km::FrameLoop::Step(50 * 1 + 5, 1.0 / 50.0);
+    EXPECT_EQ(h.Get(), nullptr) << "destroyed 15 s after its first shatter";
+}
+
+TEST_F(BlastTargetsTest, PropThrowsItsChunksAlongItsGrandparentsAxes) {
+    TargetObject grand, parent, own;
+    km::GameObject* g = Model(grand, "Grand", 90.0f);
+    Model(parent, "Parent", 30.0f);
+    Model(own, "Own", 0.0f);
+    own.FatherObj = &parent;
+    parent.FatherObj = &grand;
+    km::GameObject* go = Node("Crate");
+    km::GameObject* chunk = Piece("Chunk", go);
+    Body(chunk)->SetUseGravity(false);
+    auto* prop = go->AddComponent<destruction>();
+    prop->AutoDestroy = false;
+    prop->Chunks = {chunk->GetHandle()};
+    prop->targetObj = &own;
+    prop->draw = Script({0.3f, -0.2f, 0.0f, 0.0f});
+    prop->death(nullptr, nullptr);
+    EXPECT_TRUE(Body(chunk)->GetUseGravity());
+    Body(chunk)->SetUseGravity(false);
+    const Gain gain = StepWithControl();
+    const km::Transform& f = g->GetTransform();
+    ExpectVec(Body(chunk)->GetVelocity(),
+              (f.Forward() + 0.3f * f.Up() - 0.2f * f.Right()) * 200.0f * gain.force, 1e-2f);
+    grand.m_shape = parent.m_shape = own.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, BlastMarkerEntersLateFollowsHalfAboveAndGoesOnExplode) {
+    TargetObject t;
+    km::GameObject* model = Model(t, "Model", 0.0f);
+    model->GetTransform().SetPosition({1, 2, 3});
+    km::GameObject* marker = Node("Marker");
+    km::GameObject* root = Node("Root", marker);
+    root->SetActive(false);
+    auto* tip = marker->AddComponent<BlastingPromptCtrl>();
+    tip->goRoot = root->GetHandle();
+    tip->OnInit(&t);
+    km::FrameLoop::Step(20, 1.0 / 50.0);
+    EXPECT_FALSE(tip->isEnter);
+    EXPECT_FALSE(root->IsActiveSelf());
+    km::FrameLoop::Step(10, 1.0 / 50.0);
+    EXPECT_TRUE(tip->isEnter);
+    EXPECT_TRUE(root->IsActiveSelf());
+    model->GetTransform().SetPosition({4, 0, 0});
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    ExpectVec(marker->GetTransform().GetPosition(), {4, 0.5f, 0});
+    const km::Handle<km::GameObject> h = marker->GetHandle();
+    tip->OnExplode();
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    EXPECT_EQ(h.Get(), nullptr);
+    t.m_shape = {};
+}
+
+}  // namespace
+}  // namespace targettest
