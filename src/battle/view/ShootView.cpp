@@ -608,7 +608,9 @@ void ShootView::OnShooterAimStatusChanged(Aiming_Status status) {
 
 float ShootView::RecoveryLeftBullets(const std::shared_ptr<PlayerInfo>& curPlayer,
                                      const corvane::ChallengeDataDefine* challenge) {
-    if (MagazineClipController* clip = clipController.Get()) clip->RecoveryLeftBullets(curPlayer, challenge);
+    if (MagazineClipController* clip = clipController.Get())
+        km::Routines::Start(clip->GetGameObject(), clip->RecoveryLeftBullets(curPlayer, challenge),
+                            "recovery");
     const int left = curPlayer ? MagazineClipController::LeftBullets(*curPlayer) : 0;
     return static_cast<float>(left - 1) * 0.3f + 1.0f;
 }
