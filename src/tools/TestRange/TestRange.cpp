@@ -33,6 +33,7 @@
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
+#include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "shooting/projectile/ArrowObject.h"
@@ -91,7 +92,7 @@ void TestRange::SetUp() {
         return;
     }
     proxy->create(1, 100, 100, 100, 1, kHand, GameMode::Play, GameType::TargetPractice, 0);
-    corvane::ChallengeDataDefine challenge;
+    corvane::ChallengeDataDefine& challenge = challenge_;
     challenge.ID = 1;
     challenge.ConstraintType = static_cast<int32_t>(Global::Enum_ConstraintType::Count);
     challenge.ConstraintValue = 7;
@@ -180,8 +181,32 @@ void TestRange::SetUp() {
     };
     for (const auto& h : s->arrowParentList)
         holders_.push_back(h);
+    Magazine(MagazineStep::Init);
     const corvane::WeaponDefine* weapon = player_->weapon();
     if (weapon) Swap(weapon->id);
+}
+
+void TestRange::Magazine(MagazineStep step) {
+    MagazineClipController* clip = clipController.Get();
+    if (!clip || !player_) return;
+    switch (step) {
+        case MagazineStep::Init: {
+            corvane::TableData* tables = DataManager::Instance().csvData.get();
+            const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challenge_.ID) : nullptr;
+            clip->OnInit(&challenge_, static_cast<WeaponType>(level ? level->fittedWeapon : 0), player_);
+            break;
+        }
+        case MagazineStep::Shot:
+            clip->ShowCurrBullets(player_->curArrow, player_->bulletsInClip);
+            break;
+        case MagazineStep::Filled:
+            clip->OnFillBullets(player_->bulletsInClip, player_);
+            break;
+        case MagazineStep::MatchEnd:
+            km::Routines::Start(clip->GetGameObject(), clip->RecoveryLeftBullets(player_, &challenge_),
+                                "recovery");
+            break;
+    }
 }
 
 void TestRange::Swap(int weaponId) {
@@ -203,6 +228,7 @@ void TestRange::Swap(int weaponId) {
 
 bool TestRange::CostShot(Shooter& s) {
     player_->CostBullet();
+    Magazine(MagazineStep::Shot);
     ArmController* arm = s.armCtrl.Get();
     const int left = player_->initedArrowCnt - player_->curArrow;
     if (left <= 0) return false;
@@ -217,6 +243,7 @@ bool TestRange::CostShot(Shooter& s) {
     arm->OnWeaponFill(refill, nullptr, [self = GetHandleAs<TestRange>()] {
         TestRange* r = self.Get();
         if (Shooter* sh = r ? r->shooter() : nullptr) sh->isFillingBullet = false;
+        if (r) r->Magazine(MagazineStep::Filled);
     });
     const WeaponType type = player_->weaponType();
     if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) arm->OnIdle(nullptr);
@@ -317,6 +344,11 @@ void TestRange::Update() {
             }
         Swap(weaponId);
     }
+    if (km::Input::GetKeyDown('e') && !matchEnded_) {
+        matchEnded_ = true;
+        if (Shooter* s = shooter()) s->isStopShoot = true;
+        Magazine(MagazineStep::MatchEnd);
+    }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;
         r->GetTransform().SetRotation(km::math::Euler(0.0f, kLaneYaw[lane], 0.0f));
@@ -326,4 +358,5 @@ void TestRange::Update() {
 KM_COMPONENT(TestRange, "TestRange", km::Field("range", &TestRange::range),
              km::Field("targets", &TestRange::targets),
              km::Field("penetrableTargets", &TestRange::penetrableTargets),
-             km::Field("rigPosition", &TestRange::rigPosition));
+             km::Field("rigPosition", &TestRange::rigPosition),
+             km::Field("clipController", &TestRange::clipController));

@@ -40,6 +40,10 @@
 // fill ends. Then a fresh arrow of the pool goes on the holder, the shooter's bulletFlying is
 // cleared and PlayerOnReady(false, false, false) runs, so a script fires shot after shot. With no
 // shot left nothing is re-armed: the seventh shot is the last.
+// The magazine corner on the range's canvas (`clipController`) gets the calls the battle view
+// makes: OnInit with the challenge when the range is set up, ShowCurrBullets after each shot's
+// cost, OnFillBullets when a refill ends; key e ends the match: shooting stops and the
+// left-bullet bonus (RecoveryLeftBullets) runs, once.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
 // shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
 // the loader writes the player's weapon; then the holders and a new pool as above).
@@ -51,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/TableDefines.h"
 #include "data/progress/PlayerParameter.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -58,6 +63,7 @@
 #include "engine/schedule/Routine.h"
 
 class ArrowManager;
+class MagazineClipController;
 class PlayerInfo;
 class Shooter;
 class TargetManager;
@@ -80,6 +86,7 @@ public:
     std::vector<km::Handle<km::GameObject>> targets;
     std::vector<km::Handle<km::GameObject>> penetrableTargets;
     glm::vec3 rigPosition{0.0f, 1.5f, 0.0f};
+    km::Handle<MagazineClipController> clipController;
 
     // The set-up's results (null until the tables are published).
     Shooter* shooter() const;
@@ -104,6 +111,9 @@ private:
     // The shot costs a bullet and the arm reloads or refills as the battle view has it; false
     // when no shot is left.
     bool CostShot(Shooter& s);
+    // The battle view's calls on the magazine corner.
+    enum class MagazineStep { Init, Shot, Filled, MatchEnd };
+    void Magazine(MagazineStep step);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
@@ -114,4 +124,6 @@ private:
     km::RoutineHandle wait_;
     // The last strength printed (the picture starts hidden).
     std::string assist_ = "-1.00";
+    corvane::ChallengeDataDefine challenge_;
+    bool matchEnded_ = false;
 };
