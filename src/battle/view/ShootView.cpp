@@ -36,6 +36,7 @@
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/hud/UIProgressTip.h"
+#include "shooting/wind/UIWind_Indicator.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
 #include "targets/fields/FieldManager.h"
@@ -736,6 +737,6 @@ KM_COMPONENT(
     km::Field("cancleAndroid", &ShootView::cancleAndroid), km::Field("cancelIOS", &ShootView::cancelIOS),
     km::Field("tipsMgr", &ShootView::tipsMgr),
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),
-    km::Field("clipController", &ShootView::clipController),
+    km::Field("clipController", &ShootView::clipController), km::Field("windUI", &ShootView::windUI),
     km::Field("mateSkillContrl", &ShootView::mateSkillContrl),
     km::Field("totalBullet", &ShootView::totalBullet));

@@ -44,6 +44,7 @@ class TargetStateContrlUI;
 class TouchTipsManager;
 class UIGuidePanel;
 class UIProgressTip;
+class UIWind_Indicator;
 
 class ShootView : public BaseShootView {
 public:
@@ -83,6 +84,7 @@ public:
     km::Handle<TargetStateContrlUI> targetStateContrlUI;
     km::Handle<MagazineClipController> clipController;
     km::Handle<MateSkillContrl> mateSkillContrl;
+    km::Handle<UIWind_Indicator> windUI;
     // Nothing in the game writes it; the result's residueBullets would read it.
     int totalBullet = 0;
 
@@ -164,8 +166,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+    // The match's player (the mediator's), none before the mediator.
     std::shared_ptr<PlayerInfo> Player() const;
+
+private:
     bool IsTimeLevel() const;
     int MaxRound() const;
     int ShotsLeft() const;
