@@ -97,7 +97,8 @@ void ExpectHitEvents(const std::vector<std::string>& lines) {
         if (lines[i].find(" shot hit ") == std::string::npos) continue;
         const std::string frame = lines[i].substr(0, lines[i].find(' '));
         ASSERT_LT(i + 1, lines.size());
-        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+")) << lines[i];
+        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+"))
+            << lines[i];
     }
 }
 
@@ -499,6 +500,34 @@ TEST_F(TestRangeRunTest, AFingerOnTheCrosshairShowsTheAssistOnceTheZoomHasEndedU
     ASSERT_EQ(assists.size(), 2u) << ::testing::PrintToString(shots);
     EXPECT_EQ(assists[0], Shot(zoomEnd, "shot assist 1.00")) << "in the frame the zoom ends, not before";
     EXPECT_EQ(assists[1], Shot(240, "shot assist -1.00")) << "the frame the finger leaves the outer area";
+}
+
+// The magazine corner: "x 7" before the first shot and one less after each; key e after three
+// shots, with two bullets in the clip, flies two icons 0.3 s (18 frames) apart and the fruit bar
+// counts up to the 20 points they earn.
+TEST_F(TestRangeRunTest, TheMagazineCountsTheShotsDownAndTheMatchEndPaysTheClipLeft) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 1300 --trace --input " + Script("testrange-magazine.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The text of the object `name` in each UI dump, in order.
+    const auto shown = [&](const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines) {
+            const auto at = l.find_first_not_of(' ');
+            if (at == std::string::npos || l.compare(at, name.size() + 1, name + " ") != 0) continue;
+            const auto open = l.find("text(\"");
+            if (open != std::string::npos) out.push_back(l.substr(open + 6, l.rfind("\")") - open - 6));
+        }
+        return out;
+    };
+    EXPECT_THAT(shown("text_Rifle"), testing::ElementsAre("x 7", "x 6", "x 5", "x 4", "x 0"));
+    EXPECT_THAT(shown("crownScoreText"), testing::ElementsAre("", "", "", "", "20/100"));
+    std::vector<int> sounds;
+    for (const auto& l : r.lines)
+        if (l.find(" sound UI_TIMERACE_ENTRYFEE") != std::string::npos)
+            sounds.push_back(std::stoi(l.substr(1, l.find(' ') - 1)));
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[1] - sounds[0], 18);
 }
 
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {
