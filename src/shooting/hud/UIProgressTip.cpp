@@ -82,14 +82,15 @@ void UIProgressTip::OnReset() {
     if (km::GameObject* holder = parentTrans.Get()) holder->SetActive(false);
     progress = 0.0f;
     length = 0.0f;
-    timer = 0.0f;
+    timer = 0.0;
     for (const auto& h : pointList)
         if (km::Image* dot = h.Get(); dot && dot->color == kLit) dot->color = kDark;
 }
 
 void UIProgressTip::PlayRotateAni(float value, bool isCancel) {
     if (static_cast<int32_t>(pointList.size()) != maxCount) return;
-    const double n = std::ceil(static_cast<double>(maxCount) * static_cast<double>(value));
+    const double n =
+        std::ceil(static_cast<double>(maxCount) * static_cast<double>(value) - km::Time::kDueTolerance);
     for (size_t i = 0; i < pointList.size(); ++i) {
         km::Image* dot = pointList[i].Get();
         if (!dot) continue;
@@ -101,10 +102,10 @@ void UIProgressTip::PlayRotateAni(float value, bool isCancel) {
 
 void UIProgressTip::Update() {
     if (!startTiming) return;
-    timer += static_cast<float>(km::Time::DeltaTime());
-    progress = timer / length;
+    timer += km::Time::DeltaTime();
+    progress = static_cast<float>(timer / static_cast<double>(length));
     PlayRotateAni(progress, false);
-    if (progress >= 1.0f) OnReset();
+    if (km::Time::Reached(timer, static_cast<double>(length))) OnReset();
 }
 
 void UIProgressTip::OnDestroy() {

@@ -9,7 +9,8 @@
 // parentTrans, copy i turned about z by -30 x (i + 1) degrees. OnPrepareShoot(length) shows the
 // holder and fills for `length` seconds of game time: each frame the first
 // n = ceiling(maxCount x timer / length) dots are lit (opaque white); at the end the ring resets
-// (OnReset: every dot dark, that is transparent white, the holder hidden, the counters 0). A length
+// (OnReset: every dot dark, that is transparent white, the holder hidden, the counters 0). Times
+// are compared within km::Time::kDueTolerance, so frame-time sums land on their dots. A length
 // of 0 or less resets at once. OnCancelPrepare stops the filling and, over 0.1 s, darkens the lit
 // dots from the last one backwards, then resets. Main thread only.
 
@@ -28,7 +29,8 @@ class UIProgressTip : public km::Component {
 public:
     static constexpr float kEmptyingSeconds = 0.1f;
 
-    float timer = 0.0f;
+    // Seconds since the preparation started (in double, as every clock).
+    double timer = 0.0;
     bool startTiming = false;
     float length = 0.0f;
     km::Handle<km::GameObject> parentTrans;
