@@ -8,6 +8,7 @@
 #include "battle/StaticObjectManager.h"
 #include "battle/match/RoundTarget.h"
 #include "battle/match/ShootMediator.h"
+#include "battle/settle/UIShootResult.h"
 #include "battle/view/PauseCtrl.h"
 #include "battle/view/ViewWidgets.h"
 #include "data/player/Player.h"
@@ -22,6 +23,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
@@ -524,6 +527,15 @@ void ShootView::NewRoundStart() {
     Shooter* s = shooter.Get();
     if (!player || !s) return;
     const std::shared_ptr<ShootData> shot = player->curShoot();
+    // The projectile for the next shot: the previous one re-armed when it may be (never for a
+    // shotgun), else a new one.
+    if (shot) {
+        if (player->weaponType() != WeaponType::Shotgun &&
+            s->getNewOrResetArrow(shot->getHited(), EnvMaterials::None, shot->targetType))
+            s->resetPreArrow();
+        else
+            s->getNewArrow();
+    }
     if (shot && shot->round == player->curRound) {
         if (MaxRound() == 0) RoundStart();
         bool needFill = false;
@@ -591,13 +603,14 @@ void ShootView::OnFillBulletsEnd() {
         DragProcessor::SetActivated(true);
         if (s) s->isStopShoot = false;
     } else if (type == WeaponType::Shotgun) {
-        DragProcessor::SetActivated(true);
+        // The shooter hands over once the arm's ready clip has run (then the next wave may start).
+        const km::Handle<ShootView> self = GetHandleAs<ShootView>();
         if (s) {
             s->isStopShoot = false;
-            s->isFillingBullet = false;
-            s->weaponsDepotState(Shooter::WeaponsDepotState::Enable);
+            s->SetRedayState([self] {
+                if (ShootView* v = self.Get()) v->OnWaveChange();
+            });
         }
-        OnWaveChange();
     }
 }
 
@@ -709,6 +722,20 @@ void ShootView::ShowObstacleCue(const std::string& name, corvane::TargetControll
         doJob();
 }
 
+// ---- settlement ----
+
+void ShootView::OnSettle() {
+    constexpr float kTopY = 330.0f;
+    constexpr float kWeaponX = 150.0f;
+    constexpr double kSlide = 0.5;
+    if (km::GameObject* top = rectTop.Get())
+        km::UiTweens::AnchorPosY(top->GetComponent<km::RectTransform>(), kTopY, kSlide);
+    if (km::GameObject* button = btn_weapon.Get())
+        km::UiTweens::AnchorPosX(button->GetComponent<km::RectTransform>(), kWeaponX, kSlide);
+    if (MateSkillContrl* mate = mateSkillContrl.Get())
+        if (km::CanvasGroup* g = mate->btn_removeWind.Get()) g->GetGameObject()->SetActive(false);
+}
+
 void ShootView::OnDestroy() {
     if (Shooter* s = shooter.Get()) s->OnStatusChanged = nullptr;
     StaticObjectManager::muzzleEffectDic().clear();
@@ -739,4 +766,4 @@ KM_COMPONENT(
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),
     km::Field("clipController", &ShootView::clipController), km::Field("windUI", &ShootView::windUI),
     km::Field("mateSkillContrl", &ShootView::mateSkillContrl),
-    km::Field("totalBullet", &ShootView::totalBullet));
+    km::Field("totalBullet", &ShootView::totalBullet), km::Field("ringUI", &ShootView::ringUI));

@@ -44,6 +44,7 @@ class TargetStateContrlUI;
 class TouchTipsManager;
 class UIGuidePanel;
 class UIProgressTip;
+class UIShootResult;
 class UIWind_Indicator;
 
 class ShootView : public BaseShootView {
@@ -87,6 +88,8 @@ public:
     km::Handle<UIWind_Indicator> windUI;
     // Nothing in the game writes it; the result's residueBullets would read it.
     int totalBullet = 0;
+    // The per-shot popup (points, achievement badge, miss).
+    km::Handle<UIShootResult> ringUI;
 
     // ---- match state ----
     std::shared_ptr<TargetManager> targetMgr;
@@ -158,6 +161,11 @@ public:
     void OnShotGunAim();
     // The hand button: the aim-assist frame back in place, the shooter's hand to the right.
     void OnHandClick();
+    // ---- settlement ----
+    // The crown settlement takes the screen: the top bar slides to anchored y 330 and the weapon
+    // button to anchored x 150 over 0.5 s; the mate panel's remove-wind button is hidden.
+    void OnSettle();
+
     // The obstacle cue panel shows the cue, then doJob.
     void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
                          std::function<void()> doJob) override;
