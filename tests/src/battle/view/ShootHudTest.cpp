@@ -206,6 +206,10 @@ TEST_F(ShootHudTest, ANewWindAppearsAndParksAndARemovalWaitsForIt) {
     Step(12 + 60 + 2);
     EXPECT_EQ(wind->mState, UIWind_Indicator::UIState::None) << "after the move and the clip";
     EXPECT_EQ(glm::length(t.GetPosition() - wind->anchor.Get()->GetTransform().GetPosition()), 0.0f);
+
+    wind->showWindUI(glm::vec3(0, 0.5f, 0), glm::vec3(0, 0.5f, 0));
+    EXPECT_EQ(wind->txt_WindNum.Get()->GetText(), "0.5");
+    EXPECT_EQ(wind->windChange.Get()->GetText(), "0.0") << "no resistance";
 }
 
 TEST_F(ShootHudTest, TheMagazineCornerStartsWithTheMatchsShots) {
