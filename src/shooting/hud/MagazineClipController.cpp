@@ -22,7 +22,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/util/ObjectPools.h"
 #include "modes/CountDownGameManager.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "shooting/player/PlayerInfo.h"
 #include "ui/hud/UIFruitBar.h"
 

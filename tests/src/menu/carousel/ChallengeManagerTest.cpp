@@ -21,8 +21,8 @@ protected:
     }
 };
 
-// Every sample level is ordinary; a later call starts again from the tables as they are then, so
-// a level whose game type changed moves across and none is kept twice.
+// Every sample level but the dungeon's (2001 on) is ordinary; a later call starts again from the
+// tables as they are then, so a level whose game type changed moves across and none is kept twice.
 TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     ChallengeManager& cm = ChallengeManager::instance();
     cm.InitChallengeData();
@@ -30,7 +30,9 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     for (int i = 1; i <= 20; ++i)
         all.push_back(i);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    EXPECT_TRUE(cm.practiceChallengeData.empty());
+    const std::vector<int> dungeon = Ids(cm.practiceChallengeData);
+    for (int id : dungeon)
+        EXPECT_GT(id, 2000);
 
     Tables().GetLevelByID(7)->gameType = 1;
     Tables().GetLevelByID(3)->gameType = 2;
@@ -38,7 +40,9 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     all.erase(all.begin() + 6);
     all.erase(all.begin() + 2);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    EXPECT_EQ(Ids(cm.practiceChallengeData), (std::vector<int>{3, 7}));
+    std::vector<int> practice{3, 7};
+    practice.insert(practice.end(), dungeon.begin(), dungeon.end());
+    EXPECT_EQ(Ids(cm.practiceChallengeData), practice);
     EXPECT_EQ(cm.GetGameType(7), 1);
 }
 
