@@ -175,7 +175,7 @@ TEST_F(ScoreBarTest, TheSwitchDecidesWhetherTheScoreTextAndWidgetAreDriven) {
     EXPECT_TRUE(off.hasCrown);
 }
 
-TEST_F(ScoreBarTest, WithTheSwitchOffTheHeartBreaksOnceAfterAnObstacleDied) {
+TEST_F(ScoreBarTest, WithTheSwitchOffTheHeartBreaksOnceAfterAnObstacleDiedAndALogoRestoresIt) {
     Tables().GetLevelByID(4)->fittedWeapon = 0;
     Bar({100, 200, 300}, 4);
     const std::string heart = std::string(kBar) + "/CrownAccess/Heart";
@@ -194,6 +194,24 @@ TEST_F(ScoreBarTest, WithTheSwitchOffTheHeartBreaksOnceAfterAnObstacleDied) {
     EXPECT_TRUE(Find(std::string(kBar) + "/CrownAccess")
                     ->GetComponent<km::ClipPlayer>()
                     ->IsPlaying("HeartBrokenAni"));
+
+    // A target's logo flown onto the broken heart restores it.
+    Find(heart + "/HeartRed")->SetActive(false);
+    Find(heart + "/HeartGray")->SetActive(true);
+    km::GameObject* logo = km::GameObject::Create("Logo");
+    Find(kBar)->GetComponent<ScoreInfo>()->crownAccessInfo.Get()->PlayFlyTargetLogoAni(nullptr, Scored(0),
+                                                                                       logo);
+    StepFor(0.45);
+    EXPECT_TRUE(logo->IsActiveSelf());
+    StepFor(0.15);
+    EXPECT_FALSE(logo->IsActiveSelf());
+    EXPECT_TRUE(Find(heart + "/HeartRed")->IsActiveSelf());
+    EXPECT_FALSE(Find(heart + "/HeartGray")->IsActiveSelf());
+    EXPECT_LT(glm::length(logo->GetTransform().GetPosition() -
+                          Find(heart + "/HeartRed")->GetTransform().GetPosition()),
+              1e-3f);
+    Step(3);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound SE_HEART_BROKEN", "sound SE_GETCURRENCY"}));
 }
 
 TEST_F(ScoreBarTest, WithTheSwitchOffAShotgunLevelFillsItsCellsFromTheTop) {
