@@ -89,7 +89,13 @@ TEST_F(FruitBarTest, EachKillShowsTheCount1Point1SecondsLaterAndTheLastATick) {
         SCOPED_TRACE(kill);
         Kill("greenapple");
         EXPECT_EQ(Flying(), 1);
-        StepFor(1.05);
+        StepFor(0.95);
+        km::Transform& fly = FlyRoot()->GetTransform();
+        const glm::vec3 landed = fly.GetChild(fly.GetChildCount() - 1)->GetPosition();
+        EXPECT_LT(glm::length(landed - Find(std::string(kBar) + "/Fruit0")->GetTransform().GetPosition()),
+                  1e-3f)
+            << "the copy has landed on its slot";
+        StepFor(0.1);
         EXPECT_EQ(Slot(0, "LeftNum"), kill == 0 ? "3" : shown[kill - 1]);
         StepFor(0.1);
         EXPECT_EQ(Slot(0, "LeftNum"), shown[kill]);
