@@ -82,27 +82,28 @@ void ScoreInfo::OnVauleChange(float goldScore, float silverScore, float copperSc
     currentScore = d;
     const float b = Bar();
     if (d > b)
-        changeValueCor = km::Routines::Start(GetGameObject(), SetVaule(b, d), "SetVaule");
+        changeValueCor = km::Routines::Start(GetGameObject(), SetVaule(b, d, mSlider), "SetVaule");
     else if (d < b)
-        changeValueCor = km::Routines::Start(GetGameObject(), SetVauleReduce(b, d), "SetVauleReduce");
+        changeValueCor =
+            km::Routines::Start(GetGameObject(), SetVauleReduce(b, d, mSlider), "SetVauleReduce");
 }
 
-km::Routine ScoreInfo::SetVaule(float start, float end) {
+km::Routine ScoreInfo::SetVaule(float start, float end, km::Handle<km::Slider> slider) {
     const float step = (end - start) / kSteps;
     while (start < end) {
         co_await km::WaitSeconds{kStepSeconds};
         // A step too small to move the value ends the move on its end value.
         start = start + step > start ? start + step : end;
-        SetBar(start);
+        if (km::Slider* s = slider.Get()) s->SetValue(start);
     }
 }
 
-km::Routine ScoreInfo::SetVauleReduce(float start, float end) {
+km::Routine ScoreInfo::SetVauleReduce(float start, float end, km::Handle<km::Slider> slider) {
     const float step = (start - end) / kSteps;
     while (start > end) {
         co_await km::WaitSeconds{kStepSeconds};
         start = start - step < start ? start - step : end;
-        SetBar(start);
+        if (km::Slider* s = slider.Get()) s->SetValue(start);
     }
 }
 

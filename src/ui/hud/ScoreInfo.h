@@ -86,8 +86,9 @@ public:
     void OnDestroy() override { listener_.Cancel(); }
 
 private:
-    km::Routine SetVaule(float start, float end);
-    km::Routine SetVauleReduce(float start, float end);
+    // The two bar moves; they reach the slider through its handle, never through the bar.
+    static km::Routine SetVaule(float start, float end, km::Handle<km::Slider> slider);
+    static km::Routine SetVauleReduce(float start, float end, km::Handle<km::Slider> slider);
     void SetBar(float v);
     float Bar() const;
     km::Subscription listener_;
