@@ -21,8 +21,9 @@ protected:
     }
 };
 
-// Every sample level is ordinary, the dungeon's are not; a later call starts again from the tables as they
-// are then, so a level whose game type changed moves across and none is kept twice.
+// Levels 1 to 20 are ordinary and the dungeon's 2001 to 2008 are not; a later call starts again
+// from the tables as they are then, so a level whose game type changed moves across and none is
+// kept twice.
 TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     ChallengeManager& cm = ChallengeManager::instance();
     cm.InitChallengeData();
@@ -30,7 +31,6 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     for (int i = 1; i <= 20; ++i)
         all.push_back(i);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    // The dungeon's levels (game type 2) are the only others of the content.
     std::vector<int> dungeon;
     for (int i = 2001; i <= 2008; ++i)
         dungeon.push_back(i);
