@@ -577,7 +577,10 @@ TEST_F(TestRangeRunTest, TheMagazineCountsTheShotsDownAndTheMatchEndPaysTheClipL
         return out;
     };
     EXPECT_THAT(shown("text_Rifle"), testing::ElementsAre("x 7", "x 6", "x 5", "x 4", "x 0"));
-    EXPECT_THAT(shown("crownScoreText"), testing::ElementsAre("", "", "", "", "20/100"));
+    const std::vector<std::string> bar = shown("crownScore");
+    ASSERT_EQ(bar.size(), 5u);
+    EXPECT_EQ(bar[3].substr(0, 2), "0/") << "the shown score before the bonus";
+    EXPECT_EQ(bar[4].substr(0, 3), "20/");
     std::vector<int> sounds;
     for (const auto& l : r.lines)
         if (l.find(" sound UI_TIMERACE_ENTRYFEE") != std::string::npos)

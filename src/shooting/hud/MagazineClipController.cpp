@@ -324,7 +324,7 @@ km::Routine MagazineClipController::RecoveryLeftBullets(std::shared_ptr<PlayerIn
                     m->SetCurrBullets(m->bulletsInClip);
                     m->SetRifleText(m->bulletsInClip);
                     *shown += kPointsPerBullet;
-                    if (UIFruitBar* bar = m->fruitBar.Get()) bar->UpdateCurrentScore(*shown);
+                    if (corvane::UIFruitBar* bar = m->fruitBar.Get()) bar->UpdateCurrentScore(*shown);
                 }
                 if (km::GameObject* o = iconObj.Get()) corvane::ObjectPools::Destroy(o);
             });

@@ -45,7 +45,9 @@
 
 class PlayerInfo;
 class ShootView;
+namespace corvane {
 class UIFruitBar;
+}
 
 class MagazineClipController : public km::Component {
 public:
@@ -75,7 +77,7 @@ public:
     km::Handle<km::Text> textBullets;
     km::Handle<km::GameObject> goEndless;
     km::Handle<km::GameObject> bulletIcon;
-    km::Handle<UIFruitBar> fruitBar;
+    km::Handle<corvane::UIFruitBar> fruitBar;
 
     // State (set by OnInit and the calls after it).
     // Shots granted for the match (2147483647 on Time and TimeFruit levels).

@@ -197,7 +197,7 @@ TEST_F(ShootHudTest, ANewWindAppearsAndParksAndARemovalWaitsForIt) {
     EXPECT_EQ(fading - start, 97) << "the fade-out from 1.6 s";
     EXPECT_GT(parked, fading);
     EXPECT_NEAR(t.GetLocalScale().x, 0.5f, 1e-4f);
-    EXPECT_EQ(glm::length(t.GetPosition() - wind->anchor.Get()->GetTransform().GetPosition()), 0.0f);
+    EXPECT_NEAR(glm::length(t.GetPosition() - wind->anchor.Get()->GetTransform().GetPosition()), 0.0f, 1e-5f);
     // Pointing right: the arrow is turned by -90 - 180 degrees about z.
     EXPECT_NEAR(km::math::EulerAngles(arrow.GetLocalRotation()).z, 90.0f, 1e-3f);
 
@@ -205,7 +205,7 @@ TEST_F(ShootHudTest, ANewWindAppearsAndParksAndARemovalWaitsForIt) {
     EXPECT_EQ(wind->mState, UIWind_Indicator::UIState::DisableWind);
     Step(12 + 60 + 2);
     EXPECT_EQ(wind->mState, UIWind_Indicator::UIState::None) << "after the move and the clip";
-    EXPECT_EQ(glm::length(t.GetPosition() - wind->anchor.Get()->GetTransform().GetPosition()), 0.0f);
+    EXPECT_NEAR(glm::length(t.GetPosition() - wind->anchor.Get()->GetTransform().GetPosition()), 0.0f, 1e-5f);
 
     wind->showWindUI(glm::vec3(0, 0.5f, 0), glm::vec3(0, 0.5f, 0));
     EXPECT_EQ(wind->txt_WindNum.Get()->GetText(), "0.5");

@@ -21,8 +21,9 @@ protected:
     }
 };
 
-// Every sample level but the dungeon's (2001 on) is ordinary; a later call starts again from the
-// tables as they are then, so a level whose game type changed moves across and none is kept twice.
+// Levels 1 to 20 are ordinary and the dungeon's 2001 to 2008 are not; a later call starts again
+// from the tables as they are then, so a level whose game type changed moves across and none is
+// kept twice.
 TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     ChallengeManager& cm = ChallengeManager::instance();
     cm.InitChallengeData();
@@ -30,9 +31,10 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     for (int i = 1; i <= 20; ++i)
         all.push_back(i);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    const std::vector<int> dungeon = Ids(cm.practiceChallengeData);
-    for (int id : dungeon)
-        EXPECT_GT(id, 2000);
+    std::vector<int> dungeon;
+    for (int i = 2001; i <= 2008; ++i)
+        dungeon.push_back(i);
+    EXPECT_EQ(Ids(cm.practiceChallengeData), dungeon);
 
     Tables().GetLevelByID(7)->gameType = 1;
     Tables().GetLevelByID(3)->gameType = 2;
@@ -40,9 +42,8 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     all.erase(all.begin() + 6);
     all.erase(all.begin() + 2);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    std::vector<int> practice{3, 7};
-    practice.insert(practice.end(), dungeon.begin(), dungeon.end());
-    EXPECT_EQ(Ids(cm.practiceChallengeData), practice);
+    dungeon.insert(dungeon.begin(), {3, 7});
+    EXPECT_EQ(Ids(cm.practiceChallengeData), dungeon);
     EXPECT_EQ(cm.GetGameType(7), 1);
 }
 

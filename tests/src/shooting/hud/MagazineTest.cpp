@@ -58,7 +58,7 @@ constexpr const char* kCorner = R"({"type": "template", "root": {
     {"name": "AnimPos", "layer": "UI", "components": [{"type": "RectTransform"}]},
     {"name": "Endless", "layer": "UI", "components": [{"type": "RectTransform"}]},
     {"name": "FruitBar", "layer": "UI", "components": [{"type": "RectTransform"},
-      {"type": "UIFruitBar", "fields": {"crownScoreText": {"ref": "FruitBar/Score"}, "maxScore": 500}}],
+      {"type": "UIFruitBar", "fields": {"crownScore": {"ref": "FruitBar/Score"}}}],
       "children": [{"name": "Score", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}})";
 
 constexpr const char* kIcon = R"({"type": "template", "root": {
@@ -348,12 +348,13 @@ TEST_F(MagazineTest, TheBonusAddsEveryPointAtOnceAndFliesOneIconPerBullet) {
     km::Routines::Start(root, m->RecoveryLeftBullets(player, &challenge), "bonus");
     Frames(47);
     EXPECT_EQ(player->curScore, 100) << "not before 0.8 s";
+    m->fruitBar.Get()->maxScore = 500;  // the bar has started (its level has no thresholds)
     Frames(1);
     EXPECT_EQ(player->curScore, 130);
     EXPECT_EQ(IconsOut(), 1);
     Frames(18);
     EXPECT_EQ(IconsOut(), 2) << "0.3 s later";
-    EXPECT_EQ(Text("FruitBar/Score"), "") << "the first icon is still flying";
+    EXPECT_EQ(Text("FruitBar/Score"), "0/0") << "the first icon is still flying";
     Frames(12);
     EXPECT_EQ(Text("FruitBar/Score"), "110/500");
     EXPECT_EQ(Text("Rifle/Count"), "x 1") << "a landing shows the icons not yet sent";
@@ -374,7 +375,7 @@ TEST_F(MagazineTest, AnUnlimitedOrEmptyClipEarnsNoBonus) {
         Frames(120);
         EXPECT_EQ(player->curScore, 40);
         EXPECT_EQ(IconsOut(), 0);
-        EXPECT_EQ(Text("FruitBar/Score"), "");
+        EXPECT_EQ(Text("FruitBar/Score"), "0/0") << "as the bar started";
         km::GameObject::Destroy(root);
         Frames(1);
     }
