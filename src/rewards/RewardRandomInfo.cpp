@@ -33,3 +33,8 @@ LotteryResults RewardRandomInfo::GetRewardType(int32_t id) {
     if (id < 100) return LotteryResults::RewardWeapon;
     return LotteryResults::RewardBuff;
 }
+
+void RewardRandomInfo::Reset(int32_t level) {
+    km::Preferences& prefs = km::Preferences::Instance();
+    if (prefs.HasKey(RewardKey(level))) prefs.DeleteKey(RewardKey(level));
+}

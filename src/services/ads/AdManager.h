@@ -50,4 +50,11 @@ public:
     // A rewarded ad for the entry lottery was watched on the open level entry panel; the panel
     // clears it when it is made.
     static bool& IsOpenRollerAD();
+
+    // ---- rewarded readiness ----
+    // A rewarded ad is ready to show: only while a provider is set and it has said so (never in
+    // this build, which has no ad SDK).
+    static bool HasLoadedRewardedAd();
+    // The provider's readiness report (tests force it); ignored while no provider is set.
+    static void SetRewardedAdLoaded(bool loaded);
 };
