@@ -7,9 +7,14 @@
 #include "battle/root/LevelHelper.h"
 #include "data/progress/PlayerProxy.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTrace.h"
+#include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
@@ -101,31 +106,37 @@ void LevelSelecter::ClickStart() {
 }
 
 void LevelSelecter::ShowWinOrLoss() {
+    using Qel::Loader::ResCacheMode;
     const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
-    UnPackTemplates::LoadAsync(std::string(ResourcePaths::BattleResultPanel), [me](km::GameObject* panel) {
-        if (LevelSelecter* s = me.Get())
-            s->loadFinished(panel);
-        else
-            km::GameObject::Destroy(panel);
-    });
+    Qel::Loader::ResLoaderMgr::Instance().LoadAsync(
+        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template, {},
+        [me](const km::AssetRef& asset, const std::string&, const std::string&) {
+            if (LevelSelecter* s = me.Get()) s->loadFinished(asset);
+        });
 }
 
-void LevelSelecter::loadFinished(km::GameObject* panel) {
+void LevelSelecter::loadFinished(const km::AssetRef& asset) {
     IsAutoEnter() = false;
     if (km::GameObject* root = St().root.Get()) root->SetActive(true);
     Qel::Data::PlayerProxy* proxy = CarouselPlayer();
     const Qel::Data::PlayerShootParam result = proxy ? proxy->shootParam() : Qel::Data::PlayerShootParam{};
     if (proxy && result.winLose == WinOrLose::Win) proxy->changeParam(proxy->param().gameType);
     LoadNext();
+    auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
+    if (!tmpl) {
+        km::Log::Errorf("LevelSelecter.loadFinished: no template {}", ResourcePaths::BattleResultPanel);
+        return;
+    }
+    km::GameObject* panel = km::Instantiate(*tmpl);
     if (!panel) return;
+    km::UiTrace::OnInstantiated(panel);
     km::Transform& self = GetGameObject()->GetTransform();
     if (self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(false);
     panel->GetTransform().SetParent(&self, false);
     panel->GetTransform().SetAsLastSibling();
     // Game type 0 is the only one that loads a battle; the others have no result screen here.
     if (proxy && proxy->param().gameType != GameType::TargetPractice) return;
-    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>())
-        screen->ShowWinOrLose(result, nullptr);
+    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>()) screen->ShowWinOrLose(result, nullptr);
 }
 
 void LevelSelecter::LoadNext() {

@@ -17,6 +17,7 @@
 // Main thread only.
 
 #include "engine/anim/Animator.h"
+#include "engine/res/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -55,7 +56,7 @@ public:
 
     // Loads the result screen; loadFinished runs when it arrives.
     void ShowWinOrLoss();
-    void loadFinished(km::GameObject* panel);
+    void loadFinished(const km::AssetRef& asset);
     void LoadNext();
     // The Start button.
     void ClickStart();

@@ -9,8 +9,9 @@
 
 void RewardWeaponPanel::OnInitDirect(int32_t id) {
     corvane::TableData* tables = DataManager::Instance().csvData.get();
-    const corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(id) : nullptr;
-    if (!row) {
+    corvane::WeaponDefine missing;
+    const corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(id, &missing) : &missing;
+    if (row == &missing) {
         km::Log::Errorf("RewardWeaponPanel.OnInitDirect: no weapon {}", id);
         weaponId = 0;
         km::GameObject::Destroy(GetGameObject());

@@ -265,10 +265,11 @@ void BattleResultPanel::CreateWeaponModel_10_60() {
         }
     }
     if (weaponId == 0 || rewardMaxLevel >= 10 * a) return;
-    corvane::TableData* tables = Tables();
-    const corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId) : nullptr;
     // The list goes on past the weapons the table has: no row, no picture.
-    if (!row) return;
+    corvane::TableData* tables = Tables();
+    corvane::WeaponDefine missing;
+    const corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(weaponId, &missing) : &missing;
+    if (row == &missing) return;
     corvane::ShopWeaponUI* ui = row->weaponType == kDartsWeaponType ? weaponUIDarts.Get() : weaponUI.Get();
     if (ui) ui->CreatModle(std::to_string(weaponId));
 }
