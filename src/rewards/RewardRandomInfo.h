@@ -19,6 +19,6 @@ public:
     static LotteryResults GetRewardType(int32_t id);
     // The kind of the level's stored result.
     static LotteryResults CheckReward(int32_t level) { return GetRewardType(GetRewardItemID(level)); }
-    // Deletes the level's stored result, when there is one.
+    // Deletes the level's stored result when there is one.
     static void Reset(int32_t level);
 };

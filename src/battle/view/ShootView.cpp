@@ -8,6 +8,7 @@
 #include "battle/StaticObjectManager.h"
 #include "battle/match/RoundTarget.h"
 #include "battle/match/ShootMediator.h"
+#include "battle/settle/UIShootResult.h"
 #include "battle/view/PauseCtrl.h"
 #include "battle/view/ViewWidgets.h"
 #include "data/player/Player.h"
@@ -22,6 +23,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
@@ -706,6 +709,20 @@ void ShootView::ShowObstacleCue(const std::string& name, corvane::TargetControll
         doJob();
 }
 
+// ---- settlement ----
+
+void ShootView::OnSettle() {
+    constexpr float kTopY = 330.0f;
+    constexpr float kWeaponX = 150.0f;
+    constexpr double kSlide = 0.5;
+    if (km::GameObject* top = rectTop.Get())
+        km::UiTweens::AnchorPosY(top->GetComponent<km::RectTransform>(), kTopY, kSlide);
+    if (km::GameObject* button = btn_weapon.Get())
+        km::UiTweens::AnchorPosX(button->GetComponent<km::RectTransform>(), kWeaponX, kSlide);
+    if (MateSkillContrl* mate = mateSkillContrl.Get())
+        if (km::CanvasGroup* g = mate->btn_removeWind.Get()) g->GetGameObject()->SetActive(false);
+}
+
 void ShootView::OnDestroy() {
     if (Shooter* s = shooter.Get()) s->OnStatusChanged = nullptr;
     StaticObjectManager::muzzleEffectDic().clear();
@@ -736,4 +753,4 @@ KM_COMPONENT(
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),
     km::Field("clipController", &ShootView::clipController),
     km::Field("mateSkillContrl", &ShootView::mateSkillContrl),
-    km::Field("totalBullet", &ShootView::totalBullet));
+    km::Field("totalBullet", &ShootView::totalBullet), km::Field("ringUI", &ShootView::ringUI));

@@ -44,6 +44,7 @@ class TargetStateContrlUI;
 class TouchTipsManager;
 class UIGuidePanel;
 class UIProgressTip;
+class UIShootResult;
 
 class ShootView : public BaseShootView {
 public:
@@ -85,6 +86,8 @@ public:
     km::Handle<MateSkillContrl> mateSkillContrl;
     // Nothing in the game writes it; the result's residueBullets would read it.
     int totalBullet = 0;
+    // The per-shot popup (points, achievement badge, miss).
+    km::Handle<UIShootResult> ringUI;
 
     // ---- match state ----
     std::shared_ptr<TargetManager> targetMgr;
@@ -156,6 +159,11 @@ public:
     void OnShotGunAim();
     // The hand button: the aim-assist frame back in place, the shooter's hand to the right.
     void OnHandClick();
+    // ---- settlement ----
+    // The crown settlement takes the screen: the top bar slides to anchored y 330 and the weapon
+    // button to anchored x 150 over 0.5 s; the mate panel's remove-wind button is hidden.
+    void OnSettle();
+
     // The obstacle cue panel shows the cue, then doJob.
     void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
                          std::function<void()> doJob) override;

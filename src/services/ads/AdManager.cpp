@@ -18,6 +18,9 @@ struct State {
     bool adEnable = true;
     bool rollerAd = false;
     bool rewardedLoaded = false;
+    AdManager::AdState interstitial = AdManager::AdState::Nil;
+    std::function<void()> interstitialClose;
+    int interstitialShows = 0;
 };
 
 State& St() {
@@ -88,4 +91,39 @@ bool AdManager::HasLoadedRewardedAd() {
 
 void AdManager::SetRewardedAdLoaded(bool loaded) {
     St().rewardedLoaded = loaded;
+}
+
+// ---- the interstitial ----
+
+AdManager::AdState AdManager::interstitialAdState() {
+    return St().interstitial;
+}
+
+void AdManager::ShowInterstitialAd(std::function<void()> onClose) {
+    State& s = St();
+    if (s.interstitial != AdState::Loaded) {
+        if (onClose) onClose();
+        return;
+    }
+    ++s.interstitialShows;
+    s.interstitial = AdState::Showing;
+    s.interstitialClose = std::move(onClose);
+}
+
+void AdManager::SetInterstitialAdState(AdState state) {
+    St().interstitial = state;
+}
+
+bool AdManager::CloseInterstitialAd() {
+    State& s = St();
+    if (s.interstitial != AdState::Showing) return false;
+    s.interstitial = AdState::Nil;
+    std::function<void()> close = std::move(s.interstitialClose);
+    s.interstitialClose = nullptr;
+    if (close) close();
+    return true;
+}
+
+int AdManager::InterstitialShows() {
+    return St().interstitialShows;
 }

@@ -57,4 +57,18 @@ public:
     static bool HasLoadedRewardedAd();
     // The provider's readiness report (tests force it); ignored while no provider is set.
     static void SetRewardedAdLoaded(bool loaded);
+
+    // ---- the interstitial ----
+    // Nil until an interstitial provider reports a state (never in this build: without an advert
+    // SDK it stays Nil). Showing one makes it Nil again until the provider loads the next.
+    enum class AdState { Nil = 0, Request = 1, Loaded = 2, Showing = 3, Failed = 4 };
+    static AdState interstitialAdState();
+    // Shows the Loaded interstitial; `onClose` runs once when it is dismissed (CloseInterstitialAd).
+    // Without a Loaded interstitial the show fails and `onClose` runs at once.
+    static void ShowInterstitialAd(std::function<void()> onClose);
+    // The provider's side (tests, later the platform bridge): sets the state, and ends the
+    // interstitial on show, running its close action; false when none is showing.
+    static void SetInterstitialAdState(AdState state);
+    static bool CloseInterstitialAd();
+    static int InterstitialShows();
 };

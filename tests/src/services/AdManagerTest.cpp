@@ -1,5 +1,5 @@
-// The ad facade's rewarded requests: one pending at a time, answered once, dropped when
-// cancelled or replaced.
+// The ad facade: rewarded requests (one pending at a time, answered once, dropped when
+// cancelled or replaced) and the interstitial's show and close.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +45,28 @@ TEST_F(AdManagerTest, OnlyThePendingRequestsFirstAnswerArrives) {
     EXPECT_EQ(got.size(), 1u) << "a cancelled request's answer reaches nobody";
     EXPECT_EQ(AdManager::RewardedRequests(), 4);
     EXPECT_EQ(AdManager::RewardedCancels(), 2);
+}
+
+// Without an advert SDK the interstitial stays Nil and a show fails at once (its close runs);
+// a Loaded one shows and its close runs once, when it is dismissed.
+TEST_F(AdManagerTest, AnInterstitialClosesOnceWhenDismissedOrAtOnceWhenItCannotShow) {
+    int closes = 0;
+    EXPECT_EQ(AdManager::interstitialAdState(), AdManager::AdState::Nil);
+    AdManager::ShowInterstitialAd([&closes] { ++closes; });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(AdManager::InterstitialShows(), 0);
+    EXPECT_FALSE(AdManager::CloseInterstitialAd());
+
+    AdManager::SetInterstitialAdState(AdManager::AdState::Loaded);
+    AdManager::ShowInterstitialAd([&closes] { ++closes; });
+    EXPECT_EQ(AdManager::InterstitialShows(), 1);
+    EXPECT_EQ(closes, 1) << "showing";
+    EXPECT_NE(AdManager::interstitialAdState(), AdManager::AdState::Loaded);
+    EXPECT_TRUE(AdManager::CloseInterstitialAd());
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(AdManager::CloseInterstitialAd());
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(AdManager::interstitialAdState(), AdManager::AdState::Nil) << "the next one is not loaded yet";
 }
 
 }  // namespace
