@@ -64,6 +64,7 @@ protected:
         won.phase = ShootPhase::Copper;
         p->shootParam(won);
         p->changeParam(GameType::TargetPractice);
+        ASSERT_TRUE(p->WaitSavesForTests()) << "the save's trace line comes from the worker";
         p->create(1, 100, 100, 100, played, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
     }
     static void RewardedUpTo(int level) { km::Preferences::Instance().SetInt(Global::rewardMaxLevel, level); }
