@@ -218,6 +218,36 @@ TEST_P(ReplayKeyTest, ADroppedKeyAddsOneKey) {
 }
 INSTANTIATE_TEST_SUITE_P(Keys, ReplayKeyTest, ::testing::Bool());
 
+// Above level 30 step 6 carries the coin mark, which lifts the marker by 30. A first win of best
+// level 36 shows the mark not reached, then plays it with its sound once the line has filled; a
+// replay at best 36 shows it reached and plays nothing.
+class CoinStepTest : public BattleResultPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CoinStepTest, TheCoinMarkOfStepSix) {
+    const bool firstWin = GetParam();
+    Record(36, firstWin ? 36 : 33);
+    RewardedUpTo(30);
+    ASSERT_NE(Open(Result(true)), nullptr);
+    ASSERT_EQ(panel->Items.size(), 1u);
+    BattleResultItem* coin = panel->FindRewardItem(6);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->ItemType, SettleRewardType::Coin);
+    EXPECT_TRUE(coin->Coin.Get()->IsActiveSelf());
+    EXPECT_FALSE(coin->Box.Get()->IsActiveSelf());
+    km::Transform& parts = coin->Coin.Get()->GetTransform();
+    EXPECT_EQ(parts.GetChild(0)->GetGameObject()->IsActiveSelf(), firstWin) << "not reached yet";
+    EXPECT_EQ(parts.GetChild(1)->GetGameObject()->IsActiveSelf(), !firstWin) << "reached";
+    const glm::vec3 at = coin->GetGameObject()->GetTransform().GetLocalPosition();
+    EXPECT_EQ(glm::vec2(at.x, at.y), panel->DotPos[6]);
+    EXPECT_FLOAT_EQ(panel->ItemOffsetY, 30.0f);
+    EXPECT_EQ(Marker(), panel->DotPos[firstWin ? 5 : 6] + glm::vec2(0.0f, 30.0f));
+    Seconds(1.65);
+    EXPECT_TRUE(panel->ButtonsWired());
+    EXPECT_EQ(Marker(), panel->DotPos[6] + glm::vec2(0.0f, 30.0f));
+    EXPECT_EQ(coin->Anim.Get()->IsPlaying(BattleResultItem::kCoinAni), firstWin);
+}
+INSTANTIATE_TEST_SUITE_P(FirstWinOrReplay, CoinStepTest, ::testing::Bool());
+
 // Next after winning level 41 sends "BATTLE_END" 42 once and closes the screen; before the
 // buttons are wired it does nothing.
 TEST_F(BattleResultPanelTest, NextSendsTheNextLevelAndCloses) {
