@@ -9,7 +9,7 @@
 //                          used in turn, one per show, starting again after its last
 //   fill.rewarded=...      the same for the rewarded unit only (fill.interstitial likewise)
 //   device=TEXT            android.os.Build.DEVICE
-//   androidId=TEXT         the secure setting "android_id"
+//   androidId=TEXT         the secure setting "android_id" (empty)
 //   purchase=ok|pending|cancel|unavailable|owned   how "launchBilling" answers
 //
 // Delays run on real time.
@@ -33,7 +33,7 @@ struct Settings {
     std::vector<Fill> fillInterstitial{Fill::Fill};
     std::vector<Fill> fillOther{Fill::Fill};
     std::string device = "local";
-    std::string androidId = "5a3c0f9e1b2d4e6f";
+    std::string androidId;
     PurchaseAnswer purchase = PurchaseAnswer::Ok;
 
     // Not options of the runner.

@@ -6,10 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
-#include "frame/async/CorvaneGame.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/input/DragProcessor.h"
-#include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/record/ShootData.h"
 #include "shooting/shooter/Shooter.h"
@@ -21,8 +19,6 @@ namespace {
 
 constexpr float kFlight = 0.3f;
 constexpr float kMissAhead = 300.0f;
-constexpr float kStopHold = 1.2f;
-constexpr float kPassHold = 0.7f;
 const glm::vec3 kNoEye(0.0f, 5.0f, 0.0f);
 
 TargetObject* RowTarget(TargetManager& mgr, int round, int32_t rowId) {
@@ -119,26 +115,10 @@ std::shared_ptr<ShootData> ShotInjector::Fire(Shooter& shooter, const std::vecto
     mgr.roundCollision(round, true);
     player->curShoot(data);
     shooter.bulletFlying = true;
-    if (data->weaponType == WeaponType::Riflt) mgr.PauseRoundAnim(round);
-
-    const km::Handle<Shooter> self = shooter.GetHandleAs<Shooter>();
-    for (size_t i = 0; i < data->listResults->size(); ++i) {
-        corvane::Game::DelayedCall(
-            [data, i, round] {
-                ShootResult& sr = (*data->listResults)[i];
-                if (TargetObject* t = TargetManager::Instance()->FindObject(round, sr.id))
-                    t->MultiOnCollider(*data, sr, static_cast<int>(i));
-            },
-            (*data->listResults)[i].hitTime, &shooter);
-    }
-    const float hold = data->containUnPenetrative ? kStopHold : (hits.empty() ? 0.0f : kPassHold);
-    corvane::Game::DelayedCall(
-        [self] {
-            Shooter* s = self.Get();
-            LocalMoveCamera* cam = s ? s->camTrack.Get() : nullptr;
-            if (cam && cam->CameraTrackFinished) cam->CameraTrackFinished();
-        },
-        kFlight + hold, &shooter);
+    // As a release: a shotgun keeps its status, the others loose; touches wait for the round step.
+    if (data->weaponType != WeaponType::Shotgun) shooter.Status(Shoot_Status::Loosing);
+    Qel::Util::DragProcessor::SetActivated(false);
+    shooter.PostFire(data);
     return data;
 }
 

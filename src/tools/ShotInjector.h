@@ -6,10 +6,10 @@
 // distance; material and kind of the end collider), and only when the shooter accepts a shot
 // (Idle with all three load bits, not stopped, no projectile in flight, no refill, drag input
 // on): switches the round's colliders on, makes the record the match's current shot, sets
-// bulletFlying, pauses the round's animations for a rifle, applies each hit at its time as the
-// projectile does, and raises the follow camera's end of track after the flight: 1.2 s later for
-// a target that stops projectiles, 0.7 s for one they pass, at once for a miss. Its timers
-// belong to the shooter.
+// bulletFlying, looses as a release does (a shotgun keeps its status; drag input off until the
+// round step) and hands the record to Shooter::PostFire: the firing animation launches the
+// projectile on the weapon, which applies the hits during its flight, and the follow camera (or,
+// for a shotgun, the projectile) ends the shot.
 //
 // Without a shooter, Build makes the same record for a given round from (0, 5, 0) looking along
 // +z, and Inject also applies its hits at their times (game time, on the main-thread queue), in

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/EngineTest.h"
 
@@ -293,11 +296,14 @@ TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
     std::string prefsAfter = RunSavetool("prefs " + dir.string()).out;
     EXPECT_NE(prefsBefore.find("APP_VERSION"), std::string::npos);
     EXPECT_EQ(prefsAfter.find("APP_VERSION"), std::string::npos);
-    // Apart from the version line the preferences are the same.
+    // Apart from the version line and the start count (the stopped start was a start) the
+    // preferences are the same.
+    EXPECT_NE(prefsBefore.find("APP_STARTUP_COUNT int 2\n"), std::string::npos) << prefsBefore;
+    EXPECT_NE(prefsAfter.find("APP_STARTUP_COUNT int 3\n"), std::string::npos) << prefsAfter;
     auto dropVersion = [](const std::string& text) {
         std::string out;
         for (const auto& l : Lines(text))
-            if (l.rfind("APP_VERSION", 0) != 0) out += l + "\n";
+            if (l.rfind("APP_VERSION", 0) != 0 && l.rfind("APP_STARTUP_COUNT", 0) != 0) out += l + "\n";
         return out;
     };
     EXPECT_EQ(dropVersion(prefsAfter), dropVersion(prefsBefore));
@@ -405,6 +411,86 @@ TEST_F(RunnerTest, TheBridgeStartsTheLocalSdkBeforeStartUpAndReportsTheGroup) {
     ASSERT_EQ(noInit.code, 0);
     EXPECT_NE(noInit.out.find("sdk initRavelt"), std::string::npos);
     EXPECT_EQ(noInit.out.find("triggerNetworkInitialized"), std::string::npos) << noInit.out;
+}
+
+// The local SDK's analytics journal of a folder, one text per call in the trace's form: "method
+// args" or "name key=value ..." with the parameters in the order they were put.
+std::vector<std::string> Journal(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::istringstream in(ReadFile(dir / "localsdk" / "analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::ordered_json::parse(line);
+        std::string text;
+        if (j.contains("name")) {
+            text = j["name"].get<std::string>();
+            for (const auto& [k, v] : j["params"].items())
+                text += " " + k + "=" + v.get<std::string>();
+        } else {
+            text = j["method"].get<std::string>();
+            for (const auto& a : j["args"])
+                text += " " + (a.is_string() ? a.get<std::string>() : a.dump());
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(RunnerTest, StartsStoreTheGroupAndTheirCountAndAGroupOutsideTheTableIsDrawnAgain) {
+    const std::string dir = TempDir().string();
+    auto prefs = [&] { return Lines(RunSavetool("prefs " + dir).out); };
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 120 --trace").code, 0);
+    auto stored = prefs();
+    for (const char* line : {"1.0.0_contrast_test int 8", "CONTRAST_NEW int 1", "APP_STARTUP_COUNT int 1"})
+        EXPECT_TRUE(HasLine(stored, line)) << line << "\n" << testing::PrintToString(stored);
+    for (const std::string& line : stored)
+        EXPECT_FALSE(line.starts_with("GMS_UID_NEW2")) << "nothing in the start-up reads the user id";
+    const auto journal = Journal(TempDir());
+    EXPECT_TRUE(HasLine(journal, "logABTesting 8")) << testing::PrintToString(journal);
+    EXPECT_TRUE(HasLine(journal, "FIRST_LOGIN")) << testing::PrintToString(journal);
+
+    ASSERT_EQ(RunKestrelmark(Persist() + " --frames 120").code, 0);
+    stored = prefs();
+    EXPECT_TRUE(HasLine(stored, "1.0.0_contrast_test int 8")) << testing::PrintToString(stored);
+    EXPECT_TRUE(HasLine(stored, "APP_STARTUP_COUNT int 2")) << testing::PrintToString(stored);
+    for (const std::string& line : stored)
+        EXPECT_FALSE(line.starts_with("CONTRAST_NEW")) << "a kept group is not new";
+
+    for (const char* group : {"-1", "99"}) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(RunSavetool("prefs " + dir + " --set 1.0.0_contrast_test=" + group).code, 0);
+        ASSERT_EQ(RunKestrelmark(Persist() + " --frames 120").code, 0);
+        stored = prefs();
+        EXPECT_TRUE(HasLine(stored, "1.0.0_contrast_test int 8")) << testing::PrintToString(stored);
+        EXPECT_TRUE(HasLine(stored, "CONTRAST_NEW int 1")) << testing::PrintToString(stored);
+    }
+    // Each of the four starts reported the group it settled.
+    std::vector<std::string> reported;
+    for (const std::string& line : Journal(TempDir()))
+        if (line.starts_with("logABTesting")) reported.push_back(line);
+    EXPECT_EQ(reported, std::vector<std::string>(4, "logABTesting 8"));
+}
+
+TEST_F(RunnerTest, TheFirstLevelsStartIsJournaledInOrderAndTracedAsTheJournalHoldsIt) {
+    Result r = RunKestrelmark(Persist() + " --seconds 120 --trace");
+    ASSERT_EQ(r.code, 0);
+    const auto journal = Journal(TempDir());
+    const auto weapon = std::find(journal.begin(), journal.end(), "EVT_WEAPON_USE WEAPON_ID=81");
+    const auto begin = std::find(journal.begin(), journal.end(), "logMissionBegin 00001");
+    ASSERT_NE(weapon, journal.end()) << testing::PrintToString(journal);
+    ASSERT_GE(std::distance(begin, journal.end()), 3) << testing::PrintToString(journal);
+    EXPECT_EQ(*(begin + 1), "EventLevelStart Level=00001");
+    EXPECT_EQ(*(begin + 2), "lvl_00001_enter groupID=8");
+
+    std::vector<std::string> traced;
+    for (const std::string& line : Lines(r.out)) {
+        const auto at = line.find(" analytics ");
+        if (at != std::string::npos) traced.push_back(line.substr(at + 11));
+    }
+    EXPECT_EQ(traced, journal);
 }
 
 TEST_F(RunnerTest, DumpUiPrintsTheActiveScreensAfterTheLastFrame) {

@@ -44,9 +44,9 @@ struct RunResult {
 
 class TestRangeRunTest : public EngineTest {
 protected:
-    // kestrelmark with a fresh persistent folder under the test's own.
-    RunResult Kestrelmark(const std::string& args) {
-        const std::string persist = (TempDir() / ("p" + std::to_string(++runs_))).string();
+    // kestrelmark with a fresh persistent folder under the test's own, or the one given.
+    RunResult Kestrelmark(const std::string& args, std::string persist = {}) {
+        if (persist.empty()) persist = (TempDir() / ("p" + std::to_string(++runs_))).string();
         const std::string errFile = (TempDir() / "stderr.txt").string();
         const std::string cmd = std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " +
                                 args + " 2>" + errFile;
@@ -70,6 +70,17 @@ protected:
         }
         return r;
     }
+    // Standard output of a command.
+    static std::string Output(const std::string& cmd) {
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+        return out;
+    }
     static std::string Script(const char* name) {
         return std::string(KM_SOURCE_DIR) + "/tests/app/fixtures/" + name;
     }
@@ -90,6 +101,9 @@ private:
 
 using Shot = std::pair<int, std::string>;
 
+// Frames from the start until the range is ready: set-up, the first arrows and the 1 s cue.
+constexpr int kReady = 90;
+
 // Each `shot hit` line is followed, in its frame, by the target's TARGET_BE_HIT event with the
 // target's row id and the hit's score.
 void ExpectHitEvents(const std::vector<std::string>& lines) {
@@ -97,7 +111,8 @@ void ExpectHitEvents(const std::vector<std::string>& lines) {
         if (lines[i].find(" shot hit ") == std::string::npos) continue;
         const std::string frame = lines[i].substr(0, lines[i].find(' '));
         ASSERT_LT(i + 1, lines.size());
-        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+")) << lines[i];
+        EXPECT_THAT(lines[i + 1], testing::MatchesRegex(frame + " event TARGET_BE_HIT -?[0-9]+ -?[0-9]+"))
+            << lines[i];
     }
 }
 
@@ -110,8 +125,11 @@ TEST_F(TestRangeRunTest, ARifleShotOnLaneOneAfterACancelledAim) {
     std::vector<Shot> shots, assists;
     for (Shot& s : Shots(r))
         (s.second.starts_with("shot assist ") ? assists : shots).push_back(std::move(s));
-    ASSERT_EQ(shots.size(), 21u) << ::testing::PrintToString(shots);
-    EXPECT_EQ(shots[0].second, "shot status Idle") << "the range is set up";
+    ASSERT_EQ(shots.size(), 22u) << ::testing::PrintToString(shots);
+    // The prompt box's cue on a fresh installation, closed a second later by the ready step.
+    EXPECT_EQ(shots[0].second, "shot cue Bee_01");
+    EXPECT_EQ(shots[1], Shot(shots[0].first + 60, "shot status Idle")) << "the range is set up";
+    shots.erase(shots.begin());
     // The cancelled aim: touch frame T, zoom at T + 45, its end 0.5 s later, release over the
     // cancel area.
     const int t = shots[1].first;
@@ -196,11 +214,12 @@ TEST_F(TestRangeRunTest, AShotgunShotEndsItsOwnTrack) {
     };
     const Case cases[] = {
         {"testrange-shotgun.input",
-         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot aim None",
-          "shot status Idle", "shot land sink"},
+         {"shot track Look", "shot hit 0 Pen30", "shot hit 1 Stop40", "shot end", "shot arrow new",
+          "shot aim None", "shot status Idle", "shot land sink"},
          -1},
         {"testrange-shotgun-lane6.input",
-         {"shot track Look", "shot end", "shot aim None", "shot status Idle", "shot land none"},
+         {"shot track Look", "shot end", "shot arrow new", "shot aim None", "shot status Idle",
+          "shot land none"},
          2},
     };
     for (const Case& c : cases) {
@@ -290,6 +309,44 @@ TEST_F(TestRangeRunTest, SevenShotsEndOncePerShot) {
     EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two runs print the same trace";
 }
 
+// The seven-shot script as a match plays it: the prompt box's cue, then the ready step's Idle;
+// per shot its record, launch and end, the projectile the re-arm rule gives (the previous one after
+// the rifle's miss into open sky, a new one after a stopping target and for every shotgun shot)
+// and Idle; nothing after the seventh. The cue's kind is stored, so a second run on the same
+// folder shows no cue.
+TEST_F(TestRangeRunTest, TheSevenShotRunCuesThePromptBoxOnceAndReArmsByTheRule) {
+    const std::string args =
+        "--scene TestRange --frames 2300 --trace --input " + Script("testrange-seven-shots.input");
+    const std::string persist = (TempDir() / "kept").string();
+    const RunResult r = Kestrelmark(args, persist);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> kept;  // the lines of the shot's course, without aim and assist lines
+    for (const Shot& s : Shots(r))
+        if (s.second.starts_with("shot cue ") || s.second == "shot status Idle" ||
+            s.second.starts_with("shot record ") || s.second.starts_with("shot launch ") ||
+            s.second == "shot end" || s.second.starts_with("shot arrow "))
+            kept.push_back(s.second.starts_with("shot record ") ? "shot record" : s.second);
+    const char* arrows[] = {"new", "new", "reuse", "new", "new", "new"};
+    std::vector<std::string> expected = {"shot cue Bee_01", "shot status Idle"};
+    for (int shot = 0; shot < 7; ++shot) {
+        const std::string launch = shot < 3 ? "shot launch follow" : "shot launch eye";
+        for (const std::string& l : {std::string("shot record"), launch, std::string("shot end")})
+            expected.push_back(l);
+        if (shot == 6) break;
+        expected.push_back(std::string("shot arrow ") + arrows[shot]);
+        expected.push_back("shot status Idle");
+    }
+    EXPECT_EQ(kept, expected);
+    EXPECT_NE(Output(std::string(KM_BINARY_DIR) + "/bin/savetool prefs " + persist).find("Bee int 1\n"),
+              std::string::npos);
+
+    const RunResult again = Kestrelmark(args, persist);
+    ASSERT_EQ(again.code, 0) << again.err;
+    for (const Shot& s : Shots(again))
+        EXPECT_FALSE(s.second.starts_with("shot cue ")) << s.first;
+    EXPECT_EQ(Kestrelmark(args).lines, r.lines) << "two fresh folders print the same trace";
+}
+
 // Rifle 81 (a clip of 5) through the challenge's seven shots, with the arm's sounds: the reload
 // clip at each draw before the aim, the shot sound in the release frame, the clip put back at each
 // reset, two bullets loaded after the fifth shot, and nothing after the seventh.
@@ -357,7 +414,7 @@ TEST_F(TestRangeRunTest, TheRiflesClipRefillsWithTheShotsLeftAndTheSeventhShotIs
 // and bounces off the metal, only taking the layer "Default".
 TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
     ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
-    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
     TestRange* range = SceneManager::FindFirst<TestRange>();
     ASSERT_NE(range, nullptr);
     Shooter* s = range->shooter();
@@ -405,7 +462,7 @@ TEST_F(TestRangeRunTest, AMissOnTheWoodBoxStaysInItAndOnTheMetalBoxBounces) {
 // reset the give-up clip and the view's idle; each shot ends once.
 TEST_F(TestRangeRunTest, ALegacyClipArmPlaysTheDrawTheShotAndTheReset) {
     ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, "TestRange"));
-    ASSERT_EQ(app::RunFrames(30, 1.0 / 60.0), 30);
+    ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
     TestRange* range = SceneManager::FindFirst<TestRange>();
     ASSERT_NE(range, nullptr);
     Shooter* s = range->shooter();
@@ -513,7 +570,7 @@ TEST_F(TestRangeRunTest, TheRangeLoadsAgainWithOneStartUpObject) {
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
         if (load) SceneManager::LoadScene("TestRange");
-        ASSERT_EQ(app::RunFrames(20, 1.0 / 60.0), 20);
+        ASSERT_EQ(app::RunFrames(kReady, 1.0 / 60.0), kReady);
         std::vector<GameObject*> globals;
         GameObject::FindAllWithTag("Global", globals);
         EXPECT_EQ(globals.size(), 1u);

@@ -27,10 +27,12 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kLoads = 10;
 constexpr int kShotsPerLoad = 20;
-// Frames per shot: the touch, the release 100 frames later, the longest hold and the re-arming.
-constexpr int kShotFrames = 200;
-// Frames after a load before the first touch (set-up, the first batch of arrows).
-constexpr int kSettle = 30;
+// Frames per shot: the touch, the release 100 frames later, the longest hold and the re-arming
+// (after every fifth shot the refill of the rifle's clip, during which touches are closed).
+constexpr int kShotFrames = 300;
+// Frames after a load before the first touch (set-up, the first batch of arrows, the 1 s obstacle
+// cue of the first load).
+constexpr int kSettle = 90;
 constexpr int32_t kUnlimitedShots = 2147483647;
 
 struct Live {

@@ -526,6 +526,15 @@ void ShootView::NewRoundStart() {
     Shooter* s = shooter.Get();
     if (!player || !s) return;
     const std::shared_ptr<ShootData> shot = player->curShoot();
+    // The projectile for the next shot: the previous one re-armed when it may be (never for a
+    // shotgun), else a new one.
+    if (shot) {
+        if (player->weaponType() != WeaponType::Shotgun &&
+            s->getNewOrResetArrow(shot->getHited(), EnvMaterials::None, shot->targetType))
+            s->resetPreArrow();
+        else
+            s->getNewArrow();
+    }
     if (shot && shot->round == player->curRound) {
         if (MaxRound() == 0) RoundStart();
         bool needFill = false;
@@ -593,13 +602,14 @@ void ShootView::OnFillBulletsEnd() {
         DragProcessor::SetActivated(true);
         if (s) s->isStopShoot = false;
     } else if (type == WeaponType::Shotgun) {
-        DragProcessor::SetActivated(true);
+        // The shooter hands over once the arm's ready clip has run (then the next wave may start).
+        const km::Handle<ShootView> self = GetHandleAs<ShootView>();
         if (s) {
             s->isStopShoot = false;
-            s->isFillingBullet = false;
-            s->weaponsDepotState(Shooter::WeaponsDepotState::Enable);
+            s->SetRedayState([self] {
+                if (ShootView* v = self.Get()) v->OnWaveChange();
+            });
         }
-        OnWaveChange();
     }
 }
 

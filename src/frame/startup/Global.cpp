@@ -305,7 +305,7 @@ void Global::ShowErrorPanel() {
 
 void Global::Start() {
     LoadSplashPanel();
-    GMS::Instance().Init();
+    if (GMS* gms = GMS::instance()) gms->Init();
 }
 
 void Global::LoadSplashPanel() {

@@ -20,7 +20,6 @@
 #include "menu/LevelSelecter.h"
 #include "services/IAPManager.h"
 #include "services/bridge/GMSExt.h"
-#include "services/net/GMS.h"
 #include "ui/UIManager.h"
 
 using QelCore::Core;
@@ -98,7 +97,7 @@ void SplashView::LoginBtn() {
     Qel::Data::PlayerProxy* proxy = Progress();
     if (player.IsFirstLogin() && proxy && proxy->maxlevel() == 0) {
         player.OnFirstLogin();
-        GMSExt::LogFirstLogin(GMS::Instance());
+        GMSExt::LogFirstLogin();
         isFirst = true;
     }
     JumpToBattle(isFirst);

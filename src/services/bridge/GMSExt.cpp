@@ -143,7 +143,7 @@ void GMSExt::LogLevelReplay(int32_t levelID) {
     Send("lvl_Replay", {{"LEVEL", FormatLevel(levelID)}});
 }
 
-void GMSExt::LogFirstLogin(GMS&) {
+void GMSExt::LogFirstLogin() {
     if (Off()) return;
     Send("FIRST_LOGIN", EmptyDict());
 }

@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-class GMS;
-
 // What a rewarded ad was watched for.
 enum class RewardedAdType {
     REWARD_BOX = 0,
@@ -77,7 +75,7 @@ public:
     // {Success, Level}.
     static void LogLevelEnd(int32_t levelId, bool success);
     static void LogLevelReplay(int32_t levelID);
-    static void LogFirstLogin(GMS& gms);
+    static void LogFirstLogin();
     static void LogWeaponUse(int32_t weaponId);
     static void LogWeaponPurchase(int32_t weaponId);
     // "EVT_REVIEW_GAME" {LEVEL in plain decimal, GO_AHEADID}.

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/sound/SoundEnum.h"
+#include "shooting/record/EnvMaterials.h"
 #include "shooting/record/WeaponType.h"
 #include "shooting/shooter/ShootStates.h"
 
@@ -58,6 +60,7 @@ class Animator;
 }
 class AimController;
 class ArmController;
+class ArrowManager;
 class ArrowObject;
 class BaseShootView;
 class CrosshairObject;
@@ -69,6 +72,11 @@ class PlayerInfo;
 class ShootData;
 class ShootView;
 class TargetManager;
+namespace corvane {
+class TargetController;
+struct FieldDataDefine;
+struct WeaponDefine;
+}  // namespace corvane
 
 class Shooter : public km::Component {
 public:
@@ -232,14 +240,96 @@ public:
     // Starts the firing animation; for weapon type 0 also pauses the round's target animations.
     void PostFire(std::shared_ptr<ShootData> data);
 
-    // ---- binding a match (a stand-in until the shooter's match set-up) ----
-    // Binds the match (player, view) and starts the entrance: at once when the player's rig is
-    // shown in the field (LevelHelper::IsInGame), else on the permanent event "START" (the
-    // listener goes once it has fired, or with the shooter). The entrance swaps in the weapon in
-    // use of the level's fitted weapon type and plays the field's entrance clip; when it ends,
-    // the shooter is Idle with its three load bits set and `done` runs.
+    // ---- binding a match and the round reset (ShooterSetPlayer.cpp) ----
+    // Binds the match: keeps fm, view and player, loads the follow camera's impact effects, takes
+    // the drag detector out of watch mode in Play mode, makes the finger detector, keeps the
+    // cameras' fields of view, binds the aim controller's free ranges and the hand, asks the pool
+    // of the weapon's arrow row for the first projectile and (target practice) loads the battle
+    // loader's crosshair. In target practice an obstacle cue that is due marks the entrance as
+    // done, and with the target-practice view the entrance starts: StartAnimation at once when
+    // the rig is shown (LevelHelper::IsInGame), else 0.02 s later the entrance clip is frozen and
+    // StartAnimation waits for the permanent event "START". Actual combat skips the entrance.
+    // `done` runs when the ready step is reached (OnShootReady). The status leaves Disable only
+    // through the ready step, once the three load bits are set and the entrance has ended.
     void SetPlayer(GameType gameType, std::shared_ptr<PlayerInfo> player, FieldManager* fm,
                    BaseShootView* view, std::function<void()> done);
+    // The field's camera set-up (SetPos is the same step): far plane 3000 on the eye, gun and
+    // follow cameras when field_name is "field", else 1300; the eye holder and the follow camera
+    // at local (0, 5, 0); the eye camera's field of view the `fov` of the level row with the
+    // field row's ID, 50 when that is 0 or the row is missing (one log line).
+    void adjustCamera(const std::string& field_name, const corvane::FieldDataDefine* field_cfg);
+    void SetPos(const std::string& field_name, const corvane::FieldDataDefine* field_cfg) {
+        adjustCamera(field_name, field_cfg);
+    }
+    // A new projectile: the one on the weapon is let go, the projectile bit cleared (input
+    // closed) and the pool asked for the next one (AddArrowToWeapon). Trace: `shot arrow new`.
+    void getNewArrow();
+    // Re-arms the previous projectile on the weapon: no final target, shown, effects hidden,
+    // its fake arrows shown and put back, local pose zero. Trace: `shot arrow reuse`.
+    void resetPreArrow();
+    // Whether the previous projectile can be re-armed: a miss that did not end on the ground, a
+    // wall or a target, or a hit whose final target lets projectiles through and that did not end
+    // on the ground or a wall. missTag is not read.
+    bool getNewOrResetArrow(bool hitted, EnvMaterials missTag, HitObjectType objType) const;
+    // Aiming; SE_GAUGE plays once unless the weapon is a shotgun while dragging is off.
+    void SetStatusAim();
+    // The shotgun's hand-over after a refill: the arm's ready animation; 0.6 x the length of the
+    // "Ready" clip its view reports (game time) after that report: SetStatusAim, dragging on, no
+    // refill running, the depot Enable, then OnRoundChange. A view that never reports never ends it.
+    void SetRedayState(std::function<void()> OnRoundChange);
+    // The replacement weapon when the dungeon bullets run out: the first owned weapon by
+    // orderNum (high to low, the list taken once) with more than 3 shots left (in a dungeon cell
+    // 10 minus its used dungeon bullets, clamped to 0..10, else its bullet count); 61 (a
+    // non-rifle battle) or 81 when none has; 23 or 1 without owned weapons.
+    int GetTheBestWeapon();
+    // The point every shot starts from.
+    void SetTransScope(km::Handle<km::GameObject> scope) { m_transScopePos = std::move(scope); }
+    // The point a monster aims at: the aim controller's centre plus (a draw in offsetScopeX,
+    // minus a draw in offsetScopeY, 0), each uniform between the range's two ends, from the
+    // engine's random source. The shooter's own position without an aim controller.
+    glm::vec3 GetPlayerTargetPos() const;
+    // Calls OnComplete at once.
+    void MoveToNextPos(const std::function<void()>& OnComplete) {
+        if (OnComplete) OnComplete();
+    }
+    // The ranges of GetPlayerTargetPos (x: one end, y: the other).
+    glm::vec2 offsetScopeX{-0.05f, 0.05f};
+    glm::vec2 offsetScopeY{0.5f, 2.0f};
+    // The bound match's field environment, pool and projectile.
+    FieldManager* Fm() const { return mFm; }
+    std::shared_ptr<ArrowManager> arrowManager;
+    km::Handle<km::GameObject> Go_Arrow;
+    // The obstacle cue due before the first shot (CheckNewObstacle).
+    bool isExistNewObstacle = false;
+    std::string obstacleName;
+    km::Handle<corvane::TargetController> promptTarget;
+    // The owned weapons by orderNum, taken on the first GetTheBestWeapon.
+    std::optional<std::vector<const corvane::WeaponDefine*>> mWeaponListByOrder;
+
+    // ---- load bits (ShooterSetPlayer.cpp) ----
+    // Nothing for none; else mounted under m_transCrosshairPos (placed as the tuning has it), its
+    // CrosshairObject kept, the crosshair's idle state, the scope point its "cross_center"
+    // descendant; then the crosshair bit. Without "cross_center": one log line and the bit stays
+    // clear (input closed).
+    void CrosshairLoaded(km::GameObject* crosshair);
+    // The projectile (and, for holders after the first, fake arrows from the pool) on the weapon's
+    // holders; then the projectile bit.
+    void AddArrowToWeapon(ArrowObject* arrow);
+    void JumpFieldAttendAnim(Shoot_Res_Status status);
+    // Adds bits. The crosshair bit sets the crosshair's clip speeds and plays its idle state; all
+    // three bind the aim controller (nothing more without it or the eye camera); the entrance bit
+    // then runs the ready step (OnReady), whether or not the other two are set.
+    void Set_Load_Status(Shoot_Res_Status bits);
+    void Clear_Load_Status(Shoot_Res_Status bits) { loadStatus = Shoot_ResCls::clear(loadStatus, bits); }
+    // The ready step: the obstacle cue when one is due, then OnShootReady.
+    void OnReady();
+    // `done` of SetPlayer at once; Idle after 2 s with a lottery weapon stored for the level, plus
+    // 3 s on a Time level (game time), else at once; dragging while shooting only for a shotgun.
+    void OnShootReady();
+    // Finds the first prompt target of the level whose kind (its name up to the first "_", the
+    // whole name without one) the preference store does not hold yet; stores the kind with 1.
+    bool CheckNewObstacle();
+
     // ---- match set-up steps the draw and the release call ----
     // True outside a dungeon cell battle; in one, whether the weapon in hand has dungeon bullets
     // left (at 10 used the game pauses and the view opens its run-out panel).
@@ -283,7 +373,8 @@ public:
     // OnReset, then the follow camera's and the aim controller's resets.
     void ResetAvatarPose();
     void InitScopeCam(int weaponId);
-    // Takes the arrow pool for `totalArrows` arrows of the kind `arrowID` (ArrowManager::getInstance).
+    // Takes the arrow pool for `totalArrows` arrows of the kind `arrowID` (ArrowManager::getInstance),
+    // keeps it in arrowManager and asks it for a projectile (AddArrowToWeapon).
     void LoadArrow(int totalArrows, int arrowID);
     // The scope camera's place under the crosshair and its field of view from the scope talent.
     void UpdateScopeCam();
@@ -332,10 +423,14 @@ private:
     km::RoutineHandle delaySetAimingCor;
     km::RoutineHandle cameraZoomInCor;
     km::RoutineHandle corSoundFx;
-    // The wait for "START" of SetPlayer, and its entrance step.
+    // The wait for "START" of SetPlayer, its delayed freeze of the entrance, and its entrance step.
     km::Subscription startListener_;
+    km::RoutineHandle s_delayedCall;
     void StartAnimation();
     std::function<void()> OnAttendAnimEnd;
+    // The delayed Idle of the ready step and the refill hand-over.
+    km::RoutineHandle readyCall_;
+    km::RoutineHandle redayCall_;
     // The match's field environment (the view owns it).
     FieldManager* mFm = nullptr;
     std::array<km::PhysicsHit, kHitBufferSize> preAlloc{};

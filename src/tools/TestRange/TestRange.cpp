@@ -29,17 +29,15 @@
 #include "frame/startup/Global.h"
 #include "frame/util/OrvexUtils.h"
 #include "shooting/aim/AimController.h"
-#include "shooting/aim/FingerDetect.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
-#include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/player/PlayerInfo.h"
-#include "shooting/projectile/ArrowManager.h"
 #include "shooting/projectile/ArrowObject.h"
+#include "shooting/record/ShootData.h"
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/shooter/Shooter.h"
-#include "shooting/tuning/GamePredata.h"
 #include "shooting/tuning/MagicNum.h"
+#include "targets/fields/FieldManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetObject.h"
@@ -50,8 +48,8 @@ namespace {
 constexpr std::string_view kRigTemplate = ResourcePaths::ShootScene;
 // The splash's root with the shooting sounds' controller.
 constexpr std::string_view kGunSounds = "Prefabs/GunSounds";
-// The crosshair's centre, in front of the eye.
-constexpr glm::vec3 kCrossCenter{0.0f, 0.0f, 0.5f};
+// How long the range's obstacle cue stays open.
+constexpr float kCueTime = 1.0f;
 
 km::GameObject* Child(km::GameObject* parent, const char* name) {
     km::GameObject* child = km::GameObject::Create(name);
@@ -60,6 +58,16 @@ km::GameObject* Child(km::GameObject* parent, const char* name) {
 }
 
 }  // namespace
+
+void TestRangeView::ShowObstacleCue(const std::string& name, corvane::TargetController*,
+                                    std::function<void()> doJob) {
+    km::Trace::Emit("shot", "cue", name);
+    corvane::Game::DelayedCall(
+        [doJob = std::move(doJob)] {
+            if (doJob) doJob();
+        },
+        kCueTime, this);
+}
 
 Shooter* TestRange::shooter() const {
     km::GameObject* r = rig_.Get();
@@ -118,7 +126,6 @@ void TestRange::SetUp() {
         cam->CameraTrackFinished = [self] {
             if (TestRange* r = self.Get()) r->RoundEnd();
         };
-        cam->loadEnvCollisionFx(GameType::TargetPractice);
     }
     StaticObjectManager::goField() = range;
 
@@ -155,92 +162,84 @@ void TestRange::SetUp() {
     km::GameObject* pivot = aim ? aim->m_aimTrans.Get() : nullptr;
     if (pivot)
         for (int i = 0; i < kArrowHolders; ++i)
-            s->arrowParentList.push_back(Child(pivot, "ArrowHolder")->GetHandle());
-    if (const km::Camera* eye = s->eyeCamera.Get()) {
-        s->original_Fov = eye->fieldOfView;
-        s->original_Pos = eye->GetTransform().GetLocalPosition();
-    }
-    if (const km::Camera* gun = s->gunCamera.Get()) s->original_gun_fov = gun->fieldOfView;
-    if (km::GameObject* mount = s->m_transCrosshairPos.Get()) {
-        km::GameObject* crosshair = Child(mount, "Crosshair");
-        s->crosshairCtrl = crosshair->AddComponent<CrosshairObject>()->GetHandleAs<CrosshairObject>();
-        km::GameObject* centre = Child(crosshair, "cross_center");
-        centre->GetTransform().SetLocalPosition(kCrossCenter);
-        s->m_transScopePos = centre->GetHandle();
-    }
-    BindAim(*s);
-    Qel::Util::DragProcessor::SetWatchMode(false);
-    s->loadStatus = Shoot_ResCls::set(Shoot_Res_Status::Crosshair_Loaded, Shoot_Res_Status::AttendAnim);
-    s->Status(Shoot_Status::Idle);
+            holders_.push_back(Child(pivot, "ArrowHolder")->GetHandle());
+    if (const km::Camera* eye = s->eyeCamera.Get()) s->original_Pos = eye->GetTransform().GetLocalPosition();
+    PrintAssist(*s);
     s->OnAimStatusChanged = [self = GetHandleAs<TestRange>()](Aiming_Status status) {
         TestRange* r = self.Get();
         Shooter* sh = r ? r->shooter() : nullptr;
         ArmController* arm = sh ? sh->armCtrl.Get() : nullptr;
         if (arm && status == Aiming_Status::Aim_Start) arm->OnAim();
     };
-    for (const auto& h : s->arrowParentList)
-        holders_.push_back(h);
     const corvane::WeaponDefine* weapon = player_->weapon();
     if (weapon) Swap(weapon->id);
+}
+
+void TestRange::Bind(Shooter& s) {
+    if (bound_) return;
+    bound_ = true;
+    fieldMgr_ = std::make_shared<FieldManager>();
+    view_ = GetGameObject()->AddComponent<TestRangeView>()->GetHandleAs<TestRangeView>();
+    s.SetPlayer(GameType::TargetPractice, player_, fieldMgr_.get(), view_.Get(), nullptr);
 }
 
 void TestRange::Swap(int weaponId) {
     const km::Handle<TestRange> self = GetHandleAs<TestRange>();
     km::Routines::Start(GetGameObject(),
-                        StaticObjectManager::SwapWeaponNew(weaponId, false,
-                                                           [self](bool ok) {
-                                                               TestRange* r = self.Get();
-                                                               Shooter* s = r ? r->shooter() : nullptr;
-                                                               if (!ok || !s) return;
-                                                               // The loader holds the arrows at the model's
-                                                               // node; the range keeps its own holders.
-                                                               s->arrowParentList = r->holders_;
-                                                               r->NewPool();
-                                                               s->OnChangeShotGun();
-                                                           }),
+                        StaticObjectManager::SwapWeaponNew(
+                            weaponId, false,
+                            [self](bool ok) {
+                                TestRange* r = self.Get();
+                                Shooter* s = r ? r->shooter() : nullptr;
+                                if (!ok || !s) return;
+                                // The loader holds the arrows at the model's
+                                // node; the range keeps its own holders.
+                                s->arrowParentList = r->holders_;
+                                // A swap that replaced the crosshair
+                                // leaves the new one unmounted.
+                                if (r->bound_) s->CrosshairLoaded(StaticObjectManager::goCrossHair1().Get());
+                                s->OnChangeShotGun();
+                                r->Bind(*s);
+                            }),
                         "swap");
 }
 
-bool TestRange::CostShot(Shooter& s) {
-    player_->CostBullet();
+bool TestRange::Refill(Shooter& s) {
     ArmController* arm = s.armCtrl.Get();
-    const int left = player_->initedArrowCnt - player_->curArrow;
-    if (left <= 0) return false;
-    if (!arm) return true;
     if (player_->bulletsInClip > 0) {
-        arm->OnReload();
-        return true;
+        if (arm) arm->OnReload();
+        return false;
     }
-    const int refill = std::min(player_->currClipCapcity, left);
-    player_->bulletsInClip = refill;
-    s.isFillingBullet = true;
-    arm->OnWeaponFill(refill, nullptr, [self = GetHandleAs<TestRange>()] {
-        TestRange* r = self.Get();
-        if (Shooter* sh = r ? r->shooter() : nullptr) sh->isFillingBullet = false;
-    });
+    const int left = player_->initedArrowCnt - player_->curArrow;
     const WeaponType type = player_->weaponType();
-    if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) arm->OnIdle(nullptr);
+    player_->bulletsInClip = std::min(player_->currClipCapcity, left);
+    Qel::Util::DragProcessor::SetActivated(false);
+    if (type == WeaponType::Shotgun) {
+        s.isFillingBullet = true;
+        s.weaponsDepotState(Shooter::WeaponsDepotState::Disable);
+    }
+    const km::Handle<Shooter> sh = s.GetHandleAs<Shooter>();
+    if (!arm) return true;
+    // The end of the fill: a shotgun's hand-over; the idle of the other weapons opens input again.
+    arm->OnWeaponFill(player_->bulletsInClip, nullptr, [sh, type] {
+        Shooter* r = sh.Get();
+        if (!r) return;
+        if (type == WeaponType::Shotgun) r->SetRedayState(nullptr);
+    });
+    if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) {
+        const int id = player_->weapon() ? player_->weapon()->id : 0;
+        arm->OnIdle([sh, id] {
+            Shooter* r = sh.Get();
+            if (!r) return;
+            r->InitScopeCam(id);
+            Qel::Util::DragProcessor::SetActivated(true);
+        });
+    }
     return true;
 }
 
-void TestRange::BindAim(Shooter& s) {
-    km::Camera* eye = s.eyeCamera.Get();
-    s.fDetector = std::make_shared<FingerDetect>(s.eyeCamera, player_->curHand);
-    if (AimController* aim = s.aimCtrl.Get()) {
-        const GamePredata& tuning = GamePredata::Instance();
-        aim->Init(tuning.CameraHorizontalFreeRange.Min, tuning.CameraHorizontalFreeRange.Max,
-                  tuning.CameraVerticalFreeRange.Min, tuning.CameraVerticalFreeRange.Max, player_);
-        aim->eye = eye ? eye->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
-        aim->scope = s.m_transScopePos;
-        aim->targetMgr = targetMgr_;
-        const std::weak_ptr<PlayerInfo> player = player_;
-        aim->curHandLike = [player] {
-            const std::shared_ptr<PlayerInfo> p = player.lock();
-            return p ? p->curHand : Hand::LeftHand;
-        };
-    }
-    s.HandLike(player_->curHand);
-    // The view's inset scope picture is not there yet: the range prints the strength it gets.
+void TestRange::PrintAssist(Shooter& s) {
+    // The view's inset scope picture is not there: the range prints the strength it gets.
     const km::Handle<TestRange> self = GetHandleAs<TestRange>();
     s.OnAssistant = [self](float strength) {
         TestRange* r = self.Get();
@@ -253,52 +252,20 @@ void TestRange::BindAim(Shooter& s) {
     s.OnAssistantPos = [](km::Handle<km::GameObject>) {};
 }
 
-void TestRange::NewPool() {
-    const corvane::WeaponDefine* weapon = player_ ? player_->weapon() : nullptr;
-    if (!weapon) return;
-    ArrowManager::clearInstance();
-    pool_ = ArrowManager::getInstance(weapon->baseArrowID, player_->initedArrowCnt);
-    TakeArrow();
-}
-
-void TestRange::TakeArrow() {
-    Shooter* s = shooter();
-    if (!s || !pool_ || s->arrowParentList.empty()) return;
-    const km::Handle<TestRange> self = GetHandleAs<TestRange>();
-    const std::shared_ptr<ArrowManager> pool = pool_;
-    pool_->getArrow([self, pool](ArrowObject* arrow) {
-        TestRange* r = self.Get();
-        Shooter* s = r ? r->shooter() : nullptr;
-        km::GameObject* holder = s ? s->arrowParentList.front().Get() : nullptr;
-        if (!holder) return;
-        OrvexUtils::AddChild(arrow->GetGameObject(), &holder->GetTransform());
-        arrow->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
-        arrow->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-        s->mArrowObj = arrow->GetHandleAs<ArrowObject>();
-        s->loadStatus = Shoot_ResCls::set(s->loadStatus, Shoot_Res_Status::Arrow_Loaded);
-        if (r->player_->weaponType() != WeaponType::Shotgun) return;
-        const int fakes = static_cast<int>(s->arrowParentList.size()) - 1;
-        if (!arrow->InitFakeArrowArray(fakes)) return;
-        const km::Handle<ArrowObject> main = arrow->GetHandleAs<ArrowObject>();
-        for (int i = 0; i < fakes; ++i)
-            pool->GetFakeArrow([self, main](ArrowObject* fake) {
-                TestRange* r = self.Get();
-                Shooter* s = r ? r->shooter() : nullptr;
-                ArrowObject* m = main.Get();
-                if (s && m)
-                    m->AddFakeArrow(fake, s->arrowParentList);
-                else
-                    km::GameObject::Destroy(fake->GetGameObject());
-            });
-    });
-}
-
 void TestRange::RoundEnd() {
     Shooter* s = shooter();
-    if (!s || !CostShot(*s)) return;
-    TakeArrow();
+    if (!s || !player_) return;
+    player_->CostBullet();
     s->bulletFlying = false;
-    s->PlayerOnReady(false, false, false);
+    if (player_->initedArrowCnt - player_->curArrow <= 0) return;  // the granted shots are spent
+    const std::shared_ptr<ShootData> shot = player_->curShoot();
+    if (shot && player_->weaponType() != WeaponType::Shotgun &&
+        s->getNewOrResetArrow(shot->getHited(), EnvMaterials::None, shot->targetType))
+        s->resetPreArrow();
+    else
+        s->getNewArrow();
+    const bool needFill = Refill(*s);
+    s->PlayerOnReady(false, false, needFill);
 }
 
 void TestRange::Update() {

@@ -5,8 +5,8 @@
 //
 // When it is made it adds the start-up object ("Global", with Global, BGMusic and UIManager)
 // unless one exists, so start-up runs and the scene can be loaded again, and the splash's
-// shooting sounds ("Prefabs/GunSounds", a SoundController) unless a sound controller exists. Once the tables
-// are published it sets up one shooter on level 1:
+// shooting sounds ("Prefabs/GunSounds", a SoundController) unless a sound controller exists. Once
+// the tables are published it sets up one shooter on level 1:
 //   - the battle parameters for level 1 (mode Play, target practice) and the battle player from
 //     a challenge row made in code (id 1, Count, 7 shots), with CreateSimulate;
 //   - the rig (UnPack/ShootScene) at `rigPosition`;
@@ -14,35 +14,35 @@
 //     match, with rows made in code (ids 9001 and up in that order; Attrib 1, a target that stops
 //     projectiles, or 4, one that lets them through);
 //   - the miss object behind the farthest target (130 units), under `range`;
-//   - kArrowHolders projectile holders on the aim pivot, a crosshair on the crosshair mount whose
-//     "cross_center" (0.5 in front of the eye) becomes the scope point;
-//   - the aim bound to the match as the match's set-up does (the tuning's free ranges, the eye,
-//     the scope point, the range's targets, the player's hand, a finger detector), the weapon in
-//     the right hand;
+//   - kArrowHolders projectile holders on the aim pivot;
 //   - the inset scope picture's strength printed as `shot assist <strength, 2 decimals>` each
 //     time the printed value changes (it starts hidden, -1);
-//   - the cameras' fields of view and the eye camera's place as the shooter's un-zoomed values;
-//   - the follow camera's home, its impact effects and its end of track (the round driver below);
-//     the range's root as the loaded field (StaticObjectManager::goField, with its child
-//     "ground" where missed arrows are parked);
-//   - the drag detector out of watch mode, the crosshair and entrance load bits and the status
-//     Idle;
+//   - the follow camera's home and its end of track (the round driver below); the range's root as
+//     the loaded field (StaticObjectManager::goField, with its child "ground" where missed arrows
+//     are parked);
 //   - the arm told of each aim start (OnAim), as the battle view does;
-//   - the weapon rig (blank weapon, arm, weapon model, crosshair) assembled around the shooter
-//     by the battle loader's SwapWeaponNew; when it is in place the range's holders are the
-//     shooter's again and a new projectile pool (ArrowManager, cleared first, as every scene load
-//     does) for the weapon's arrow row gives its first arrow to the first holder, setting the
-//     projectile load bit, and for a shotgun a fake arrow of the pool to each other holder.
-// The round driver: at each end of track the shot costs a bullet (CostBullet) and the arm is
-// called as the battle view calls it: OnReload with bullets left in the clip, else the clip is
-// refilled with min(capacity, shots left) through OnWeaponFill(count, none, the end of the fill)
-// and, but for shotguns and machine guns, OnIdle; the shooter's isFillingBullet holds until the
-// fill ends. Then a fresh arrow of the pool goes on the holder, the shooter's bulletFlying is
-// cleared and PlayerOnReady(false, false, false) runs, so a script fires shot after shot. With no
-// shot left nothing is re-armed: the seventh shot is the last.
+//   - the weapon rig (blank weapon, arm model, weapon model, crosshair) made and assembled around
+//     the shooter by the battle loader's SwapWeaponNew, each time the scene loads (the parts held
+//     from an earlier load died with its rig); when it is in place the range's holders are the
+//     shooter's again, and after a swap the (new) crosshair is mounted again (CrosshairLoaded);
+//   - then, once, the match set-up: Shooter::SetPlayer(TargetPractice, the player, a field
+//     environment of its own without an entrance clip, a TestRangeView, no callback), with the
+//     loader's crosshair and arm model as the held ones. The set-up asks the weapon's projectile
+//     pool for the first arrow, mounts the crosshair (its "cross_center" the scope point), cues
+//     the range's prompt box "Bee_01" once per installation (`shot cue Bee_01`, closed after 1 s)
+//     and then makes the shooter Idle.
+// The round driver stands in for the match: at each end of track the shot costs a bullet
+// (CostBullet) and bulletFlying is cleared; with shots left the previous arrow is re-armed when
+// the shooter's rule allows it (never for a shotgun), else a new one is taken from the pool, the
+// arm reloads (bullets left in the clip) or refills the clip with min(capacity, shots left) as
+// the battle view does (drag input off; a shotgun's refill holds isFillingBullet and ends in the
+// shooter's ready hand-over, the others' in the arm's idle, which opens input again), and
+// PlayerOnReady(false, false, refill) runs. With no shot left nothing is re-armed: the seventh
+// shot is the last.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
 // shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
-// the loader writes the player's weapon; then the holders and a new pool as above).
+// the loader writes the player's weapon and asks a new pool for the next arrow; then the
+// holders as above).
 // Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
@@ -57,10 +57,19 @@
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
 
-class ArrowManager;
+#include "battle/view/ShootView.h"
+
+class FieldManager;
 class PlayerInfo;
 class Shooter;
 class TargetManager;
+
+// The range's shooting view: its obstacle cue prints `shot cue <name>` and closes after 1 s.
+class TestRangeView : public ShootView {
+public:
+    void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
+                         std::function<void()> doJob) override;
+};
 
 class TestRange : public km::Component {
 public:
@@ -91,24 +100,22 @@ public:
 
 private:
     void SetUp();
-    void BindAim(Shooter& s);
-    // A new pool for the weapon in hand, and its first arrow.
-    void NewPool();
-    // An arrow of the pool (with its fake arrows for a shotgun) on the holders, when it comes.
-    void TakeArrow();
+    // The match set-up, once the rig is first in place.
+    void Bind(Shooter& s);
+    void PrintAssist(Shooter& s);
     // The end of a shot's track.
     void RoundEnd();
-    // The weapon rig assembled (or swapped) by the battle loader; then the range's holders and a
-    // new pool.
+    // The weapon rig assembled (or swapped) by the battle loader; then the range's holders.
     void Swap(int weaponId);
-    // The shot costs a bullet and the arm reloads or refills as the battle view has it; false
-    // when no shot is left.
-    bool CostShot(Shooter& s);
+    // The arm reloads, or refills an empty clip as the battle view has it; true for a refill.
+    bool Refill(Shooter& s);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
     std::shared_ptr<TargetManager> targetMgr_;
-    std::shared_ptr<ArrowManager> pool_;
+    std::shared_ptr<FieldManager> fieldMgr_;
+    km::Handle<TestRangeView> view_;
+    bool bound_ = false;
     // The range's projectile holders on the aim pivot.
     std::vector<km::Handle<km::GameObject>> holders_;
     km::RoutineHandle wait_;

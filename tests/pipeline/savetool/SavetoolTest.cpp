@@ -69,16 +69,28 @@ TEST_F(Savetool, BadFilesAndArgumentsGiveOneLineAndTheirCode) {
         {"usr " + Dir() + " --set level=x", 2},
         {"usr " + Dir() + " --bogus", 2},
         {"nosuchcommand " + Dir(), 2},
+        {"prefs " + Dir() + " --set A=1", 1},  // a damaged store is not edited
+        {"prefs " + Dir() + " --delete A", 1},
+        {"prefs " + Dir() + " --set A=x", 2},
+        {"prefs " + Dir() + " --set A=2147483648", 2},
+        {"prefs " + Dir() + " --set A", 2},
+        {"prefs " + Dir() + " --set-text =x", 2},
+        {"prefs " + Dir() + " --delete", 2},
+        {"prefs " + Dir() + " --bogus", 2},
     };
     for (const Case& c : cases) {
         RunResult r = RunSavetool(c.args);
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
         EXPECT_FALSE(r.out.empty()) << c.args;
     }
-    // The torn record was neither repaired nor replaced by the failed print.
-    std::ifstream in(TempDir() / "usr.bin");
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(kept, "not a record");
+    // The torn files were neither repaired, moved nor replaced by the failed runs.
+    auto read = [&](const fs::path& name) {
+        std::ifstream in(TempDir() / name);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(read("usr.bin"), "not a record");
+    EXPECT_EQ(read(km::Preferences::kFileName), "{ torn");
+    EXPECT_FALSE(fs::exists(TempDir() / "prefs.json.damaged"));
 }
 
 TEST_F(Savetool, SaysWhetherEachRecordPassesItsCheckAndEditsOnlyOneThatDoes) {
@@ -134,6 +146,44 @@ TEST_F(Savetool, PrefsPrintsEveryTypedEntry) {
     EXPECT_NE(r.out.find("APP_VERSION string \"1.0.0\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("APP_VERSION_NUM int 3"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("VOLUME float 0.5"), std::string::npos) << r.out;
+}
+
+TEST_F(Savetool, PrefsEditsInOrderAndTheGameReadsTheTypesWritten) {
+    // A missing store is created; edits apply in order, a later one replacing the value and kind.
+    RunResult r = RunSavetool("prefs " + Dir() +
+                              " --set 1.0.0_contrast_test=8 --set-text 12REWARD=100 --set-text 'NOTE=a b=c'"
+                              " --set GONE=1 --delete GONE --set-text SWAP=x --set SWAP=-3");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("1.0.0_contrast_test int 8\n12REWARD string \"100\"\nNOTE string \"a b=c\"\n"
+                         "SWAP int -3\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("GONE"), std::string::npos) << r.out;
+
+    auto& prefs = km::Preferences::Instance();
+    prefs.Open(TempDir());
+    EXPECT_EQ(prefs.GetInt("1.0.0_contrast_test", -1), 8);
+    EXPECT_EQ(prefs.GetString("12REWARD"), "100");
+    EXPECT_EQ(prefs.GetInt("12REWARD", -1), -1);  // a text, not an integer
+    EXPECT_EQ(prefs.GetString("NOTE"), "a b=c");
+    EXPECT_EQ(prefs.GetInt("SWAP"), -3);
+    EXPECT_FALSE(prefs.HasKey("GONE"));
+
+    // Deleting a key that is not there changes nothing else.
+    EXPECT_EQ(RunSavetool("prefs " + Dir() + " --delete NOPE").code, 0);
+    prefs.Open(TempDir());
+    EXPECT_EQ(prefs.Entries().size(), 4u);
+
+    // A store holding a value the game would drop is printed but not edited.
+    const std::string kept = "{\"A\": 1, \"B\": [1]}";
+    std::ofstream(TempDir() / km::Preferences::kFileName, std::ios::trunc) << kept;
+    RunResult print = RunSavetool("prefs " + Dir());
+    EXPECT_EQ(print.code, 0) << print.out;
+    EXPECT_NE(print.out.find("A int 1"), std::string::npos) << print.out;
+    RunResult edit = RunSavetool("prefs " + Dir() + " --set A=2");
+    EXPECT_EQ(edit.code, 1) << edit.out;
+    std::ifstream in(TempDir() / km::Preferences::kFileName);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), kept);
 }
 
 }  // namespace

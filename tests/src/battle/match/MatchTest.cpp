@@ -19,6 +19,7 @@
 #include "shooting/shooter/Shooter.h"
 #include "src/battle/BattleFixture.h"
 #include "targets/manager/TargetManager.h"
+#include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObject.h"
 #include "tools/ShotInjector.h"
@@ -317,9 +318,9 @@ TEST_F(MatchTest, TheCrownAndTheStageLabelFollowTheLevelId) {
     }
 }
 
-// Injected shots: refused while the shooter may not shoot; a hit is applied during the flight and
-// the end of track reaches the match (one shot used) 1.2 s after a stopping target's flight, 0.7 s
-// after a passed one's, at once after a miss's.
+// Injected shots: refused while the shooter may not shoot; fired through the shooter, the
+// projectile applies the hit during its flight and the follow camera's single end of track reaches
+// the match's round step (one shot used, the shot closed, a projectile on the weapon again).
 TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
     ShootMediator* m = Load(3);
     ASSERT_NE(m, nullptr);
@@ -335,6 +336,9 @@ TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
         "TARGET_BE_HIT", [&hits](TargetObject*, const ShootResult*) { ++hits; }));
     for (const bool miss : {false, true}) {
         SCOPED_TRACE(miss ? "miss" : "hit");
+        for (int i = 0; i < 300 && !ShotInjector::Accepts(shooter); ++i)
+            Step();
+        ASSERT_TRUE(ShotInjector::Accepts(shooter)) << "re-armed after the previous shot";
         hits = 0;
         const int used = m->CurPlayer->curArrow;
         trace.clear();
@@ -343,14 +347,26 @@ TEST_F(MatchTest, AnInjectedShotEndsInTheMatchsRoundStep) {
         EXPECT_EQ(m->CurPlayer->curShoot(), shot);
         EXPECT_TRUE(shooter.bulletFlying);
         EXPECT_EQ(ShotInjector::Fire(shooter, {}), nullptr) << "one shot in flight";
-        const float hold = miss ? 0.0f : (shot->containUnPenetrative ? 1.2f : 0.7f);
-        const int frames = static_cast<int>(std::lround((0.3f + hold) * 60.0f));
-        Step(frames - 2);
-        EXPECT_EQ(m->CurPlayer->curArrow, used);
-        EXPECT_EQ(hits, miss ? 0 : 1);
-        Step(4);
+        for (int i = 0; i < 600 && m->CurPlayer->curArrow == used; ++i)
+            Step();
         EXPECT_EQ(m->CurPlayer->curArrow, used + 1);
+        EXPECT_EQ(hits, miss ? 0 : 1);
         EXPECT_FALSE(shooter.bulletFlying);
+        Step(60);
+        const auto shots = Lines("shot");
+        EXPECT_EQ(std::count(shots.begin(), shots.end(), "shot end"), 1) << "the shot ends once";
+        EXPECT_EQ(std::count_if(shots.begin(), shots.end(),
+                                [](const std::string& l) { return l.starts_with("shot launch "); }),
+                  1);
+        // The round step's projectile: the rifle's arrow comes back after a miss into nothing and
+        // after a target that lets it through; a stopping target keeps it.
+        const TargetObject* hit =
+            miss ? nullptr : Targets().FindObject(shot->round, (*shot->listResults)[0].id);
+        const bool reuse = miss || TargetAttriExt::check(hit->viewAttribute(), TargetAttribs::IsPenetrative);
+        std::vector<std::string> arrows;
+        std::copy_if(shots.begin(), shots.end(), std::back_inserter(arrows),
+                     [](const std::string& l) { return l.starts_with("shot arrow "); });
+        EXPECT_EQ(arrows, std::vector<std::string>{reuse ? "shot arrow reuse" : "shot arrow new"});
     }
 }
 

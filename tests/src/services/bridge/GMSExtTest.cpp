@@ -18,7 +18,6 @@
 #include "services/ads/ContrastTest.h"
 #include "services/bridge/GMSExt.h"
 #include "services/bridge/RaveltProxy.h"
-#include "services/net/GMS.h"
 #include "support/EngineTest.h"
 
 namespace km::test {
@@ -115,7 +114,7 @@ TEST_F(GMSExtTest, EveryFunctionSendsItsEvents) {
         {"interstitial",
          [] { GMSExt::LogInterstitialAd(InterstitialAdType::LEVEL_END); },
          {"EVT_INT_AD TYPE=LEVEL_END groupID=8", "EVT_INT_LEVEL_END groupID=8"}},
-        {"first login", [] { GMSExt::LogFirstLogin(GMS::Instance()); }, {"FIRST_LOGIN"}},
+        {"first login", [] { GMSExt::LogFirstLogin(); }, {"FIRST_LOGIN"}},
         {"weapon use", [] { GMSExt::LogWeaponUse(81); }, {"EVT_WEAPON_USE WEAPON_ID=81"}},
         {"weapon purchase", [] { GMSExt::LogWeaponPurchase(5); }, {"EVT_WEAPON_PURCHASE WEAPON_ID=5"}},
         {"review", [] { GMSExt::LogReview(40, true); }, {"EVT_REVIEW_GAME GO_AHEADID=True LEVEL=40"}},
@@ -174,7 +173,7 @@ TEST_F(GMSExtTest, GroupReadPerEventAndEditorSendsNothing) {
     GMSExt::LogLevel(3);
     GMSExt::LogLevelEnd(3, false);
     GMSExt::LogRewardedAd("", RewardedAdType::HP);
-    GMSExt::LogFirstLogin(GMS::Instance());
+    GMSExt::LogFirstLogin();
     EXPECT_EQ(Take(), Lines{});
     Application::Settings().isEditor = false;
 }
