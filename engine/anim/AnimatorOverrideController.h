@@ -4,7 +4,8 @@
 // replacement clips (their lengths, curves and events). GetClips() lists the effective clips in
 // the base's clip order: the replacement where there is one, else the base's clip.
 //
-// JSON asset (content/resources/Animators/...):
+// JSON asset (content/resources/Animators/...; as a resource document it also carries
+// "type": "override", engine/res/AnimAssets.h):
 //   {"name": "Woman_2", "controller": "Animators/WomanBase",
 //    "overrides": {"baseAction": "Prefabs/AnimationClips/Walk", "missAction": "..."}}
 // "overrides" maps a base clip's name to a clip resource; the resolvers given to FromJson find
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

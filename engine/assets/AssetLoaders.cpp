@@ -97,6 +97,25 @@ SceneLighting ReadLighting(const Json& doc, const ObjectTree& tree, std::string_
     return out;
 }
 
+// The folder part of a document's file name ("Animators/" for "Animators/Woman.json").
+std::string FolderOf(std::string_view file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash + 1));
+}
+
+// An asset a document names by path: beside the document first, then from the root.
+AssetRef FindBeside(const AssetResolver& a, const std::string& folder, std::string_view path) {
+    if (!a) return nullptr;
+    AssetRef found = a(folder + std::string(path));
+    return found ? found : a(path);
+}
+
+ClipResolver ClipsBeside(const AssetResolver& a, std::string_view file) {
+    return [a, folder = FolderOf(file)](std::string_view clipName) -> ClipRef {
+        return AssetPayload<AnimationClip>::From(FindBeside(a, folder, clipName));
+    };
+}
+
 }  // namespace
 
 void RegisterAssetLoaders() {
@@ -230,23 +249,27 @@ void RegisterAssetLoaders() {
                          const AssetResolver& a) -> AssetRef {
         Json body = doc;
         body.erase("type");
-        const std::string folder = [&] {
-            std::string f(file);
-            size_t slash = f.rfind('/');
-            return slash == std::string::npos ? std::string() : f.substr(0, slash + 1);
-        }();
-        ClipResolver clips = [a, folder](std::string_view clipName) -> ClipRef {
-            if (!a) return nullptr;
-            AssetRef found = a(folder + std::string(clipName));
-            if (!found) found = a(clipName);
-            return AssetPayload<AnimationClip>::From(found);
-        };
-        auto ctrl = AnimatorController::FromJson(body, name, clips, file);
+        auto ctrl = AnimatorController::FromJson(body, name, ClipsBeside(a, file), file);
         if (!ctrl) {
             ContentIssues::Collect(file, "", "malformed animator controller");  // logged by its reader
             return nullptr;
         }
         return std::make_shared<const ControllerAsset>(std::move(ctrl));
+    };
+    m["override"] = [](const Json& doc, const std::string& name, std::string_view file,
+                       const AssetResolver& a) -> AssetRef {
+        Json body = doc;
+        body.erase("type");
+        ControllerResolver controllers = [a,
+                                          folder = FolderOf(file)](std::string_view path) -> ControllerRef {
+            return AssetPayload<AnimatorController>::From(FindBeside(a, folder, path));
+        };
+        auto over = AnimatorOverrideController::FromJson(body, name, controllers, ClipsBeside(a, file), file);
+        if (!over) {
+            ContentIssues::Collect(file, "", "malformed override controller");  // logged by its reader
+            return nullptr;
+        }
+        return std::make_shared<const OverrideControllerAsset>(std::move(over));
     };
     for (auto& [kind, loader] : m)
         AssetKinds::Register(kind, std::move(loader));

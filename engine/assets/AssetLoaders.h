@@ -10,6 +10,8 @@
 //   "atlas"      {"texture", "sprites": [sprite]}          AtlasAsset
 //   "clip"       an animation clip (AnimationClip.h)       ClipAsset
 //   "controller" an animator controller, clips by path     ControllerAsset
+//   "override"   a base controller's clips replaced        OverrideControllerAsset
+//                (AnimatorOverrideController.h), base and clips by path
 // A malformed document is one fatal issue (ContentIssues) and no asset. Registered once, at
 // start-up (ContentHooks.cpp).
 

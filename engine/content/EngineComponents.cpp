@@ -17,6 +17,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
@@ -481,6 +482,12 @@ void RegisterRendering() {
                        Field("cullingMask", &Light::cullingMask));
     R::Register<ImageEffect>("ImageEffect", Field("effect", &ImageEffect::effect),
                              Field("strength", &ImageEffect::strength));
+    R::Register<Projector>(
+        "Projector", Field("nearClipPlane", &Projector::nearClipPlane),
+        Field("farClipPlane", &Projector::farClipPlane), Field("fieldOfView", &Projector::fieldOfView),
+        Field("aspectRatio", &Projector::aspectRatio), Field("orthographic", &Projector::orthographic),
+        Field("orthographicSize", &Projector::orthographicSize),
+        Field("ignoreLayers", &Projector::ignoreLayers), Field("material", &Projector::material));
 }
 
 }  // namespace

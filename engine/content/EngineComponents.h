@@ -1,7 +1,7 @@
 #pragma once
 // EngineComponents: the engine's own component types in the component registry, so templates
 // and scenes can describe UI trees, cameras, colliders and bodies, cloth, navigation agents,
-// animation, audio and renderers.
+// animation, audio, renderers, lights and projectors.
 //
 // The engine is a static library: a registration made by a static initialiser in a file nothing
 // refers to would be dropped by the linker. The engine's types are therefore registered by one

@@ -1,10 +1,10 @@
 #pragma once
 // AssetKinds: one loader per document kind. Every resource document is a JSON object whose
 // "type" names its kind; the loader makes the asset. The engine's kinds ("template", "scene",
-// "audio", "material", "mesh", "texture", "sprite", "atlas", "clip", "controller") are registered
-// at start-up by the assets module (engine/assets/AssetLoaders.h), which sits above the templates
-// they read; another module can add a kind the same way. Kinds are code facts and survive the
-// ServiceRegistry reset.
+// "audio", "material", "mesh", "texture", "sprite", "atlas", "clip", "controller", "override") are
+// registered at start-up by the assets module (engine/assets/AssetLoaders.h), which sits above
+// the templates they read; another module can add a kind the same way. Kinds are code facts and
+// survive the ServiceRegistry reset.
 //
 // A loader gets the document, the default name (the file's base name), the file name for
 // issue reports and the resolver for assets the document refers to by path. It returns null

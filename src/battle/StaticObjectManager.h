@@ -28,6 +28,8 @@
 //     with its HUD. A previous template or bundle field is destroyed when another field arrives.
 //   - The built-in scene loader reports a scene field's change to the game state machine itself;
 //     the road reports the change only when the field did not come as a scene.
+//   - The older swap's waits (its template, the previous rig's slide out) end the same way after
+//     kLoadTimeout seconds of real time: one error line, the guard released, callback(false).
 // Main thread only.
 
 #include <cstdint>
@@ -38,10 +40,12 @@
 
 #include "data/TableDefines.h"
 #include "data/progress/PlayerParameter.h"
+#include "data/store/DataCore.h"
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
+#include "frame/core/Core.h"
 
 class ArmController;
 class Shooter;
@@ -91,6 +95,10 @@ public:
     static km::Routine LoadFieldBeforeJumpScene(int32_t loadMethod, std::string shapeRscName,
                                                 int32_t weaponID, int32_t levelId, bool isReplay);
     static km::Routine PreLoadField(int32_t method, std::string shootSceneName, bool isReplay);
+    // The older field preload: "loading" "mute" "in", a wait of 1 s, then the field of the shape
+    // row loaded and held as PreLoadField does (no level carousel); fieldCfg is not read.
+    static km::Routine preLoadField(const corvane::FieldDataDefine& fieldCfg,
+                                    const corvane::FieldShapeDataDefine& fieldShapeCfg);
 
     // ---- assembly ----
     // Places an instance of the shooting-scene template at the level's pose, assembles the held
@@ -130,4 +138,25 @@ public:
     // arrive in time).
     static km::Routine SwapWeaponNew(int32_t weaponId, bool isRewardWeapon,
                                      std::function<void(bool)> callback);
+    // The older swap of one whole rig template ("Prefabs/<srcName>"): the first ArmController's
+    // object in the scene slides down to height kSlideHeight in kSlideSeconds and is destroyed;
+    // the new rig, placed under the aim controller at (0, -8.5, 1.6) and scale 5, slides up from
+    // height kSlideHeight to that place, takes the shooter, the scope, the crosshair placement of
+    // the eye camera's field of view (the 80-degree set at exactly 80, else the 50-degree one),
+    // the muzzle effects and the shotgun's aim, and the battle player gets the weapon; then
+    // callback(true). The held references are not updated (held parts inside the old rig go with
+    // it). callback(false) while another swap runs, and when the swap fails (no running shooting
+    // scene, no template name, a wait longer than kLoadTimeout).
+    static constexpr float kSlideHeight = -10.0f;
+    static constexpr double kSlideSeconds = 0.3;
+    static km::Routine SwapWeapon(int32_t weaponId, bool isRewardWeapon, std::function<void(bool)> callback);
+
+    // ---- data ----
+    // The data core's configuration proxy of type T from the local source (none when there is none).
+    template <class T>
+    static T* Proxy() {
+        return QelCore::Core::DCore
+                   ? QelCore::Core::DCore->getConfigProxy<T>(Qel::Data::DataSource::FromLocal)
+                   : nullptr;
+    }
 };

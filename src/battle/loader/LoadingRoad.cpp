@@ -59,8 +59,11 @@ struct FieldLoad {
     bool failed = false;
     bool cameAsScene = false;
 };
+// What comes before the field's load: the level carousel's fade-in between two waits of 0.5 s
+// (the road's preload), or the curtain's "in" and a wait of 1 s (the older preload).
+enum class Prelude { Carousel, Curtain };
 km::Routine LoadField(int32_t method, std::string shootSceneName, bool isReplay,
-                      std::shared_ptr<FieldLoad> out);
+                      std::shared_ptr<FieldLoad> out, Prelude prelude = Prelude::Carousel);
 
 // A newer request waits: the objects this road loaded that nothing holds any more are destroyed,
 // and the token stops later arrivals.
@@ -114,20 +117,32 @@ km::Routine StaticObjectManager::PreLoadField(int32_t method, std::string shootS
                      std::make_shared<FieldLoad>(FieldLoad{std::make_shared<LoadToken>()}));
 }
 
+km::Routine StaticObjectManager::preLoadField(const corvane::FieldDataDefine& /*fieldCfg*/,
+                                              const corvane::FieldShapeDataDefine& fieldShapeCfg) {
+    return LoadField(fieldShapeCfg.LoadMethod, fieldShapeCfg.ResourceName, false,
+                     std::make_shared<FieldLoad>(FieldLoad{std::make_shared<LoadToken>()}), Prelude::Curtain);
+}
+
 namespace {
 
 // PreLoadField for a road: `out` carries the road's token and the outcome.
 km::Routine LoadField(int32_t method, std::string shootSceneName, bool isReplay,
-                      std::shared_ptr<FieldLoad> out) {
+                      std::shared_ptr<FieldLoad> out, Prelude prelude) {
     using SOM = StaticObjectManager;
     const std::shared_ptr<LoadToken> token = out->token;
 
-    co_await km::WaitSeconds(0.5);
-    if (battleloader::Superseded(token)) co_return;
-    if (!isReplay)
-        if (LevelSelecter* overlay = LevelSelecter::ShowLevelSelecter()) overlay->FadeIn();
-    co_await km::WaitSeconds(0.5);
-    if (battleloader::Superseded(token)) co_return;
+    if (prelude == Prelude::Curtain) {
+        Send(Notify::kLoading, std::string("mute"), "in");
+        co_await km::WaitSeconds(1.0);
+        if (battleloader::Superseded(token)) co_return;
+    } else {
+        co_await km::WaitSeconds(0.5);
+        if (battleloader::Superseded(token)) co_return;
+        if (!isReplay)
+            if (LevelSelecter* overlay = LevelSelecter::ShowLevelSelecter()) overlay->FadeIn();
+        co_await km::WaitSeconds(0.5);
+        if (battleloader::Superseded(token)) co_return;
+    }
     if (shootSceneName.empty()) {
         km::Log::Error("StaticObjectManager: the level's field has no resource name");
         out->failed = true;

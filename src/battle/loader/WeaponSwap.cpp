@@ -1,22 +1,30 @@
-// The in-battle weapon swap: only the rig parts that differ are replaced, then the rig is
-// assembled again in the running shooting scene.
+// The in-battle weapon swaps: SwapWeaponNew replaces only the rig parts that differ, then
+// assembles the rig again in the running shooting scene; the older SwapWeapon exchanges one whole
+// rig template with a slide.
+#include <memory>
 #include <string>
 
 #include "battle/StaticObjectManager.h"
 #include "battle/loader/LoaderState.h"
 #include "battle/root/Shoot.h"
 #include "data/tables/DataManager.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "frame/res/ResLoaderMgr.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
+#include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "shooting/shooter/Shooter.h"
+#include "shooting/tuning/GamePredata.h"
 
 namespace {
 
@@ -166,4 +174,119 @@ km::Routine StaticObjectManager::SwapWeaponNew(int32_t weaponId, bool isRewardWe
     }
     const bool ok = AttachNewWeapon(weaponId, isRewardWeapon, *weapon, *arm, res);
     Answer(guard, callback, ok);
+}
+
+namespace {
+
+// The older swap's rig place under the aim controller.
+constexpr glm::vec3 kOldRigPosition{0.0f, -8.5f, 1.6f};
+constexpr float kWideFov = 80.0f;
+
+// The older swap's steps once the new rig's template is there and the previous rig is gone.
+bool MountOldRig(int32_t weaponId, bool isRewardWeapon, const km::Template& tmpl, Shooter& shooter) {
+    using SOM = StaticObjectManager;
+    corvane::TableData* tables = DataManager::Instance().csvData.get();
+    corvane::WeaponDefine* weapon = tables ? tables->GetWeaponByid(weaponId) : nullptr;
+    km::GameObject* rig = weapon ? km::Instantiate(tmpl) : nullptr;
+    ArmController* armCtrl = rig ? rig->GetComponent<ArmController>() : nullptr;
+    if (!armCtrl) {
+        km::Log::Errorf("SwapWeapon: the rig of weapon {} has no ArmController", weaponId);
+        if (rig) km::GameObject::Destroy(rig);
+        return false;
+    }
+    AimController* aim = shooter.aimCtrl.Get();
+    km::Transform& t = rig->GetTransform();
+    t.SetParent(aim ? &aim->GetGameObject()->GetTransform() : &shooter.GetGameObject()->GetTransform(),
+                false);
+    t.SetLocalPosition(kOldRigPosition);
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale(glm::vec3(SOM::kBlankWeaponScale));
+    const glm::vec3 place = t.GetPosition();
+    t.SetPosition(glm::vec3(place.x, SOM::kSlideHeight, place.z));
+    km::Tweens::MoveY(rig, place.y, SOM::kSlideSeconds);
+
+    shooter.armCtrl = armCtrl->GetHandleAs<ArmController>();
+    armCtrl->mShooter = shooter.GetHandleAs<Shooter>();
+    shooter.InitScopeCam(weaponId);
+    const km::Camera* eye = shooter.eyeCamera.Get();
+    GamePredata::Instance().CrosshairTrans =
+        eye && eye->fieldOfView == kWideFov
+            ? TransformCross(armCtrl->crosshairPosition80, armCtrl->crosshairRotation,
+                             armCtrl->crosshairScale80)
+            : TransformCross(armCtrl->crosshairPosition50, armCtrl->crosshairRotation,
+                             armCtrl->crosshairScale50);
+    armCtrl->LoadMuzzleEffect(weaponId);
+    if (weapon->weaponType == static_cast<int>(WeaponType::Shotgun)) {
+        armCtrl->AutoAim();
+        shooter.OnChangeShotGun();
+    }
+    km::Camera* scope = shooter.scopeCam.Get();
+    armCtrl->scopeCam = scope ? scope->GetGameObject()->GetHandle() : km::Handle<km::GameObject>();
+    armCtrl->SetScopeVisible(ArmController::hasScope());
+    shooter.UpdateScopeCam();
+    if (aim)
+        if (auto* cross = aim->GetGameObject()->GetComponentInChildren<CrosshairObject>()) {
+            shooter.InitCrosshairState();
+            SOM::UpdateCrosshairPos(&cross->GetTransform());
+        }
+    const std::shared_ptr<PlayerInfo> player = shooter.mCurPlayer();
+    if (player) player->weapon(weapon);
+    if (auto* magazine = km::SceneManager::FindFirst<MagazineClipController>())
+        magazine->OnChangeWeapon(*weapon, player, isRewardWeapon);
+    return true;
+}
+
+}  // namespace
+
+km::Routine StaticObjectManager::SwapWeapon(int32_t weaponId, bool isRewardWeapon,
+                                            std::function<void(bool)> callback) {
+    if (St().swapping) {
+        if (callback) callback(false);
+        co_return;
+    }
+    SwapGuard guard;
+    const std::string path = ArmController::GetWeaponSrc(weaponId);
+    if (path.empty()) {
+        km::Log::Errorf("SwapWeapon: weapon {} has no rig template", weaponId);
+        Answer(guard, callback, false);
+        co_return;
+    }
+    auto tmpl = std::make_shared<km::TemplateRef>();
+    auto arrived = std::make_shared<bool>(false);
+    using Qel::Loader::ResCacheMode;
+    Qel::Loader::ResLoaderMgr::Instance().LoadAsync(
+        path, "", ResCacheMode::No_Cache | ResCacheMode::Template, {},
+        [token = guard.token, tmpl, arrived](const Qel::Loader::ResLoaderMgr::Object& obj, const std::string&,
+                                             const std::string&) {
+            if (!token->live) return;
+            *tmpl = std::dynamic_pointer_cast<const km::Template>(obj);
+            *arrived = *tmpl != nullptr;
+        });
+    Shooter* running = RunningShooter();
+    const km::Handle<Shooter> shooter = running ? running->GetHandleAs<Shooter>() : km::Handle<Shooter>();
+    km::Handle<km::GameObject> previous;
+    if (ArmController* old = km::SceneManager::FindFirst<ArmController>()) {
+        km::GameObject* obj = old->GetGameObject();
+        previous = obj->GetHandle();
+        km::Tweens::MoveY(obj, kSlideHeight, kSlideSeconds).OnComplete([previous] {
+            if (km::GameObject* o = previous.Get()) km::GameObject::Destroy(o);
+        });
+    }
+    const double start = km::Time::RealTime();
+    while (!*arrived || previous.Get()) {
+        if (km::Time::RealTime() - start > kLoadTimeout) {
+            km::Log::Errorf("SwapWeapon: {} did not {} within {} s, the swap ends",
+                            *arrived ? "the previous rig" : path, *arrived ? "go" : "arrive", kLoadTimeout);
+            Answer(guard, callback, false);
+            co_return;
+        }
+        co_await km::NextFrame{};
+    }
+    Shooter* s = shooter.Get();
+    if (!s) {
+        km::Log::Errorf("SwapWeapon: no running shooter for weapon {}", weaponId);
+        Answer(guard, callback, false);
+        co_return;
+    }
+    Answer(guard, callback, MountOldRig(weaponId, isRewardWeapon, **tmpl, *s));
 }

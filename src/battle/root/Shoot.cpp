@@ -3,16 +3,21 @@
 #include <string>
 
 #include "battle/root/LevelHelper.h"
+#include "battle/view/PracticeShootView.h"
 #include "battle/view/ShootView.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/shooter/Shooter.h"
 
 using QelCore::Core;
 
@@ -32,7 +37,14 @@ void Shoot::Init(GameType gameType) {
     if (!Core::ResLoader) return;
     if (gameType != GameType::TargetPractice) {
         km::GameObject* hud = UnPackTemplates::Instantiate(std::string(ResourcePaths::PracticeShootRoot));
-        if (hud) FitCanvas(hud, uiCamera.Get());
+        if (hud) {
+            FitCanvas(hud, uiCamera.Get());
+            if (PracticeShootView* view = hud->GetComponentInChildren<PracticeShootView>(true)) {
+                praView = view->GetHandleAs<PracticeShootView>();
+                view->mTransShooter = mTranShooter;
+                view->mShoot = GetHandleAs<Shoot>();
+            }
+        }
         OrvexFacade::Instance().SendNotification(Notify::kShootReady);
         return;
     }
@@ -49,6 +61,45 @@ void Shoot::Init(GameType gameType) {
     }
     OrvexFacade::Instance().SendNotification(Notify::kShootReady);
     LevelHelper::shootRootPanelCompared() = hud ? hud->GetHandle() : km::Handle<km::GameObject>();
+}
+
+namespace {
+
+ArmController* ShooterArm(const km::Handle<km::GameObject>& shooterObj) {
+    km::GameObject* obj = shooterObj.Get();
+    Shooter* shooter = obj ? obj->GetComponent<Shooter>() : nullptr;
+    return shooter ? shooter->armCtrl.Get() : nullptr;
+}
+
+}  // namespace
+
+void Shoot::WalkToTheEndOfRoom(km::Transform* endPos, float moveSpeed, std::function<void()> callBack) {
+    if (!endPos || moveSpeed <= 0.0f) {
+        km::Log::Errorf("Shoot.WalkToTheEndOfRoom: {}", endPos ? "the speed must be above 0" : "no end");
+        return;
+    }
+    const double seconds = glm::distance(GetTransform().GetPosition(), endPos->GetPosition()) / moveSpeed;
+    km::Tweens::Move(GetGameObject(), endPos->GetPosition(), seconds);
+    if (ArmController* arm = ShooterArm(mTranShooter)) arm->OnPlayerMove(aniSpeed);
+    if (isPlayCameraAni)
+        if (km::ClipPlayer* shake = cameraAni.Get()) shake->Play(kCameraShakeClip);
+    const km::Handle<Shoot> self = GetHandleAs<Shoot>();
+    km::Tweens::DelayedCall(GetGameObject(), seconds / 1.5, [self, callBack = std::move(callBack)] {
+        Shoot* root = self.Get();
+        PracticeShootView* view = root ? root->praView.Get() : nullptr;
+        if (!view) return;
+        view->TransitionFx(true, [self, callBack] {
+            if (Shoot* r = self.Get()) km::Tweens::Kill(r->GetGameObject());
+            if (callBack) callBack();
+        });
+    });
+}
+
+void Shoot::OnMoveOver() {
+    if (km::ClipPlayer* shake = cameraAni.Get())
+        if (shake->IsPlaying(kCameraShakeClip)) shake->Stop(kCameraShakeClip);
+    if (ArmController* arm = ShooterArm(mTranShooter)) arm->OnMoveOver();
+    if (km::GameObject* obj = mTranShooter.Get()) obj->GetTransform().SetLocalPosition(glm::vec3(0.0f));
 }
 
 KM_COMPONENT(Shoot, "Shoot", km::Field("mTranShooter", &Shoot::mTranShooter),

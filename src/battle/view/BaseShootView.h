@@ -15,6 +15,7 @@
 #include "shooting/record/WeaponType.h"
 #include "shooting/shooter/ShootStates.h"
 
+class Shoot;
 class ShootMediator;
 class Shooter;
 class TargetObject;
@@ -28,6 +29,8 @@ public:
     bool readyForRoundStart = false;
     // The object that carries the shooter, set by the shoot root when it opens the HUD.
     km::Handle<km::GameObject> mTransShooter;
+    // The shoot root; only the practice view's is set.
+    km::Handle<Shoot> mShoot;
     const corvane::ChallengeDataDefine* proChallengData = nullptr;
     // The match mediator, and its end-of-shot callback handed to the follow camera.
     ShootMediator* mMediator = nullptr;

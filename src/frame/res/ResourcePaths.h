@@ -28,6 +28,8 @@ inline constexpr std::string_view AdExhibitionUI = "Unpack/AdExhibitionUI";
 // The shooting rig and the miss object behind the targets.
 inline constexpr std::string_view ShootScene = "UnPack/ShootScene";
 inline constexpr std::string_view MissingFire = "UnPack/MissingFire";
+// The arrow's trail effect, kept per arrow state by the effect cache.
+inline constexpr std::string_view ArrowEffectTrail = "Prefabs/Effect/Arrow_Effect_Trail";
 // The battle's screens: the level carousel overlay, the target-practice HUD, the dungeon HUD, the
 // practice HUD and the shoot-root screen.
 inline constexpr std::string_view LevelSelecter = "UnPack/LevelSelecter";
@@ -74,6 +76,7 @@ inline constexpr Path kPaths[] = {
     {DungonCanvas, "template"},
     {ShootScene, "template"},
     {MissingFire, "template"},
+    {ArrowEffectTrail, "template"},
     {LevelSelecter, "template"},
     {ShootRootPanelCompared, "template"},
     {DungonShootRootPanel, "template"},

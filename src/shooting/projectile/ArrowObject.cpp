@@ -29,6 +29,7 @@
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 #include "ui/FloatDamageText.h"
+#include "ui/ShadowProjector.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -540,6 +541,7 @@ void ArrowObject::PlayHitAnimation(const ShootData& data) {
     km::Collider* col = hit->hitCollider.Get();
     final_to->AttachArrow(this, col);
     AttachFakeArrow_HitTarget();
+    if (ShadowProjector* shadow = shadowTarget.Get()) shadow->GetTransform().SetParent(&GetTransform(), true);
     if (obstacle) GetTransform().SetPosition(hit->hitRealPos);
     if (machineGun) return;
     // The limb-drop and scar-hiding behaviours say nothing yet of their drop parts or scars, so
@@ -602,4 +604,5 @@ KM_COMPONENT(ArrowObject, "ArrowObject", km::Field("arrowHeader", &ArrowObject::
              km::Field("decalEffect", &ArrowObject::decalEffect),
              km::Field("tailEffect", &ArrowObject::tailEffect),
              km::Field("flyEffect", &ArrowObject::flyEffect),
-             km::Field("arrowDecals", &ArrowObject::arrowDecals));
+             km::Field("arrowDecals", &ArrowObject::arrowDecals),
+             km::Field("shadowTarget", &ArrowObject::shadowTarget));

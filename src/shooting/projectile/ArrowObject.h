@@ -46,6 +46,7 @@ class ArrowDecals;
 class LocalMoveCamera;
 class ShootData;
 class ShootResult;
+class ShadowProjector;
 class TargetManager;
 class TargetObject;
 
@@ -73,6 +74,8 @@ public:
     std::string mHitEffectPrefabName;
     // Target of the shot's last hit (set by the shooter), and its hit point.
     TargetObject* final_to = nullptr;
+    // Optional shadow projector (template); it goes under the arrow when the arrow sticks.
+    km::Handle<ShadowProjector> shadowTarget;
     glm::vec3 targetPos{0.0f};
     // The record being flown and the follow camera of the shot.
     std::shared_ptr<ShootData> mShootData;
@@ -138,7 +141,8 @@ public:
 
     // Sticks the arrow into final_to at the record's last hit (the machine gun's first obstacle
     // hit when it has one, the arrow moved there): parented into the target, layer "Default", the
-    // fake arrows released beside it. Other weapons then hide the arrow inside a living animated
+    // fake arrows released beside it, the shadow projector (when present) put under the arrow,
+    // keeping its world pose. Other weapons then hide the arrow inside a living animated
     // character target, keep it without marks in a dead one, and show the marks everywhere else.
     // Nothing without a hit or final_to.
     void PlayHitAnimation(const ShootData& data);

@@ -20,6 +20,7 @@
 #include "frame/util/OrvexUtils.h"
 #include "shooting/player/PlayerInfo.h"
 #include "targets/behaviours/AnimationPlayer.h"
+#include "targets/behaviours/TargetExplodEffect.h"
 #include "targets/lifebars/RoleHaemalStrandCtrl.h"
 #include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetData.h"
@@ -105,8 +106,12 @@ std::unique_ptr<TargetObject> TargetObject::GetTarget(TargetObject* father, int3
     if (AnimationPlayer* behaviour = shape ? shape->shape.aniPlayer.Get() : nullptr) {
         target->aniPlayer = behaviour->GetHandleAs<AnimationPlayer>();
         behaviour->targetObj = target.get();
-        // A character override ("Animators/<override>") would be given to a TargetExplodEffect
-        // here; the resource store holds no override controllers, so there is none to give.
+        // A figure takes its animation set: the override controller "Animators/<override>".
+        if (auto* figure = dynamic_cast<TargetExplodEffect*>(behaviour);
+            figure && !resource.overrideName.empty())
+            if (auto set = std::dynamic_pointer_cast<const km::OverrideControllerAsset>(
+                    LoadBuiltIn(std::string(TargetResource::kOverrideFolder) + resource.overrideName)))
+                figure->SetTargetOverrideAnim(set->Override(), resource.animType);
     }
 
     km::Transform& t = obj->GetTransform();

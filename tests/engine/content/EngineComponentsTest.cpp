@@ -21,6 +21,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -303,6 +304,15 @@ TEST_F(EngineComponentsTest, WorldTemplateValuesReachPhysicsAnimationAudioAndRen
     EXPECT_EQ(effect->effect, "Blur");
     EXPECT_EQ(effect->strength, 0.5f);
     Get<AudioListener>(rig, "Eye");
+    auto* projector = Get<Projector>(rig, "Shadow");
+    EXPECT_TRUE(projector->orthographic);
+    EXPECT_EQ(projector->orthographicSize, 0.75f);
+    EXPECT_EQ(projector->aspectRatio, 2.0f);
+    EXPECT_EQ(projector->nearClipPlane, 0.1f);  // left at its default
+    EXPECT_EQ(projector->farClipPlane, 12.0f);
+    EXPECT_EQ(projector->fieldOfView, 60.0f);
+    EXPECT_EQ(projector->ignoreLayers, 1024);
+    EXPECT_EQ(projector->material, wood);
 
     // Two instances share the sprite object of one sprite asset, also across UI and renderers.
     GameObject* hud = Make("Prefabs/Hud");
@@ -360,6 +370,7 @@ TEST_F(EngineComponentsTest, EngineTypesAreRegisteredUnderTheirDocumentNamesAndO
         {"ParticleSystem", typeid(ParticleSystem)},
         {"Light", typeid(Light)},
         {"ImageEffect", typeid(ImageEffect)},
+        {"Projector", typeid(Projector)},
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& [name, type] : kTypes) {

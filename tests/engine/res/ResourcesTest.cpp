@@ -8,6 +8,7 @@
 #include "ResTestSupport.h"
 #include "engine/content/Instantiate.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/res/AssetKinds.h"
 #include "engine/res/AudioClipAsset.h"
 #include "engine/res/MeshAsset.h"
 #include "engine/res/SpriteAsset.h"
@@ -105,6 +106,55 @@ TEST_F(ResTest, AssetKindsReadTheirDocuments) {
     // The state's clip is the clip resource beside the controller.
     ASSERT_EQ(door->Controller()->Clips().size(), 1u);
     EXPECT_EQ(door->Controller()->Clips()[0], Resources::Load<ClipAsset>("Anim/Fade")->Clip());
+}
+
+TEST_F(ResTest, OverrideControllersReplaceTheirBaseClipsFoundBesideThemOrFromTheRoot) {
+    // Its base "Door" is beside it, its clip "Anim/Snap" is named from the root.
+    auto quick = Resources::Load<OverrideControllerAsset>("Anim/DoorQuick");
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->Kind(), "override");
+    EXPECT_EQ(quick->GetName(), "DoorQuick");
+    const OverrideRef& over = quick->Override();
+    EXPECT_EQ(over->Base(), Resources::Load<ControllerAsset>("Anim/Door")->Controller());
+    const ClipRef snap = Resources::Load<ClipAsset>("Anim/Snap")->Clip();
+    ASSERT_EQ(over->GetClips().size(), 1u);
+    EXPECT_EQ(over->GetClips()[0], snap);
+    EXPECT_EQ(over->GetOverride("Fade"), snap);
+    // Another kind at that path is not an override, nor is an override a controller.
+    EXPECT_EQ(Resources::Load<OverrideControllerAsset>("Anim/Door"), nullptr);
+    EXPECT_EQ(Resources::Load<ControllerAsset>("Anim/DoorQuick"), nullptr);
+    EXPECT_EQ(CountLog(""), 0);
+
+    // Each broken override fails as one document with one error line naming its file.
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no base", R"({"type": "override", "overrides": {}})", "\"controller\" must name"},
+        {"a base that is missing", R"({"type": "override", "controller": "Anim/Nothing"})", "not found"},
+        {"a base that is a clip", R"({"type": "override", "controller": "Anim/Fade"})", "not found"},
+        {"a clip the base lacks",
+         R"({"type": "override", "controller": "Door", "overrides": {"Open": "Snap"}})", "no clip \"Open\""},
+        {"a clip that is missing",
+         R"({"type": "override", "controller": "Door", "overrides": {"Fade": "Gone"}})",
+         "clip \"Gone\" not found"},
+        {"a clip that is a controller",
+         R"({"type": "override", "controller": "Door", "overrides": {"Fade": "Door"}})",
+         "clip \"Door\" not found"},
+        {"overrides as a list", R"({"type": "override", "controller": "Door", "overrides": ["Snap"]})",
+         "must map clip names"},
+    };
+    const AssetResolver store = [](std::string_view p) { return Resources::Load(p); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        EXPECT_EQ(AssetKinds::LoadText(c.text, "Bad", "Anim/Bad.json", store), nullptr);
+        EXPECT_EQ(CountLog("", LogLevel::Error), 1);
+        EXPECT_EQ(CountLog("Anim/Bad.json", LogLevel::Error), 1);
+        EXPECT_EQ(CountLog(c.says, LogLevel::Error), 1);
+    }
 }
 
 TEST_F(ResTest, AsyncLoadsShowProgressOnTwoFramesAndCompleteLater) {

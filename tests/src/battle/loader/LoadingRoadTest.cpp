@@ -10,6 +10,7 @@
 #include "battle/root/LevelHelper.h"
 #include "battle/root/Shoot.h"
 #include "battle/view/ShootView.h"
+#include "data/progress/PlayerProxy.h"
 #include "engine/core/Math.h"
 #include "engine/res/Bundle.h"
 #include "engine/scene/GameObject.h"
@@ -177,6 +178,29 @@ TEST_F(LoadingRoadTest, ATemplateFieldReportsRisingProgressAndEndsUnderTheCarous
     EXPECT_FALSE(LevelHelper::IsInGame());
     EXPECT_FALSE(LevelHelper::shootRootPanelCompared().Get()->IsActiveSelf());
     EXPECT_EQ(Lines("event"), (std::vector<std::string>{"event BlurOpen", "event BlurOpen"}));
+}
+
+// The older preload: the curtain's "in" at once, the field of the shape row after 1 s, and no
+// carousel. The configuration proxy it could read is never there.
+TEST_F(LoadingRoadTest, TheOlderPreloadFadesTheCurtainInAndLoadsTheShapesField) {
+    EXPECT_EQ(SOM::Proxy<Qel::Data::PlayerProxy>(), nullptr);
+    const corvane::FieldDataDefine* field = Tables().GetFieldDataByID(2);
+    const corvane::FieldShapeDataDefine* shape = Tables().GetFieldShapeDataByID(field->FieldShapeID);
+    km::GameObject* host = CoroutineProvider::Instance()->GetGameObject();
+    const km::RoutineHandle h = km::Routines::Start(host, SOM::preLoadField(*field, *shape), "preLoadField");
+    EXPECT_EQ(listener->seen, std::vector<std::string>{"loading mute in"});
+    Step(59);
+    EXPECT_EQ(listener->seen.size(), 1u) << "nothing during the first second";
+    for (int i = 0; i < 30 && km::Routines::IsRunning(h); ++i)
+        Step();
+    EXPECT_FALSE(km::Routines::IsRunning(h));
+    km::GameObject* held = SOM::goField().Get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetName(), "UnPack/Field_Harbor_02");
+    EXPECT_EQ(held->GetScene(), km::SceneManager::GetKeepScene());
+    EXPECT_EQ(listener->seen.back(), "loadpro 0.500000");
+    EXPECT_EQ(CountSeen("loading mute out"), 0);
+    EXPECT_EQ(LevelSelecter::Current(), nullptr) << "no carousel";
 }
 
 // A field from a bundle "BG/<name>": "bundle@asset" names the one asset to load; without a single

@@ -7,11 +7,13 @@
 
 #include "battle/root/Shoot.h"
 #include "engine/scene/GameObject.h"
+#include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "shooting/shooter/Shooter.h"
+#include "shooting/tuning/GamePredata.h"
 #include "src/battle/BattleFixture.h"
 
 namespace battletest {
@@ -43,6 +45,12 @@ protected:
         answer.reset();
         km::Routines::Start(host, SOM::SwapWeaponNew(weaponId, reward, [this](bool ok) { answer = ok; }),
                             "swap");
+    }
+    // Starts the older swap of a whole rig template.
+    void OldSwap(int weaponId, bool reward = false) {
+        answer.reset();
+        km::Routines::Start(host, SOM::SwapWeapon(weaponId, reward, [this](bool ok) { answer = ok; }),
+                            "oldswap");
     }
     bool StepUntilAnswered(int limit = 60) {
         for (int i = 0; i < limit && !answer; ++i)
@@ -200,6 +208,96 @@ TEST_F(WeaponSwapTest, SafeReuseDestroysTheArrowsOnTheModel) {
     ArrowManager::getInstance(1, 1);
     SOM::safeReuse();
     EXPECT_FALSE(ArrowManager::HasInstance()) << "also without a held model";
+}
+
+// The older swap: the running rig slides down and goes, the new rig template slides up under the
+// aim controller and takes the shooter; the held parts are left as they are.
+TEST_F(WeaponSwapTest, TheOlderSwapSlidesTheWholeRigOutAndTheNewOneIn) {
+    km::GameObject* old = SOM::goBlankWeapon1().Get();
+    const km::Handle<km::GameObject> crosshair = SOM::goCrossHair1();
+    const float oldY = old->GetTransform().GetPosition().y;
+    OldSwap(61);
+    EXPECT_TRUE(SOM::isSwaping());
+    Step(9);
+    ASSERT_NE(old->GetHandle().Get(), nullptr);
+    EXPECT_LT(old->GetTransform().GetPosition().y, oldY) << "sliding down";
+    ASSERT_TRUE(StepUntilAnswered());
+    EXPECT_TRUE(*answer);
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_EQ(SOM::goBlankWeapon1().Get(), nullptr) << "the old rig went with its arm and model";
+    EXPECT_EQ(SOM::goCrossHair1(), crosshair);
+
+    ArmController* arm = shooter->armCtrl.Get();
+    ASSERT_NE(arm, nullptr);
+    km::GameObject* rig = arm->GetGameObject();
+    EXPECT_EQ(rig->GetName(), "Weapon_Shotgun_61(Clone)");
+    EXPECT_EQ(arm->mShooter.Get(), shooter);
+    EXPECT_EQ(rig->GetTransform().GetParent(), &shooter->aimCtrl.Get()->GetGameObject()->GetTransform());
+    EXPECT_EQ(rig->GetTransform().GetLocalScale(), glm::vec3(5.0f));
+    EXPECT_LT(rig->GetTransform().GetPosition().y, SOM::kSlideHeight + 0.2f) << "starts from below";
+    Step(20);
+    const glm::vec3 place = rig->GetTransform().GetLocalPosition();
+    EXPECT_NEAR(glm::distance(place, glm::vec3(0.0f, -8.5f, 1.6f)), 0.0f, 1e-3f) << "slid up to its place";
+    EXPECT_EQ(player->weapon(), Tables().GetWeaponByid(61));
+}
+
+// The crosshair placement follows the eye camera: the 80-degree set at exactly 80, else the
+// 50-degree one.
+TEST_F(WeaponSwapTest, TheOlderSwapPlacesTheCrosshairByTheEyeCamerasView) {
+    AddTemplate("Prefabs/Weapon_Rifle_31", R"({"name": "Weapon_Rifle_31",
+        "components": [{"type": "ArmController", "fields": {"armView": {"ref": "ArmView"},
+            "crosshairPosition80": [0, 1, 0], "crosshairScale80": [2, 2, 2],
+            "crosshairPosition50": [0, 3, 0], "crosshairScale50": [4, 4, 4],
+            "crosshairRotation": [0, 90, 0]}}],
+        "children": [{"name": "ArmView", "components": [{"type": "BaseArmView"}]}]})");
+    const struct {
+        float fov;
+        glm::vec3 position, scale;
+    } cases[] = {{80.0f, {0, 1, 0}, {2, 2, 2}}, {50.0f, {0, 3, 0}, {4, 4, 4}}, {79.5f, {0, 3, 0}, {4, 4, 4}}};
+    // The crosshair as the shooter mounts it at match set-up: under the aim controller.
+    km::GameObject* cross = SOM::goCrossHair1().Get();
+    cross->GetTransform().SetParent(&shooter->aimCtrl.Get()->GetGameObject()->GetTransform(), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fov);
+        shooter->eyeCamera.Get()->fieldOfView = c.fov;
+        OldSwap(31);
+        ASSERT_TRUE(StepUntilAnswered());
+        EXPECT_TRUE(*answer);
+        const TransformCross& placed = GamePredata::Instance().CrosshairTrans;
+        EXPECT_EQ(placed.position, c.position);
+        EXPECT_EQ(placed.scale, c.scale);
+        EXPECT_EQ(placed.rotation, glm::vec3(0, 90, 0));
+        EXPECT_EQ(cross->GetTransform().GetLocalPosition(), c.position)
+            << "the crosshair under the aim controller takes it";
+    }
+}
+
+// Refused while a swap runs; a template that never arrives, or a weapon without a row, ends the
+// swap with one error line and frees the guard.
+TEST_F(WeaponSwapTest, TheOlderSwapIsRefusedDuringASwapAndEndsWhenItsTemplateIsMissing) {
+    RemoveResource("Prefabs/Weapon_Shotgun_61");
+    OldSwap(61);
+    ASSERT_TRUE(SOM::isSwaping());
+    std::optional<bool> second;
+    km::Routines::Start(host, SOM::SwapWeapon(81, false, [&](bool ok) { second = ok; }), "oldswap2");
+    EXPECT_EQ(second, std::optional<bool>(false));
+    Step(590);
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(StepUntilAnswered(30));
+    EXPECT_FALSE(*answer);
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_EQ(
+        CountLog("SwapWeapon: Prefabs/Weapon_Shotgun_61 did not arrive within 10 s", km::LogLevel::Error), 1);
+    EXPECT_EQ(shooter->armCtrl.Get(), nullptr) << "the old rig slid out and went";
+
+    ClearLog();
+    OldSwap(12345);
+    EXPECT_EQ(answer, std::optional<bool>(false)) << "no row: at once";
+    EXPECT_FALSE(SOM::isSwaping());
+    EXPECT_EQ(CountLog("SwapWeapon: weapon 12345 has no rig template", km::LogLevel::Error), 1);
+    OldSwap(81);
+    ASSERT_TRUE(StepUntilAnswered());
+    EXPECT_TRUE(*answer) << "the guard was released";
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 #include "battle/root/LevelBattleFieldLoader.h"
 #include "battle/root/LevelHelper.h"
 #include "battle/root/Shoot.h"
+#include "battle/view/PracticeShootView.h"
 #include "battle/view/ShootView.h"
 #include "data/progress/PlayerProxy.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "frame/input/DragProcessor.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/shooter/Shooter.h"
 #include "src/battle/BattleFixture.h"
 
 namespace battletest {
@@ -81,6 +87,61 @@ TEST_F(ShootRootTest, AnotherGameTypeOpensThePracticeHud) {
     EXPECT_EQ(listener->seen, std::vector<std::string>{"sready"});
     EXPECT_EQ(Lines("ui"), std::vector<std::string>{"ui open PracticeShootRoot(Clone)"});
     EXPECT_EQ(LevelHelper::shootRootPanelCompared().Get(), nullptr);
+    PracticeShootView* view = shoot->praView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGameObject()->GetName(), "PracticeShootRoot(Clone)");
+    EXPECT_EQ(view->mShoot.Get(), shoot);
+    EXPECT_EQ(view->mTransShooter, shoot->mTranShooter);
+}
+
+// A room walk of 15 units at speed 5: the tween takes 3 s, the arm runs and the camera shakes,
+// the practice view's black fade starts after 2 s and the callback comes when it is done.
+TEST_F(ShootRootTest, ARoomWalkEndsThroughThePracticeViewsFade) {
+    StaticObjectManager::LoadBattleField(1, GameType::TargetPractice, true);
+    ASSERT_TRUE(StepUntilLoaded());
+    Shoot* shoot = StaticObjectManager::shootScene().Get()->GetComponent<Shoot>();
+    ArmController* arm = shoot->mTranShooter.Get()->GetComponent<Shooter>()->armCtrl.Get();
+    ASSERT_NE(arm, nullptr);
+    // The arm's run clip (the sample rig has no arm animation).
+    auto* run = arm->GetGameObject()->AddComponent<km::ClipPlayer>();
+    run->AddClip(km::AnimationClip::FromJsonText(R"({"length": 1, "wrapMode": "Loop"})", "Run"));
+    arm->_anim = run->GetHandleAs<km::ClipPlayer>();
+    km::GameObject* viewObj = km::GameObject::Create("PracticeView");
+    auto* view = viewObj->AddComponent<PracticeShootView>();
+    km::GameObject* end = km::GameObject::Create("RoomEnd");
+    const glm::vec3 from = shoot->GetTransform().GetPosition();
+    end->GetTransform().SetPosition(from + glm::vec3(0, 0, 15));
+    shoot->aniSpeed = 1.5f;
+
+    for (bool withView : {false, true}) {
+        SCOPED_TRACE(withView ? "with a practice view" : "without");
+        shoot->praView = withView ? view->GetHandleAs<PracticeShootView>() : km::Handle<PracticeShootView>();
+        shoot->GetTransform().SetPosition(from);
+        int called = 0;
+        shoot->WalkToTheEndOfRoom(&end->GetTransform(), 5.0f, [&] { ++called; });
+        EXPECT_TRUE(shoot->cameraAni.Get()->IsPlaying(Shoot::kCameraShakeClip));
+        EXPECT_TRUE(run->IsPlaying("Run"));
+        EXPECT_EQ(run->GetState("Run")->Speed(), 1.5f) << "at aniSpeed";
+        Step(119);
+        EXPECT_FALSE(km::Tweens::IsTweening(viewObj)) << "no fade before 2 s";
+        Step(2);
+        EXPECT_EQ(km::Tweens::IsTweening(viewObj), withView) << "the fade runs from 2 s";
+        Step(58);
+        EXPECT_EQ(called, 0);
+        Step(3);
+        EXPECT_NEAR(glm::distance(shoot->GetTransform().GetPosition(), end->GetTransform().GetPosition()),
+                    0.0f, 1e-3f);
+        EXPECT_EQ(called, withView ? 1 : 0) << "after the 1 s fade, and only through the view";
+        Step(60);
+        EXPECT_EQ(called, withView ? 1 : 0);
+
+        shoot->OnMoveOver();
+        EXPECT_FALSE(shoot->cameraAni.Get()->IsPlaying(Shoot::kCameraShakeClip));
+        EXPECT_FALSE(run->IsPlaying("Run"));
+        EXPECT_EQ(shoot->mTranShooter.Get()->GetTransform().GetLocalPosition(), glm::vec3(0.0f));
+    }
+    shoot->WalkToTheEndOfRoom(&end->GetTransform(), 0.0f, [] {});
+    EXPECT_EQ(CountLog("Shoot.WalkToTheEndOfRoom: the speed must be above 0", km::LogLevel::Error), 1);
 }
 
 TEST_F(ShootRootTest, ThePlayerIsShownAndHiddenWithWhatIsHeld) {

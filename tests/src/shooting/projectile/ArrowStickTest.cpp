@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/ClipPlayer.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/Projector.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Layers.h"
 #include "shooting/projectile/ArrowDecals.h"
@@ -16,6 +21,7 @@
 #include "src/shooting/ShootingFixture.h"
 #include "targets/behaviours/ExplodingFruit.h"
 #include "targets/behaviours/TargetExplodEffect.h"
+#include "ui/ShadowProjector.h"
 
 namespace shootingtest {
 namespace {
@@ -43,6 +49,15 @@ protected:
         root->SetActive(true);
         a->ChangeChildLayer("Arrow");
         return a;
+    }
+    // A shadow projector at (2, 0, 38) that the arrow names.
+    km::GameObject* Shadow(ArrowObject* a) {
+        km::GameObject* obj = km::GameObject::Create("Shadow");
+        obj->GetTransform().SetPosition({2, 0, 38});
+        obj->AddComponent<km::Projector>();
+        auto* shadow = obj->AddComponent<ShadowProjector>();
+        a->shadowTarget = shadow->GetHandleAs<ShadowProjector>();
+        return obj;
     }
     // A record whose last hit is on `t`'s collider.
     ShootData HitOn(TargetObject* t, WeaponType weapon = WeaponType::Riflt) {
@@ -84,18 +99,20 @@ TEST_F(ArrowStickTest, ATargetTakesTheArrowUnderTheHitColliderElseItsRootElseIts
     }
 }
 
-TEST_F(ArrowStickTest, AStuckArrowIsHiddenOrMarkedByItsTarget) {
+TEST_F(ArrowStickTest, AStuckArrowIsHiddenOrMarkedByItsTargetAndCarriesItsShadow) {
     struct Case {
         const char* name;
         bool character;
         int life;
         bool shown;
         bool marks;
+        WeaponType weapon = WeaponType::Riflt;
     };
     const Case cases[] = {
         {"a plain target", false, 1, true, true},
         {"a living character target", true, 1, false, false},
         {"a dead character target", true, 0, true, false},
+        {"a machine gun's arrow", false, 1, true, false, WeaponType::Machinegun},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,9 +121,13 @@ TEST_F(ArrowStickTest, AStuckArrowIsHiddenOrMarkedByItsTarget) {
             t->aniPlayer = t->m_objShape->AddComponent<TargetExplodEffect>()->GetHandleAs<AnimationPlayer>();
         t->Life(c.life);
         ArrowObject* a = Arrow();
+        km::GameObject* shadow = Shadow(a);
         a->final_to = t;
-        a->PlayHitAnimation(HitOn(t));
+        a->PlayHitAnimation(HitOn(t, c.weapon));
         EXPECT_EQ(a->GetTransform().GetParent(), &t->m_objShape->GetTransform());
+        EXPECT_EQ(shadow->GetTransform().GetParent(), &a->GetTransform());
+        EXPECT_EQ(shadow->GetTransform().GetPosition(), glm::vec3(2, 0, 38)) << "world pose kept";
+        if (c.weapon == WeaponType::Machinegun) continue;
         EXPECT_EQ(a->GetGameObject()->IsActiveSelf(), c.shown);
         EXPECT_EQ(a->decalEffect->IsActiveSelf(), c.marks);
         EXPECT_EQ(a->arrowDecals->GetGameObject()->IsActiveSelf(), c.marks);
@@ -117,8 +138,29 @@ TEST_F(ArrowStickTest, AStuckArrowIsHiddenOrMarkedByItsTarget) {
     // Without a final target nothing happens.
     TargetObject* t = Target(Box("T", {0, 1.5f, 40}, {1, 1, 0.2f}), TargetAttribs::ExistByRound);
     ArrowObject* a = Arrow();
+    km::GameObject* shadow = Shadow(a);
     a->PlayHitAnimation(HitOn(t));
     EXPECT_EQ(a->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(shadow->GetTransform().GetParent(), nullptr);
+}
+
+TEST_F(ArrowStickTest, AnArrowTemplateNamesItsShadowWhichFindsItsProjector) {
+    auto tmpl =
+        km::Template::FromJson(nlohmann::json::parse(R"({"type": "template", "root": {"name": "Bolt",
+        "components": [{"type": "ArrowObject", "fields": {"shadowTarget": {"ref": "Model/Shadow"}}}],
+        "children": [{"name": "Model", "children": [{"name": "Shadow", "components": [
+          {"type": "Projector", "fields": {"orthographic": true}}, {"type": "ShadowProjector"}]}]}]}})"),
+                               "Bolt", "Bolt.json", [](std::string_view) -> km::AssetRef { return nullptr; });
+    ASSERT_TRUE(tmpl);
+    km::GameObject* bolt = km::Instantiate(*tmpl);
+    ASSERT_TRUE(bolt);
+    Frames(1);
+    km::GameObject* shadowObj = bolt->GetTransform().Find("Model/Shadow")->GetGameObject();
+    ShadowProjector* shadow = bolt->GetComponent<ArrowObject>()->shadowTarget.Get();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetGameObject(), shadowObj);
+    EXPECT_EQ(shadow->_projector.Get(), shadowObj->GetComponent<km::Projector>());
+    EXPECT_EQ(CountLog(""), 0);
 }
 
 TEST_F(ArrowStickTest, ASparkBlinksEveryTenthOfASecondForOnePointThreeSeconds) {

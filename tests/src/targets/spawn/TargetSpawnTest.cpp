@@ -6,11 +6,15 @@
 #include <glm/glm.hpp>
 
 #include "data/player/Player.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Collider.h"
+#include "engine/res/AnimAssets.h"
+#include "engine/res/Resources.h"
 #include "services/ads/ContrastTest.h"
 #include "src/targets/SpawnFixture.h"
+#include "targets/behaviours/TargetExplodEffect.h"
 #include "targets/spawn/TargetResource.h"
 
 namespace targettest {
@@ -70,6 +74,92 @@ TEST_F(SpawnFromRowTest, ANameWithoutTemplateLogsItsPathAndSpawnsNothing) {
     ClearLog();
     EXPECT_EQ(Spawn(RowOf(9002, "Woman_Warrior#W#2")), nullptr);
     EXPECT_EQ(CountLog("GameMate", km::LogLevel::Error), 1);
+}
+
+TEST_F(SpawnFromRowTest, AFigureTakesItsOverrideControllerAndMovingClipsSwitchItsReactionsOff) {
+    // A figure whose animator sits on its body, and a fruit that also has an animator.
+    const auto withBehaviour = [](const std::string& name, const std::string& behaviour) {
+        return R"({"type": "template", "root": {"name": ")" + name + R"(",
+            "components": [{"type": ")" +
+               behaviour + R"("},
+              {"type": "TargetData", "fields": {"shape": {"aniPlayer": {"ref": "", "component": ")" +
+               behaviour + R"("}}}}],
+            "children": [{"name": "body", "components": [{"type": "Animator"}]}]}})";
+    };
+    Write("Prefabs/Targets/walker", withBehaviour("walker", "TargetExplodEffect"));
+    Write("Prefabs/Targets/fruit", withBehaviour("fruit", "ExplodingFruit"));
+    Write("Animators/FigureBase", R"({"type": "controller", "states": [
+        {"name": "baseAction", "clip": "Idle", "loop": true}, {"name": "missAction", "clip": "Miss"}]})");
+    Write("Animators/Plain", R"({"type": "controller", "states": [{"name": "baseAction", "clip": "Idle"}]})");
+    const auto overrideOf = [](const std::string& overrides) {
+        return R"({"type": "override", "controller": "FigureBase", "overrides": {)" + overrides + "}}";
+    };
+    Write("Animators/Strolling", overrideOf(R"("Idle": "Prefabs/AnimationClips/Walk")"));
+    Write("Animators/Lifting", overrideOf(R"("Miss": "Prefabs/AnimationClips/Forklift")"));
+    Write("Animators/Hauling", overrideOf(R"("Idle": "Prefabs/AnimationClips/Carry",
+                                              "Miss": "Prefabs/AnimationClips/Forklift")"));
+    Write("Animators/Cheering", overrideOf(R"("Miss": "Prefabs/AnimationClips/Clap")"));
+    for (const char* clip : {"Walk", "Forklift", "Carry", "Clap"})
+        Write(std::string("Prefabs/AnimationClips/") + clip, R"({"type": "clip", "length": 1})");
+    km::Resources::SetRoot(root_);
+    auto& mate = Tables().GameMate.emplace_back();
+    mate.ID = corvane::Player::instance().CurMateSelect();
+    mate.resourceName = "walker";
+    Publish();
+    ClearLog();
+
+    struct Case {
+        bool mates;
+        const char* name;
+        const char* set;  // the override given, null for none
+        ObstacleAnimType type;
+        bool canMerge;
+        bool forkTruck;
+    };
+    const Case cases[] = {
+        {false, "walker#Strolling#2", "Strolling", ObstacleAnimType::PingPong, false, false},
+        {false, "walker#Lifting#1", "Lifting", ObstacleAnimType::Loop, false, true},
+        // The scan stops at the first moving clip.
+        {false, "walker#Hauling#1", "Hauling", ObstacleAnimType::Loop, false, false},
+        {false, "walker#Cheering#x", "Cheering", ObstacleAnimType::Once, true, false},
+        {true, "Woman_Warrior#Strolling#2", "Strolling", ObstacleAnimType::PingPong, false, false},
+        // No override, a controller that is no override, a missing one: nothing given.
+        {false, "walker#none#2", nullptr, ObstacleAnimType::Once, true, false},
+        {false, "walker#Plain#2", nullptr, ObstacleAnimType::Once, true, false},
+        {false, "walker#Missing#2", nullptr, ObstacleAnimType::Once, true, false},
+        {false, "walker", nullptr, ObstacleAnimType::Once, true, false},
+    };
+    int id = 9001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContrastTest::SetMetas(c.mates ? std::vector<int>{ContrastTest::ADD_GAMEMATE} : std::vector<int>{});
+        TargetObject* t = Spawn(RowOf(id++, c.name));
+        ASSERT_NE(t, nullptr);
+        auto* figure = t->m_objShape.Get()->GetComponent<TargetExplodEffect>();
+        ASSERT_NE(figure, nullptr);
+        auto* animator = Child(t->m_objShape.Get(), "body")->GetComponent<km::Animator>();
+        if (c.set) {
+            const auto set =
+                km::Resources::Load<km::OverrideControllerAsset>(std::string("Animators/") + c.set);
+            ASSERT_TRUE(set);
+            EXPECT_EQ(figure->overrideControl, set->Override());
+            EXPECT_EQ(animator->GetOverrideController(), set->Override());
+            EXPECT_EQ(figure->GetAnimator(), animator);
+        } else {
+            EXPECT_EQ(figure->overrideControl, nullptr);
+            EXPECT_EQ(animator->GetOverrideController(), nullptr);
+        }
+        EXPECT_EQ(figure->animType, c.type);
+        EXPECT_EQ(figure->canMergeAnim, c.canMerge);
+        EXPECT_EQ(figure->IsForkTruck, c.forkTruck);
+    }
+    // Another behaviour gets no animation set.
+    ContrastTest::SetMetas({});
+    TargetObject* fruit = Spawn(RowOf(id++, "fruit#Strolling#2"));
+    ASSERT_NE(fruit, nullptr);
+    EXPECT_EQ(Child(fruit->m_objShape.Get(), "body")->GetComponent<km::Animator>()->GetOverrideController(),
+              nullptr);
+    EXPECT_EQ(CountLog("", km::LogLevel::Error), 0);
 }
 
 TEST_F(SpawnFromRowTest, PositionNeedsThreeEntriesAndItsDepthFollowsTheFieldOfView) {

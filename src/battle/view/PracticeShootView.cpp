@@ -1,0 +1,16 @@
+#include "battle/view/PracticeShootView.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/tween/Tweens.h"
+
+void PracticeShootView::TransitionFx(bool isBlack, std::function<void()> doJob) {
+    if (!isBlack) {
+        if (doJob) doJob();
+        return;
+    }
+    km::Tweens::DelayedCall(GetGameObject(), kBlackFadeSeconds, [doJob = std::move(doJob)] {
+        if (doJob) doJob();
+    });
+}
+
+KM_COMPONENT(PracticeShootView, "PracticeShootView");
