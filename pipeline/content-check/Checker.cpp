@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -340,6 +341,84 @@ struct Checker {
         }
     }
 
+    // "a:b[:c]" of `parts` whole numbers.
+    static bool WholeNumbers(const std::string& text, size_t parts) {
+        size_t count = 0, start = 0;
+        for (;;) {
+            const size_t end = std::min(text.find(':', start), text.size());
+            int32_t value = 0;
+            const char* first = text.data() + start;
+            const char* last = text.data() + end;
+            auto [p, ec] = std::from_chars(first, last, value);
+            if (first == last || ec != std::errc() || p != last) return false;
+            ++count;
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+        return count == parts;
+    }
+
+    // The dungeon tables, when DungonMap is there: every non-empty slot has its kinds and info
+    // rows, the info rows' lists name info rows, every dungeon level has its ChallengeData, Level
+    // and FieldData rows, kinds are 1 to 7, and the award and reward texts parse.
+    void CheckDungeonTables(const fs::path& dir) {
+        if (!fs::is_regular_file(dir / "tables" / "DungonMap.csv")) return;
+        const char* names[] = {"DungonMap", "DungonInfo",    "DungonKinds",
+                               "Level",     "ChallengeData", "FieldData"};
+        const corvane::TableData* data = nullptr;
+        for (const char* name : names) {
+            data = TableRows(dir, name, fmt::format("tables/{}.csv", name), "");
+            if (!data) return;
+        }
+        for (const corvane::DungonMapDefine& row : data->DungonMap)
+            for (size_t i = 0; i < row.mapContent.size(); ++i) {
+                const int32_t kind = row.mapContent[i];
+                if (kind <= 0) continue;
+                const std::string where = fmt::format("/ID {}/mapContent", row.ID);
+                if (!RowById(data->DungonKinds, kind))
+                    Add("tables/DungonMap.csv", where,
+                        fmt::format("slot {} names kind {}, which has no DungonKinds row", i + 1, kind));
+                if (!RowById(data->DungonInfo, static_cast<int32_t>(i + 1)))
+                    Add("tables/DungonMap.csv", where, fmt::format("slot {} has no DungonInfo row", i + 1));
+            }
+        for (const corvane::DungonInfoDefine& row : data->DungonInfo) {
+            const std::pair<const char*, const std::vector<int32_t>*> lists[] = {
+                {"openNumber", &row.openNumber},
+                {"brokenNumber", &row.brokenNumber},
+                {"seeNumber", &row.seeNumber}};
+            for (const auto& [name, ids] : lists)
+                for (int32_t id : *ids)
+                    if (!RowById(data->DungonInfo, id))
+                        Add("tables/DungonInfo.csv", fmt::format("/ID {}/{}", row.ID, name),
+                            fmt::format("cell {} has no DungonInfo row", id));
+        }
+        for (const corvane::DungonKindsDefine& row : data->DungonKinds) {
+            const std::string where = fmt::format("/ID {}", row.ID);
+            const char* file = "tables/DungonKinds.csv";
+            if (row.dungonType < 1 || row.dungonType > 7)
+                Add(file, where + "/dungonType", fmt::format("kind {} is none of 1 to 7", row.dungonType));
+            for (int32_t level : row.dungonLevels) {
+                const char* missing = !RowById(data->ChallengeData, level) ? "ChallengeData"
+                                      : !RowById(data->Level, level)       ? "Level"
+                                      : !RowById(data->FieldData, level)   ? "FieldData"
+                                                                           : nullptr;
+                if (missing)
+                    Add(file, where + "/dungonLevels", fmt::format("level {} has no {} row", level, missing));
+            }
+            for (const auto& [name, texts] :
+                 {std::pair{"gunAwards", &row.gunAwards}, {"equipAwards", &row.equipAwards}})
+                for (const std::string& text : *texts)
+                    if (!WholeNumbers(text, 2))
+                        Add(file, fmt::format("{}/{}", where, name),
+                            fmt::format("\"{}\" is not id:count", text));
+        }
+        for (const corvane::LevelDefine& row : data->Level)
+            for (const std::string& text : row.dungonBattleRewards)
+                if (!WholeNumbers(text, 3))
+                    Add("tables/Level.csv", fmt::format("/ID {}/dungonBattleRewards", row.ID),
+                        fmt::format("\"{}\" is not id:type:count", text));
+    }
+
     // A field's distance marks: every piece before the first "@" is an integer, and the rows of
     // both signs of every distance 30, 50, ... up to the largest piece exist.
     void CheckMarks(const corvane::FieldDataDefine& row,
@@ -389,6 +468,7 @@ struct Checker {
         CheckPathList(dir);
         CheckLevelGameTypes(dir);
         CheckLevelTables(dir);
+        CheckDungeonTables(dir);
         ContentIssues::SetCollector(nullptr);
         for (const ContentIssue& i : issues)
             std::printf("%s: %s: %s\n", i.file.c_str(), i.jsonPath.empty() ? "/" : i.jsonPath.c_str(),

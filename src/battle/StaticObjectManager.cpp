@@ -10,7 +10,7 @@
 #include "engine/core/Trace.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/util/OrvexUtils.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "services/AdWeaponInfo.h"
 #include "services/bridge/GMSExt.h"
 #include "shooting/projectile/ArrowManager.h"

@@ -17,7 +17,7 @@
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"
 #include "modes/CollectFruit.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "modes/rooms/BattleRoomManager.h"
 #include "services/AdWeaponInfo.h"
 #include "services/ads/AdArrow.h"

@@ -7,7 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
 #include "frame/startup/Global.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 
 namespace {
 

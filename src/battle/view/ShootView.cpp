@@ -32,7 +32,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/util/OrvexUtils.h"
 #include "modes/CountDownGameManager.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "rewards/RewardInfoContrl.h"
 #include "rewards/RewardRandomInfo.h"
 #include "shooting/arm/ArmController.h"

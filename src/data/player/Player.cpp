@@ -164,7 +164,21 @@ void Player::ClearInfo() {
     Write();
 }
 
+Player::WriteScope::WriteScope(Player& player) : player_(player) {
+    ++player_.scopeDepth_;
+}
+
+Player::WriteScope::~WriteScope() {
+    if (--player_.scopeDepth_ > 0 || !player_.writeHeld_) return;
+    player_.writeHeld_ = false;
+    player_.Write();
+}
+
 bool Player::Write() {
+    if (scopeDepth_ > 0) {
+        writeHeld_ = true;
+        return true;
+    }
     ++writeCount_;
     std::string error;
     if (!file_.Write(PlayerInfoExtension::Encode(_info), error)) {

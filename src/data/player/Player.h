@@ -62,6 +62,22 @@ public:
     void ClearInfo();
     // Writes the record when a previous write failed (pause and quit call this).
     bool FlushIfDirty();
+
+    // Holds back the writes of the setters while it lives, so that an operation made of several
+    // changes reaches the file whole or not at all: the end of the outermost scope writes the
+    // record once when a setter asked for a write. Scopes nest; main thread only.
+    //
+    //   { Player::WriteScope batch(player); player.SetDungonRound(2); player.SetDungonMapID(2); }
+    class WriteScope {
+    public:
+        explicit WriteScope(Player& player);
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+        ~WriteScope();
+
+    private:
+        Player& player_;
+    };
     bool IsDirty() const { return dirty_; }
 
     const std::filesystem::path& PersistFile() const { return file_.Path(); }
@@ -256,6 +272,8 @@ private:
     std::array<data::PropertyOrder, 4> list_;
     bool dirty_ = false;
     int64_t writeCount_ = 0;
+    int scopeDepth_ = 0;      // open WriteScopes
+    bool writeHeld_ = false;  // a setter asked for a write inside a scope
 };
 
 }  // namespace corvane

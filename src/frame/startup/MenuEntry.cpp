@@ -7,7 +7,7 @@
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 
 namespace {
 void OpenMenuRoot() {

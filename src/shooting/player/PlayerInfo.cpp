@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "shooting/record/EnvMaterials.h"
 #include "ui/UIManager.h"
 

@@ -22,7 +22,7 @@
 #include "frame/input/DragProcessor.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/util/OrvexUtils.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "rewards/RewardRandomInfo.h"
 #include "services/ads/ContrastTest.h"
 #include "shooting/aim/AimController.h"

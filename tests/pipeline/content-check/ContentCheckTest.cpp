@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/EngineTest.h"
 
@@ -176,6 +178,8 @@ protected:
         };
         for (const auto& [name, text] : files)
             std::ofstream(dir / "tables" / (std::string(name) + ".csv")) << *text;
+        for (const auto& [name, text] : extra_)
+            std::ofstream(dir / "tables" / (name + ".csv")) << text;
         return RunTool(KM_CONTENT_CHECK_EXE, "--quiet \"" + dir.string() + "\"", TempDir() / "out.txt");
     }
     static void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -183,6 +187,8 @@ protected:
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     }
+    // More tables written beside those above: (name, text).
+    std::vector<std::pair<std::string, std::string>> extra_;
 };
 
 TEST_F(LevelTablesTest, SoundLevelTablesPass) {
@@ -233,6 +239,72 @@ TEST_F(LevelTablesTest, EachBrokenRowIsReportedWithItsTableAndRow) {
         Tables t;
         Replace(t.*c.table, c.from, c.to);
         RunResult r = Check(t);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
+// The dungeon tables beside the level tables: a sound set passes, and each broken row is named.
+class DungeonTablesTest : public LevelTablesTest {
+protected:
+    struct Dungeon {
+        std::string map = "ID,mapContent,backgroundHeight\nmap,slots,height\n1,7|1|0,1800\n";
+        std::string info =
+            "ID,openNumber,brokenNumber,seeNumber\ncell,links,broken,seen\n1,2,,3\n2,3,,\n3,,,\n";
+        std::string kinds =
+            "ID,dungonType,dungonLevels,gunAwards,equipAwards\nkind,type,levels,guns,equipment\n"
+            "1,1,1|2,82:10,1:5\n7,7,,,\n";
+        std::string rewards =
+            "ID,roundTargetIds,dungonBattleRewards\nlevel,rounds,rewards\n"
+            "1,101&102,0:0:100|82:2:3\n2,201|202,\n";
+    };
+    RunResult Check(const Dungeon& d) {
+        Tables t;
+        t.level = d.rewards;
+        const std::filesystem::path tables = TempDir() / "content" / "tables";
+        const std::pair<const char*, const std::string*> files[] = {
+            {"DungonMap", &d.map}, {"DungonInfo", &d.info}, {"DungonKinds", &d.kinds}};
+        extra_.clear();
+        for (const auto& [name, text] : files)
+            extra_.emplace_back(std::string(name), *text);
+        return LevelTablesTest::Check(t);
+    }
+};
+
+TEST_F(DungeonTablesTest, SoundDungeonTablesPass) {
+    RunResult r = Check(Dungeon{});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(DungeonTablesTest, EachBrokenRowIsReportedWithItsTableAndRow) {
+    struct Case {
+        const char* name;
+        std::string Dungeon::*table;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a slot naming a missing kind", &Dungeon::map, "7|1|0", "7|4|0",
+         "tables/DungonMap.csv: /ID 1/mapContent: slot 2 names kind 4, which has no DungonKinds row"},
+        {"a slot without its info row", &Dungeon::map, "7|1|0", "7|1|0|1",
+         "tables/DungonMap.csv: /ID 1/mapContent: slot 4 has no DungonInfo row"},
+        {"a link to a missing info row", &Dungeon::info, "1,2,,3", "1,2|9,,3",
+         "tables/DungonInfo.csv: /ID 1/openNumber: cell 9 has no DungonInfo row"},
+        {"a dungeon level without a Level row", &Dungeon::kinds, "1,1,1|2", "1,1,1|5",
+         "tables/DungonKinds.csv: /ID 1/dungonLevels: level 5 has no ChallengeData row"},
+        {"a kind out of range", &Dungeon::kinds, "7,7,", "7,8,",
+         "tables/DungonKinds.csv: /ID 7/dungonType: kind 8 is none of 1 to 7"},
+        {"an award that is not id:count", &Dungeon::kinds, "82:10", "82:ten",
+         "tables/DungonKinds.csv: /ID 1/gunAwards: \"82:ten\" is not id:count"},
+        {"a reward that is not id:type:count", &Dungeon::rewards, "82:2:3", "82:2",
+         "tables/Level.csv: /ID 1/dungonBattleRewards: \"82:2\" is not id:type:count"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dungeon d;
+        Replace(d.*c.table, c.from, c.to);
+        RunResult r = Check(d);
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
     }

@@ -41,7 +41,38 @@ RunResult RunSavetool(const std::string& args) {
 class Savetool : public km::test::EngineTest {
 protected:
     std::string Dir() const { return "'" + TempDir().string() + "'"; }
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
 };
+
+TEST_F(Savetool, PlayerSetWritesDungeonFieldsAsTheGameDoes) {
+    corvane::data::PlayerInfo info;
+    info.set_hp(5);
+    info.add_dungonpassedcells(9);
+    auto* gun = info.add_dungonbullets();
+    gun->set_key(61);
+    gun->set_value(3);
+    std::string error;
+    ASSERT_TRUE(corvane::SaveFile(TempDir() / "player.bin").Write(info.SerializeAsString(), error)) << error;
+
+    RunResult set = RunSavetool(
+        "player " + Dir() +
+        " --set dungeon.stand=4 dungeon.bullet.81=10 dungeon.bullet.61=0 dungeon.passed=1,2 "
+        "dungeon.broken= dungeon.refresh=1800000000 dungeon.round=3 dungeon.map=3 dungeon.last=6");
+    ASSERT_EQ(set.code, 0) << set.out;
+    EXPECT_TRUE(fs::exists(TempDir() / "player.bin.bak")) << "written through the save file";
+
+    RunResult print = RunSavetool("player " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    for (const char* line :
+         {"DungonStandInfoID: 4", "DungonRefreshTime: 1800000000", "DungonRound: 3", "DungonMapID: 3",
+          "LastDungonLevelCellInfoID: 6", "DungonPassedCells: 1", "DungonPassedCells: 2",
+          "key: 81\n  value: 10", "key: 61\n}", "hp: 5", "player.bin passes its check"})
+        EXPECT_NE(print.out.find(line), std::string::npos) << line << "\n" << print.out;
+    EXPECT_EQ(print.out.find("DungonPassedCells: 9"), std::string::npos) << "the list is replaced";
+}
 
 TEST_F(Savetool, UsrSetThenPrintRoundTrips) {
     RunResult set = RunSavetool("usr " + Dir() + " --set level=12");
@@ -77,6 +108,11 @@ TEST_F(Savetool, BadFilesAndArgumentsGiveOneLineAndTheirCode) {
         {"prefs " + Dir() + " --set-text =x", 2},
         {"prefs " + Dir() + " --delete", 2},
         {"prefs " + Dir() + " --bogus", 2},
+        {"player " + Dir() + " --set dungeon.stand=x", 2},
+        {"player " + Dir() + " --set dungeon.bullet.81=11", 2},
+        {"player " + Dir() + " --set dungeon.passed=1,,2", 2},
+        {"player " + Dir() + " --set nosuch=1", 2},
+        {"player " + Dir() + " --set", 2},
     };
     for (const Case& c : cases) {
         RunResult r = RunSavetool(c.args);
@@ -124,8 +160,11 @@ TEST_F(Savetool, SaysWhetherEachRecordPassesItsCheckAndEditsOnlyOneThatDoes) {
 
     damage("player.bin");
     const std::string usr = damage("usr.bin");
+    const std::string player = ReadAll(TempDir() / "player.bin");
     check({{"player " + Dir(), 1, "player.bin fails its check"},
+           {"player " + Dir() + " --set dungeon.stand=2", 1, "not changed"},
            {"usr " + Dir() + " --set level=4", 1, "usr.bin fails its check"}});
+    EXPECT_EQ(ReadAll(TempDir() / "player.bin"), player);
     std::ifstream in(TempDir() / "usr.bin", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), usr);  // not edited
 

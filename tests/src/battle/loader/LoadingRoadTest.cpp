@@ -16,7 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "menu/LevelSelecter.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "services/AdWeaponInfo.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"

@@ -14,7 +14,7 @@
 #include "frame/mvc/OrvexFacade.h"
 #include "menu/GameBGView.h"
 #include "menu/rating/ToEvaluate.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "rewards/OpenGoldBoxCtrl.h"
 #include "src/battle/settle/SettleFixture.h"
 #include "weapons/GivingWeaponsPanel.h"

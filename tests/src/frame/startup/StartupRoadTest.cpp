@@ -35,7 +35,7 @@
 #include "frame/startup/LoadingView.h"
 #include "frame/startup/MenuEntry.h"
 #include "frame/startup/SplashView.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "services/ads/ContrastTest.h"
 #include "src/frame/FrameFixture.h"
 #include "support/EngineTest.h"

@@ -21,8 +21,9 @@ protected:
     }
 };
 
-// Every sample level is ordinary; a later call starts again from the tables as they are then, so
-// a level whose game type changed moves across and none is kept twice.
+// Levels 1 to 20 are ordinary and the dungeon's 2001 to 2008 are not; a later call starts again
+// from the tables as they are then, so a level whose game type changed moves across and none is
+// kept twice.
 TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     ChallengeManager& cm = ChallengeManager::instance();
     cm.InitChallengeData();
@@ -30,7 +31,10 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     for (int i = 1; i <= 20; ++i)
         all.push_back(i);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    EXPECT_TRUE(cm.practiceChallengeData.empty());
+    std::vector<int> dungeon;
+    for (int i = 2001; i <= 2008; ++i)
+        dungeon.push_back(i);
+    EXPECT_EQ(Ids(cm.practiceChallengeData), dungeon);
 
     Tables().GetLevelByID(7)->gameType = 1;
     Tables().GetLevelByID(3)->gameType = 2;
@@ -38,7 +42,8 @@ TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     all.erase(all.begin() + 6);
     all.erase(all.begin() + 2);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
-    EXPECT_EQ(Ids(cm.practiceChallengeData), (std::vector<int>{3, 7}));
+    dungeon.insert(dungeon.begin(), {3, 7});
+    EXPECT_EQ(Ids(cm.practiceChallengeData), dungeon);
     EXPECT_EQ(cm.GetGameType(7), 1);
 }
 

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
@@ -18,6 +15,7 @@
 #include "services/ads/ContrastTest.h"
 #include "services/bridge/GMSExt.h"
 #include "services/bridge/RaveltProxy.h"
+#include "src/services/bridge/SdkJournal.h"
 #include "support/EngineTest.h"
 
 namespace km::test {
@@ -31,37 +29,9 @@ protected:
         localsdk::LocalSdk::Install({});
         RaveltProxy::Init();
         Preferences::Instance().SetInt(ContrastTest::CONTRAST_TEST_KEY(), 8);
-        read_ = 0;
     }
-    // The journal lines written since the last call: "method args" or "name k=v ..." (keys sorted,
-    // the SDK's map being unordered).
-    std::vector<std::string> Take() {
-        std::vector<std::string> out;
-        std::ifstream in(localsdk::LocalSdk::JournalFile());
-        std::string line;
-        for (size_t n = 0; std::getline(in, line); ++n) {
-            if (n < read_) continue;
-            const auto j = nlohmann::json::parse(line);
-            std::string text;
-            if (j.contains("name")) {
-                text = j["name"].get<std::string>();
-                std::vector<std::string> params;
-                for (const auto& [k, v] : j["params"].items())
-                    params.push_back(k + "=" + v.get<std::string>());
-                std::sort(params.begin(), params.end());
-                for (const std::string& p : params)
-                    text += " " + p;
-            } else {
-                text = j["method"].get<std::string>();
-                for (const auto& a : j["args"])
-                    text += " " + (a.is_string() ? a.get<std::string>() : a.dump());
-            }
-            out.push_back(text);
-        }
-        read_ += out.size();
-        return out;
-    }
-    size_t read_ = 0;
+    std::vector<std::string> Take() { return journal_.Take(); }
+    sdktest::SdkJournal journal_;
 };
 
 using Lines = std::vector<std::string>;

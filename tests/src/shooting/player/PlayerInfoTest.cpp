@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/player/Player.h"
-#include "modes/DungonManager.h"
+#include "modes/dungeon/DungonManager.h"
 #include "services/ads/ContrastTest.h"
 #include "shooting/player/PlayerInfo.h"
 #include "src/shooting/ShootingFixture.h"
