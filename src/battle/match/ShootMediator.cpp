@@ -381,6 +381,8 @@ void ShootMediator::OnTargetAutoDestory() {
         km::Log::Errorf("OnTargetAutoDestory: shoot has completed.");
         return;
     }
+    // After the match has ended (or its end is scheduled) the round decision must not run again.
+    if (isMatchEnd || HasPendingEnd()) return;
     Shooter* s = ViewShooter();
     if (!s || s->bulletFlying || !CurPlayer) return;
     TargetManager* mgr = Targets();

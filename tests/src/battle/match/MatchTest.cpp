@@ -11,6 +11,7 @@
 #include "battle/view/ShootView.h"
 #include "data/progress/PlayerProxy.h"
 #include "engine/events/Messenger.h"
+#include "engine/physics/Colliders.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "services/ads/AdArrow.h"
@@ -18,6 +19,8 @@
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
 #include "src/battle/BattleFixture.h"
+#include "targets/behaviours/ExplodingKeyPig.h"
+#include "targets/behaviours/TimeBombTarget.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"
 #include "targets/model/TargetController.h"
@@ -399,6 +402,58 @@ TEST_F(MatchTest, NoPlayerNoMatch) {
     EXPECT_EQ(CountLog("no match starts"), 1);
     m.HandleNotification(km::Notification("sready"));
     EXPECT_EQ(m.challenge, nullptr);
+}
+
+// A time bomb's removal destroys its target and advances a cleared round, but never runs the round
+// decision again once the match's end is under way.
+TEST_F(MatchTest, ABombsRemovalAdvancesOnlyAClearedRoundOfARunningMatch) {
+    struct Case {
+        const char* name;
+        bool cleared, ended;
+        int roundAfter;
+    };
+    for (const Case c : {Case{"uncleared", false, false, 0}, Case{"cleared", true, false, 1},
+                         Case{"after the end", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Tables().GetChallengeDataByID(3)->ConstraintType = static_cast<int>(Rule::Count);
+        ShootMediator* m = Load(3);
+        ASSERT_NE(m, nullptr);
+        TargetObject* t = Targets().GetRoundTargets(0).at(0);
+        km::GameObject* go = km::GameObject::Create("Bomb");
+        auto* bomb = go->AddComponent<TimeBombTarget>();
+        bomb->targetObj = t;
+        if (c.cleared) ClearRound(0);
+        if (c.ended) m->MatchEnd();
+        bomb->Destroy();
+        EXPECT_TRUE(t->IsDead);
+        EXPECT_FALSE(go->IsActiveSelf());
+        EXPECT_EQ(m->CurPlayer->curRound, c.roundAfter);
+        EXPECT_FALSE(OfferOpen());
+        m->OnTargetAutoDestory();
+        EXPECT_EQ(m->CurPlayer->curRound, c.roundAfter) << "the auto-destroy step keeps the same guard";
+        bomb->targetObj = nullptr;
+        km::GameObject::Destroy(go);
+        Step();
+    }
+}
+
+// The key pig's death in the level view drops the key with its row id at the hit collider.
+TEST_F(MatchTest, AKeyPigsDeathDropsTheKeyAtTheHitCollider) {
+    ShootMediator* m = Load(3);
+    ASSERT_NE(m, nullptr);
+    TargetObject* t = Targets().GetRoundTargets(0).at(0);
+    km::GameObject* go = km::GameObject::Create("Pig");
+    auto* pig = go->AddComponent<ExplodingKeyPig>();
+    pig->targetObj = t;
+    km::GameObject* hitObj = km::GameObject::Create("Hit");
+    hitObj->GetTransform().SetPosition({1, 2, 3});
+    auto* col = hitObj->AddComponent<km::BoxCollider>();
+    ShootResult sr;
+    sr.hitCollider = col->GetHandleAs<km::Collider>();
+    EXPECT_EQ(pig->death(&sr, nullptr), 10.0f);
+    EXPECT_TRUE(m->CurPlayer->dropKey);
+    EXPECT_EQ(m->CurPlayer->keyTargetId, t->m_targetData.ID);
+    pig->targetObj = nullptr;
 }
 
 }  // namespace
