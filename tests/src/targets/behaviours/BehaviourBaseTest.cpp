@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -88,6 +92,9 @@ constexpr const char* kBehaviours[] = {
     "Zombie",
     "ZombieBeAttackContrl",
 };
+// Behaviours whose hit and death answer their own reaction times (their tests cover them).
+constexpr std::string_view kOwnReactions[] = {"BoomController",  "destruction",        "ExplodingFruit",
+                                              "ExplodingKeyPig", "ExplodSpreadEffect", "TimeBombTarget"};
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
     "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",
@@ -105,11 +112,16 @@ TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
         EXPECT_FALSE(b->StopAnimation()) << name;
         EXPECT_FALSE(b->PauseAnimation()) << name;
         EXPECT_FALSE(b->PauseAnimation(0.0f)) << name;
-        EXPECT_FALSE(b->IsAnimPause()) << name;
+        // The time bomb reports the hold its pause requests set (its own test covers it).
+        if (std::string_view(name) != "TimeBombTarget") {
+            EXPECT_FALSE(b->IsAnimPause()) << name;
+        }
         EXPECT_EQ(b->idle(), 0.0f) << name;
         EXPECT_EQ(b->reaction(), 0.0f) << name;
-        EXPECT_EQ(b->hit(nullptr, nullptr, 0), 0.0f) << name;
-        EXPECT_EQ(b->death(nullptr, nullptr), 0.0f) << name;
+        if (std::find(std::begin(kOwnReactions), std::end(kOwnReactions), name) == std::end(kOwnReactions)) {
+            EXPECT_EQ(b->hit(nullptr, nullptr, 0), 0.0f) << name;
+            EXPECT_EQ(b->death(nullptr, nullptr), 0.0f) << name;
+        }
         EXPECT_EQ(b->MissAction(), 0.0f) << name;
         EXPECT_EQ(b->CongratulateAction(), 0.0f) << name;
         EXPECT_EQ(b->CongratulateHighAction(), 0.0f) << name;
