@@ -93,8 +93,9 @@ constexpr const char* kBehaviours[] = {
     "ZombieBeAttackContrl",
 };
 // Behaviours whose hit and death answer their own reaction times (their tests cover them).
-constexpr std::string_view kOwnReactions[] = {"BoomController",  "destruction",        "ExplodingFruit",
-                                              "ExplodingKeyPig", "ExplodSpreadEffect", "TimeBombTarget"};
+constexpr std::string_view kOwnReactions[] = {"BeAttackController", "BoomController",  "destruction",
+                                              "ExplodingFruit",     "ExplodingKeyPig", "ExplodSpreadEffect",
+                                              "TimeBombTarget"};
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
     "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",

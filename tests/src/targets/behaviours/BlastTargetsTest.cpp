@@ -9,11 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/targets/behaviours/BurstFixture.h"
+#include "targets/behaviours/BeAttackController.h"
 #include "targets/behaviours/BlastingPromptCtrl.h"
 #include "targets/behaviours/BoomController.h"
 #include "targets/behaviours/ClownController.h"
 #include "targets/behaviours/TimeBombTarget.h"
 #include "targets/behaviours/destruction.h"
+#include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 
@@ -31,6 +33,7 @@ protected:
     }
     static km::AudioSource* Sound(km::GameObject* go) {
         auto* s = go->AddComponent<km::AudioSource>();
+        s->SetPlayOnAwake(false);
         s->SetClip(std::make_shared<km::AudioClip>("blast", 5.0f));
         return s;
     }
@@ -252,6 +255,62 @@ TEST_F(BlastTargetsTest, BlastMarkerEntersLateFollowsHalfAboveAndGoesOnExplode) 
     tip->OnExplode();
     km::FrameLoop::Step(1, 1.0 / 50.0);
     EXPECT_EQ(h.Get(), nullptr);
+    t.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, BreakablePartPlaysItsSecondSplashSoundAndShutsDownOnlyAMonster) {
+    for (const int sounds : {1, 2}) {
+        SCOPED_TRACE(sounds);
+        km::GameObject* go = Node("Part");
+        go->SetActive(false);
+        auto* part = go->AddComponent<BeAttackController>();
+        std::vector<km::AudioSource*> sources;
+        for (int i = 0; i < sounds; ++i) {
+            sources.push_back(Sound(Node("S", go)));
+            part->splashSounds.push_back(sources.back()->GetHandleAs<km::AudioSource>());
+        }
+        go->SetActive(true);
+        km::FrameLoop::Step(1, 1.0 / 50.0);
+        EXPECT_FALSE(sources[0]->IsPlaying());
+        if (sounds == 2) {
+            EXPECT_TRUE(sources[1]->IsPlaying());
+        }
+        EXPECT_TRUE(part->useBreakEffect) << "no inner root: no pieces";
+        km::GameObject::Destroy(go);
+    }
+    // Not a monster: nothing happens and the answer is 2.
+    TargetObject t;
+    km::GameObject* go = Node("Part");
+    auto* ctrl = go->AddComponent<corvane::TargetController>();
+    t.targetCtrl = ctrl->GetHandleAs<corvane::TargetController>();
+    auto* part = go->AddComponent<BeAttackController>();
+    part->targetObj = &t;
+    EXPECT_EQ(part->death(nullptr, nullptr), 2.0f);
+    EXPECT_EQ(part->hit(nullptr, nullptr, 0), 0.0f);
+    t.targetCtrl = {};
+}
+
+TEST_F(BlastTargetsTest, BreakablePartsBurstUsesTheModelAndTheInnerRootsUp) {
+    TargetObject t;
+    km::GameObject* model = Model(t, "Model", 60.0f);
+    km::GameObject* go = Node("Part", model);
+    go->SetActive(false);
+    km::GameObject* inner = Node("Parts inner", go);
+    inner->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(1, 0, 0)));
+    km::GameObject* piece = Piece("Piece", inner);
+    auto* part = go->AddComponent<BeAttackController>();
+    part->partsInnerRoot = inner->GetHandle();
+    part->targetObj = &t;
+    go->SetActive(true);
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    ASSERT_EQ(part->pieces.size(), 1u);
+    part->draw = Script({0.5f, -0.3f});
+    part->OtherExplode(100.0f);
+    const Gain g = StepWithControl();
+    const km::Transform& m = model->GetTransform();
+    const glm::vec3 d = m.Forward() + 0.5f * m.Up() - 0.3f * m.Right();
+    ExpectVec(Body(piece)->GetVelocity(), (glm::vec3(0, 0, 100) + d * 100.0f) * g.force, 1e-2f);
+    ExpectVec(Body(piece)->GetAngularVelocity(), glm::cross(inner->GetTransform().Up(), d) * g.torque, 1e-2f);
     t.m_shape = {};
 }
 
