@@ -15,6 +15,8 @@
 #include "targets/behaviours/ClownController.h"
 #include "targets/behaviours/TimeBombTarget.h"
 #include "targets/behaviours/destruction.h"
+#include "targets/effects/GoldExplodController.h"
+#include "targets/effects/WoodBreakEffectController.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
@@ -312,6 +314,40 @@ TEST_F(BlastTargetsTest, BreakablePartsBurstUsesTheModelAndTheInnerRootsUp) {
     ExpectVec(Body(piece)->GetVelocity(), (glm::vec3(0, 0, 100) + d * 100.0f) * g.force, 1e-2f);
     ExpectVec(Body(piece)->GetAngularVelocity(), glm::cross(inner->GetTransform().Up(), d) * g.torque, 1e-2f);
     t.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, GoldPlaneSitsAtHeightZeroAndAMissingWoodEffectBurstsNothing) {
+    km::GameObject* fx = Node("Gold");
+    fx->SetActive(false);
+    km::GameObject* plane = Node("Plane", fx);
+    plane->GetTransform().SetPosition({2, 7, -3});
+    fx->AddComponent<GoldExplodController>()->goldCollison = plane->GetHandle();
+    fx->SetActive(true);
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    ExpectVec(plane->GetTransform().GetPosition(), {2, 0, -3});
+
+    WoodBreakEffectController::WoodBreakEffect(300.0f, {1, 1, 1}, 2.0f);
+    EXPECT_EQ(CountLog("Prefabs/Effect/WoodBreakEffect"), 1);
+    EXPECT_EQ(km::GameObject::Find("WoodBreakEffect(Clone)"), nullptr);
+}
+
+TEST_F(BlastTargetsTest, WoodEffectThrowsItsChildrenAlongItsOwnAxesAndGoesAfterTwoSeconds) {
+    km::GameObject* fx = Node("Wood");
+    fx->SetActive(false);
+    fx->GetTransform().SetRotation(glm::angleAxis(glm::radians(-70.0f), glm::vec3(0, 1, 0)));
+    km::GameObject* piece = Piece("Splinter", fx);
+    auto* wood = fx->AddComponent<WoodBreakEffectController>();
+    fx->SetActive(true);
+    wood->draw = Script({0.7f, 0.9f});
+    wood->Explode(80.0f);
+    const Gain g = StepWithControl();
+    const km::Transform& t = fx->GetTransform();
+    const glm::vec3 d = t.Forward() + 0.7f * t.Up() + 0.9f * t.Right();
+    ExpectVec(Body(piece)->GetVelocity(), (glm::vec3(0, 0, 80) + d * 80.0f) * g.force, 1e-2f);
+    ExpectVec(Body(piece)->GetAngularVelocity(), glm::cross(t.Up(), d) * g.torque, 1e-2f);
+    const km::Handle<km::GameObject> h = fx->GetHandle();
+    km::FrameLoop::Step(105, 1.0 / 50.0);
+    EXPECT_EQ(h.Get(), nullptr);
 }
 
 }  // namespace
