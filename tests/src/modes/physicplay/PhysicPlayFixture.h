@@ -72,6 +72,7 @@ protected:
         if (parts) ctrl->partsModel = parts->GetHandle();
         auto target = std::make_unique<TargetObject>();
         target->m_targetData.ID = row;
+        target->m_targetData.Attrib = 2;  // a hit kills it
         target->m_life = 1;
         target->isRealTarget = true;
         target->m_objShape = root->GetHandle();
