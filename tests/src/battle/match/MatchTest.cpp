@@ -10,6 +10,8 @@
 #include "battle/root/LevelHelper.h"
 #include "battle/view/ShootView.h"
 #include "data/progress/PlayerProxy.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/events/Messenger.h"
 #include "engine/physics/Colliders.h"
 #include "frame/mvc/MediatorPlug.h"
@@ -435,6 +437,27 @@ TEST_F(MatchTest, ABombsRemovalAdvancesOnlyAClearedRoundOfARunningMatch) {
         km::GameObject::Destroy(go);
         Step();
     }
+}
+
+// The bomb's blast sound follows the player's mute setting for sound effects.
+TEST_F(MatchTest, AMutedBombBlowsSilently) {
+    ASSERT_NE(Load(3), nullptr);
+    auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+    for (const int16_t mute : {0, 2, 3, 1}) {
+        SCOPED_TRACE(mute);
+        proxy->MuteType(mute);
+        km::GameObject* go = km::GameObject::Create("Bomb");
+        auto* blast = go->AddComponent<km::AudioSource>();
+        blast->SetPlayOnAwake(false);
+        blast->SetClip(std::make_shared<km::AudioClip>("blast", 5.0f));
+        auto* bomb = go->AddComponent<TimeBombTarget>();
+        bomb->DestroyAftertime = false;
+        Step();
+        bomb->Crushing();
+        EXPECT_EQ(blast->IsPlaying(), (mute & 2) == 0);
+        km::GameObject::Destroy(go);
+    }
+    proxy->MuteType(0);
 }
 
 // The key pig's death in the level view drops the key with its row id at the hit collider.
