@@ -1,5 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ActiveList.h"
 #include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
@@ -50,6 +53,10 @@ void ParticleSystem::PlaySelf() {
     if (!playing_) {
         playing_ = true;
         time_ = 0.0;
+        toEmit_ = 0.0;
+        const double room = std::ceil(static_cast<double>(std::max(emission.rateOverTime, 0.0f)) *
+                                      static_cast<double>(std::max(main.startLifetime, 0.0f)));
+        if (room > 0.0 && room < 1e6) particles_.reserve(static_cast<size_t>(room) + 1);
     }
 }
 
@@ -57,6 +64,8 @@ void ParticleSystem::StopSelf() {
     playing_ = false;
     paused_ = false;
     time_ = 0.0;
+    toEmit_ = 0.0;
+    particles_.clear();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -77,12 +86,33 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForTree(withChildren, [](ParticleSystem& p) { ++p.clears_; });
+    ForTree(withChildren, [](ParticleSystem& p) {
+        ++p.clears_;
+        p.particles_.clear();
+    });
+}
+
+void ParticleSystem::Emit(double dt) {
+    const float lifetime = main.startLifetime;
+    for (Particle& p : particles_) {
+        p.position += p.velocity * static_cast<float>(dt);
+        p.age += static_cast<float>(dt);
+    }
+    std::erase_if(particles_, [lifetime](const Particle& p) { return !(p.age < lifetime); });
+    if (!emission.enabled || !(emission.rateOverTime > 0.0f) || !(lifetime > 0.0f)) return;
+    const double emitting = std::min(dt, time_ - static_cast<double>(main.startDelay));
+    if (emitting <= 0.0) return;
+    toEmit_ += emitting * static_cast<double>(emission.rateOverTime);
+    const glm::vec3 at = GetGameObject() ? GetTransform().GetPosition() : glm::vec3(0.0f);
+    for (; toEmit_ >= 1.0; toEmit_ -= 1.0)
+        particles_.push_back(Particle{at, glm::vec3(0.0f), 0.0f});
 }
 
 void ParticleSystem::Advance(double scaledDt, double realDt) {
     if (!playing_ || paused_) return;
-    time_ += (main.useUnscaledTime ? realDt : scaledDt) * static_cast<double>(main.simulationSpeed);
+    const double dt = (main.useUnscaledTime ? realDt : scaledDt) * static_cast<double>(main.simulationSpeed);
+    time_ += dt;
+    Emit(dt);
     if (!main.loop && Time::Reached(time_, static_cast<double>(main.startDelay) + main.duration)) StopSelf();
 }
 

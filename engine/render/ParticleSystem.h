@@ -1,14 +1,26 @@
 #pragma once
-// ParticleSystem: an effect emitter (headless: playback state, no particles). It advances in the
-// frame's animation phase (ParticleSystems, order kParticlePhaseOrder) by scaled time (real time
-// with main.useUnscaledTime), times main.simulationSpeed. A system that does not loop stops
-// "playing" once its time reaches main.duration (plus main.startDelay); a looping one plays until
-// stopped.
+// ParticleSystem: an effect emitter (headless: playback state and live particles without
+// pictures). It advances in the frame's animation phase (ParticleSystems, order
+// kParticlePhaseOrder) by scaled time (real time with main.useUnscaledTime), times
+// main.simulationSpeed. A system that does not loop stops "playing" once its time reaches
+// main.duration (plus main.startDelay); a looping one plays until stopped.
+//
+// Live particles: while playing, past main.startDelay and with emission enabled, the system emits
+// emission.rateOverTime particles a second (fractions carry over to the next step), each at the
+// system's position with a velocity of zero. Every step moves each particle by its velocity and
+// ages it; a particle lives main.startLifetime seconds. Particles() gives them to read and write
+// (a wind pushing them sets their velocity). Stop and Clear remove them; Pause freezes them. Room
+// for rateOverTime x startLifetime particles is made when the system starts playing, so a steady
+// emitter allocates nothing per step.
 //
 // Play / Stop / Pause / Clear act on this system and, with withChildren (the default), on every
 // particle system of the active objects below it. Play on a paused system resumes it; on a
 // stopped one starts from time 0. With main.playOnAwake (default true) each enable plays the
 // system (this one only); disabling stops it.
+
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
 
@@ -29,15 +41,24 @@ struct ParticleEmission {
     float rateOverTime = 10.0f;
 };
 
+struct Particle {
+    glm::vec3 position{0.0f};  // world
+    glm::vec3 velocity{0.0f};  // world units per second
+    float age = 0.0f;          // seconds since emitted
+};
+
 class ParticleSystem : public Component {
 public:
     ParticleMain main;
     ParticleEmission emission;
 
+    std::vector<Particle>& Particles() { return particles_; }
+    const std::vector<Particle>& Particles() const { return particles_; }
+
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
     void Pause(bool withChildren = true);
-    // Forgets the particles emitted so far (counted by ClearCount()).
+    // Removes the live particles (counted by ClearCount()).
     void Clear(bool withChildren = true);
     bool IsPlaying() const { return playing_ && !paused_; }
     bool IsPaused() const { return paused_; }
@@ -60,8 +81,12 @@ private:
 
     bool playing_ = false;
     bool paused_ = false;
+    void Emit(double dt);
+
     double time_ = 0.0;
+    double toEmit_ = 0.0;
     int clears_ = 0;
+    std::vector<Particle> particles_;
 };
 
 // Advances every enabled particle system once per frame; registers its frame-phase callback when

@@ -1,14 +1,26 @@
 #include "menu/LevelSelecter.h"
 
+#include <algorithm>
 #include <string>
 
+#include "battle/result/BattleResultPanel.h"
 #include "battle/root/LevelHelper.h"
+#include "data/progress/PlayerProxy.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resettable.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTrace.h"
+#include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
+#include "frame/startup/Global.h"
+#include "menu/carousel/LevelsMaker.h"
+#include "menu/entry/EnterViewPanel.h"
+#include "rewards/RewardRandomInfo.h"
 
 namespace {
 
@@ -73,6 +85,67 @@ void LevelSelecter::FadeOut() {
     if (km::GameObject* m = mask.Get()) m->SetActive(false);
     if (km::Animator* a = animator.Get()) a->SetTrigger(kFadeOut);
     SetButtons(true);
+}
+
+void LevelSelecter::Awake() {
+    const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
+    if (km::Button* b = btnStart.Get())
+        b->OnClick().Add([me] {
+            if (LevelSelecter* s = me.Get()) s->ClickStart();
+        });
+}
+
+void LevelSelecter::ClickStart() {
+    LevelsMaker* maker = LevelsMaker::instance();
+    const int level = maker ? maker->selectIndex : 0;
+    if (level == Global::assessmentLevel()) {
+        UnPackTemplates::Instantiate(std::string(ResourcePaths::EvaluationOfPromptNew));
+        return;
+    }
+    EnterViewPanel::OnLevelEnter(level);
+}
+
+void LevelSelecter::ShowWinOrLoss() {
+    using Qel::Loader::ResCacheMode;
+    const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
+    Qel::Loader::ResLoaderMgr::Instance().LoadAsync(
+        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template, {},
+        [me](const km::AssetRef& asset, const std::string&, const std::string&) {
+            if (LevelSelecter* s = me.Get()) s->loadFinished(asset);
+        });
+}
+
+void LevelSelecter::loadFinished(const km::AssetRef& asset) {
+    IsAutoEnter() = false;
+    if (km::GameObject* root = St().root.Get()) root->SetActive(true);
+    Qel::Data::PlayerProxy* proxy = CarouselPlayer();
+    const Qel::Data::PlayerShootParam result = proxy ? proxy->shootParam() : Qel::Data::PlayerShootParam{};
+    if (proxy && result.winLose == WinOrLose::Win) proxy->changeParam(proxy->param().gameType);
+    LoadNext();
+    auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
+    if (!tmpl) {
+        km::Log::Errorf("LevelSelecter.loadFinished: no template {}", ResourcePaths::BattleResultPanel);
+        return;
+    }
+    km::GameObject* panel = km::Instantiate(*tmpl);
+    if (!panel) return;
+    km::UiTrace::OnInstantiated(panel);
+    km::Transform& self = GetGameObject()->GetTransform();
+    if (self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(false);
+    panel->GetTransform().SetParent(&self, false);
+    panel->GetTransform().SetAsLastSibling();
+    // Game type 0 is the only one that loads a battle; the others have no result screen here.
+    if (proxy && proxy->param().gameType != GameType::TargetPractice) return;
+    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>()) screen->ShowWinOrLose(result, nullptr);
+}
+
+void LevelSelecter::LoadNext() {
+    Global::currLevel(std::max(Global::currLevel(), 1));
+    RewardRandomInfo::Reset(Global::currLevel());
+    Global::currLevel(Global::currLevel() + 1);
+    Qel::Data::PlayerProxy* proxy = CarouselPlayer();
+    if (LevelsMaker* maker = LevelsMaker::instance())
+        maker->Refresh((proxy ? proxy->param().choosenFieldID : 0) + 1);
 }
 
 void LevelSelecter::OnEnable() {

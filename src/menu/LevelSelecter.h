@@ -5,9 +5,19 @@
 // "FadeOut", the three buttons of its first child "Main" made clickable or not) and the
 // automatic entry: while IsAutoEnter is set, showing it sends no "BlurOpen", and when it becomes
 // active it clears the flag, hides itself and shows the player (LevelHelper::ShowPlayer).
+//
+// The road between levels: ShowWinOrLoss loads the result screen ("Unpack/BattleResultPanel")
+// and, when it arrives (loadFinished), shows the overlay, stores a win in the level-progress
+// record (saved on the worker), moves on to the next level whatever the result (LoadNext: the
+// played level's lottery result is deleted, Global's current level goes one past it, the carousel
+// is refreshed to the level after the loaded one, whose field then loads behind the screen),
+// hides the overlay's first child and shows the result under the overlay. Start (btnStart) opens
+// the level entry panel of the carousel's selected level, or the rate-the-app prompt at the
+// assessment level.
 // Main thread only.
 
 #include "engine/anim/Animator.h"
+#include "engine/res/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -44,6 +54,14 @@ public:
     // Hides the mask, fires "FadeOut" and makes the three buttons clickable.
     void FadeOut();
 
+    // Loads the result screen; loadFinished runs when it arrives.
+    void ShowWinOrLoss();
+    void loadFinished(const km::AssetRef& asset);
+    void LoadNext();
+    // The Start button.
+    void ClickStart();
+
+    void Awake() override;
     void OnEnable() override;
 
 private:

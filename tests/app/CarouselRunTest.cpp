@@ -11,22 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/RunCommand.h"
 #include "support/EngineTest.h"
 
 namespace km::test {
 namespace {
 
-std::string RunCommand(const std::string& cmd, int& code) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    const int status = pclose(p);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using apptest::RunCommand;
 
 class CarouselRunTest : public EngineTest {};
 

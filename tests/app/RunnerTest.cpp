@@ -15,29 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunCommand.h"
 #include "support/EngineTest.h"
 
 namespace km::test {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-// Standard error goes to `errTarget`.
-Result RunCommand(const std::string& cmd, const std::string& errTarget = "/dev/null") {
-    Result r;
-    FILE* p = popen((cmd + " 2>" + errTarget).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = apptest::CommandResult;
+using apptest::RunCommand;
 
 Result RunKestrelmark(const std::string& args) {
     return RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark " + args);

@@ -558,6 +558,37 @@ TEST_F(TestRangeRunTest, AFingerOnTheCrosshairShowsTheAssistOnceTheZoomHasEndedU
     EXPECT_EQ(assists[1], Shot(240, "shot assist -1.00")) << "the frame the finger leaves the outer area";
 }
 
+// The magazine corner: "x 7" before the first shot and one less after each; key e after three
+// shots, with two bullets in the clip, flies two icons 0.3 s (18 frames) apart and the fruit bar
+// counts up to the 20 points they earn.
+TEST_F(TestRangeRunTest, TheMagazineCountsTheShotsDownAndTheMatchEndPaysTheClipLeft) {
+    const RunResult r =
+        Kestrelmark("--scene TestRange --frames 1300 --trace --input " + Script("testrange-magazine.input"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The text of the object `name` in each UI dump, in order.
+    const auto shown = [&](const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines) {
+            const auto at = l.find_first_not_of(' ');
+            if (at == std::string::npos || l.compare(at, name.size() + 1, name + " ") != 0) continue;
+            const auto open = l.find("text(\"");
+            if (open != std::string::npos) out.push_back(l.substr(open + 6, l.rfind("\")") - open - 6));
+        }
+        return out;
+    };
+    EXPECT_THAT(shown("text_Rifle"), testing::ElementsAre("x 7", "x 6", "x 5", "x 4", "x 0"));
+    const std::vector<std::string> bar = shown("crownScore");
+    ASSERT_EQ(bar.size(), 5u);
+    EXPECT_EQ(bar[3].substr(0, 2), "0/") << "the shown score before the bonus";
+    EXPECT_EQ(bar[4].substr(0, 3), "20/");
+    std::vector<int> sounds;
+    for (const auto& l : r.lines)
+        if (l.find(" sound UI_TIMERACE_ENTRYFEE") != std::string::npos)
+            sounds.push_back(std::stoi(l.substr(1, l.find(' ') - 1)));
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[1] - sounds[0], 18);
+}
+
 TEST_F(TestRangeRunTest, AnUnknownSceneIsOneLineAndExitCode2) {
     const RunResult r = Kestrelmark("--scene NoSuchScene --frames 10");
     EXPECT_EQ(r.code, 2);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/settle/SettleWidgets.h"
 #include "battle/view/ShootView.h"
 #include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
@@ -18,23 +19,7 @@
 using Qel::Sound::MuteType;
 using Qel::Sound::SoundManager;
 
-namespace {
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void ShowCount(const km::Handle<km::Text>& text, float from, float to, double seconds,
-               km::GameObject* owner) {
-    km::Tweens::Value(
-        from, to, seconds,
-        [text](float v) {
-            if (km::Text* t = text.Get()) t->SetText(std::to_string(static_cast<int>(v)));
-        },
-        km::TweenTarget(owner));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int32_t CrownSettlementPanel::SettleCoin(const Qel::Data::PlayerShootParam& param) {
     return settle::GradeCoins(param.phase, true);
@@ -65,9 +50,9 @@ void CrownSettlementPanel::OnCrownEnter(const Qel::Data::PlayerShootParam& param
     if (km::Text* t = textScore.Get()) t->SetText("SCORE");
     param_ = param;
     if (fittedWeapon == kShotgun) {
-        SetActive(go_energy, true);
-        SetActive(go_energy_Bg, true);
-        SetActive(go_heart, false);
+        settle::SetActive(go_energy, true);
+        settle::SetActive(go_energy_Bg, true);
+        settle::SetActive(go_heart, false);
         if (km::GameObject* energy = go_energy.Get()) {
             std::vector<km::Image*> cells;
             energy->GetComponentsInChildren(cells, true);
@@ -79,8 +64,8 @@ void CrownSettlementPanel::OnCrownEnter(const Qel::Data::PlayerShootParam& param
             }
         }
     } else {
-        SetActive(go_heart, true);
-        SetActive(go_heart_Bg, true);
+        settle::SetActive(go_heart, true);
+        settle::SetActive(go_heart_Bg, true);
     }
     const km::TweenTarget owner(GetGameObject());
     km::Tweens::DelayedCall(owner, kEntryDelay, [self, owner] {
@@ -126,8 +111,8 @@ float CrownSettlementPanel::OnDouble() {
     const int32_t from = dollar;
     km::Tweens::DelayedCall(km::TweenTarget(GetGameObject()), length / 3.0f, [self, from, m] {
         if (CrownSettlementPanel* p = self.Get())
-            ShowCount(p->coins, static_cast<float>(from), static_cast<float>(from * m), kCountUpTime,
-                      p->GetGameObject());
+            settle::ShowCount(p->coins, static_cast<float>(from), static_cast<float>(from * m), kCountUpTime,
+                              p->GetGameObject());
     });
     return length;
 }
@@ -136,7 +121,8 @@ void CrownSettlementPanel::CoinAnim() {
     const km::Handle<CrownSettlementPanel> self = GetHandleAs<CrownSettlementPanel>();
     km::Tweens::DelayedCall(km::TweenTarget(GetGameObject()), 0.0, [self] {
         if (CrownSettlementPanel* p = self.Get())
-            ShowCount(p->coins, 0.0f, static_cast<float>(p->dollar), kCountUpTime, p->GetGameObject());
+            settle::ShowCount(p->coins, 0.0f, static_cast<float>(p->dollar), kCountUpTime,
+                              p->GetGameObject());
     });
 }
 
@@ -172,20 +158,12 @@ void CrownSettlementPanel::Close() {
     if (AdManager::IsInitialized() && AdManager::interstitialAdState() == AdManager::AdState::Loaded &&
         AdPerception::isOverNoAdLevel()) {
         const km::Handle<CrownSettlementPanel> self = GetHandleAs<CrownSettlementPanel>();
-        AdManager::ShowInterstitialAd([self] {
-            if (CrownSettlementPanel* p = self.Get()) {
-                if (km::Button* b = p->mButton.Get()) b->GetGameObject()->SetActive(false);
-                p->GetGameObject()->SetActive(false);
-                p->Continue();
-            }
-        });
-        const km::Handle<km::Button> button = mButton;
-        corvane::Game::DelayedCall(
-            [button] {
-                if (km::Button* b = button.Get()) b->GetGameObject()->SetActive(true);
+        settle::ShowLevelEndInterstitial(
+            GetGameObject()->GetHandle(), mButton,
+            [self] {
+                if (CrownSettlementPanel* p = self.Get()) p->Continue();
             },
-            kButtonFallback);
-        GMSExt::LogInterstitialAd(InterstitialAdType::LEVEL_END);
+            false);
         return;
     }
     GetGameObject()->SetActive(false);

@@ -43,7 +43,6 @@ public:
     static constexpr float kEntryDelay = 1.5f;
     static constexpr float kAfterEntry = 1.0f;
     static constexpr float kCountUpTime = 0.5f;
-    static constexpr float kButtonFallback = 2.0f;
     static constexpr int32_t kShotgun = 2;
 
     km::Handle<km::ClipPlayer> mAni;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/settle/SettleWidgets.h"
 #include "battle/view/ShootView.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
@@ -23,20 +24,6 @@ namespace {
 void PlayEffect(SoundEnum se) {
     const std::string_view name = Qel::Sound::SoundEnumName(se);
     if (!name.empty()) SoundManager::Instance().Play(std::string(name), MuteType::SoundEff, false, 1.0f);
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void ShowCount(const km::Handle<km::Text>& text, float from, float to, double seconds,
-               km::GameObject* owner) {
-    km::Tweens::Value(
-        from, to, seconds,
-        [text](float v) {
-            if (km::Text* t = text.Get()) t->SetText(std::to_string(static_cast<int>(v)));
-        },
-        km::TweenTarget(owner));
 }
 
 }  // namespace
@@ -74,18 +61,18 @@ void GameWinSettle::SettleAniPlay(const Qel::Data::PlayerShootParam& param, std:
     if (km::Text* t = currScore.Get()) t->SetText("Score " + std::to_string(param.score));
     switch (param.phase) {
         case ShootPhase::Copper:
-            SetActive(star_1, true);
+            settle::SetActive(star_1, true);
             SetActiveStar(3);
             break;
         case ShootPhase::Silver:
-            SetActive(star_1, true);
-            SetActive(star_2, true);
+            settle::SetActive(star_1, true);
+            settle::SetActive(star_2, true);
             SetActiveStar(6);
             break;
         case ShootPhase::Gold:
-            SetActive(star_1, true);
-            SetActive(star_2, true);
-            SetActive(star_3, true);
+            settle::SetActive(star_1, true);
+            settle::SetActive(star_2, true);
+            settle::SetActive(star_3, true);
             SetActiveStar(9);
             break;
         default:
@@ -132,8 +119,8 @@ float GameWinSettle::OnDouble() {
     const km::Handle<GameWinSettle> self = GetHandleAs<GameWinSettle>();
     km::Tweens::DelayedCall(km::TweenTarget(GetGameObject()), length / 3.0f, [self, d, m] {
         if (GameWinSettle* p = self.Get())
-            ShowCount(p->acquireDollars, static_cast<float>(d), static_cast<float>(d * m), kCountUpTime,
-                      p->GetGameObject());
+            settle::ShowCount(p->acquireDollars, static_cast<float>(d), static_cast<float>(d * m),
+                              kCountUpTime, p->GetGameObject());
     });
     return length;
 }
@@ -159,7 +146,7 @@ void GameWinSettle::PlayFigureAni() {
         figurePaid_ = true;
         settle::CreditTempCoins(d);
     }
-    ShowCount(acquireDollars, 0.0f, static_cast<float>(d), time, GetGameObject());
+    settle::ShowCount(acquireDollars, 0.0f, static_cast<float>(d), time, GetGameObject());
 }
 
 void GameWinSettle::SettleAniEventCopper() {
@@ -192,7 +179,7 @@ void GameWinSettle::PlaySound(SoundEnum sound) {
 
 void GameWinSettle::SetActiveStar(int index) {
     for (int i = 0; i < index && i < static_cast<int>(list.size()); ++i)
-        SetActive(list[static_cast<size_t>(i)], true);
+        settle::SetActive(list[static_cast<size_t>(i)], true);
 }
 
 void GameWinSettle::winOrLoeseMuisic(const std::string& name, float delayTime) {
@@ -251,20 +238,12 @@ void GameWinSettle::OnSettle(std::function<void()> callBack) {
     if (continuation_.HasRun()) return;
     if (AdPerception::isOverNoAdLevel() && AdManager::interstitialAdState() == AdManager::AdState::Loaded) {
         const km::Handle<GameWinSettle> self = GetHandleAs<GameWinSettle>();
-        AdManager::ShowInterstitialAd([self] {
-            if (GameWinSettle* p = self.Get()) {
-                if (km::Button* b = p->mButton.Get()) b->GetGameObject()->SetActive(false);
-                p->GetGameObject()->SetActive(false);
-                p->Continue();
-            }
-            GMSExt::LogInterstitialAd(InterstitialAdType::LEVEL_END);
-        });
-        const km::Handle<km::Button> button = mButton;
-        corvane::Game::DelayedCall(
-            [button] {
-                if (km::Button* b = button.Get()) b->GetGameObject()->SetActive(true);
+        settle::ShowLevelEndInterstitial(
+            GetGameObject()->GetHandle(), mButton,
+            [self] {
+                if (GameWinSettle* p = self.Get()) p->Continue();
             },
-            kButtonFallback);
+            true);
         return;
     }
     GetGameObject()->SetActive(false);

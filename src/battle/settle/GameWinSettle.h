@@ -44,7 +44,6 @@ public:
     static constexpr float kDoubleTipsSpeed = 0.8f;
     static constexpr float kCloseAfterDouble = 1.3f;
     static constexpr float kCountUpTime = 0.5f;
-    static constexpr float kButtonFallback = 2.0f;
 
     km::Handle<km::GameObject> star_1;
     km::Handle<km::GameObject> star_2;

@@ -39,6 +39,7 @@
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/hud/UIProgressTip.h"
+#include "shooting/wind/UIWind_Indicator.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
 #include "targets/fields/FieldManager.h"
@@ -621,7 +622,9 @@ void ShootView::OnShooterAimStatusChanged(Aiming_Status status) {
 
 float ShootView::RecoveryLeftBullets(const std::shared_ptr<PlayerInfo>& curPlayer,
                                      const corvane::ChallengeDataDefine* challenge) {
-    if (MagazineClipController* clip = clipController.Get()) clip->RecoveryLeftBullets(curPlayer, challenge);
+    if (MagazineClipController* clip = clipController.Get())
+        km::Routines::Start(clip->GetGameObject(), clip->RecoveryLeftBullets(curPlayer, challenge),
+                            "recovery");
     const int left = curPlayer ? MagazineClipController::LeftBullets(*curPlayer) : 0;
     return static_cast<float>(left - 1) * 0.3f + 1.0f;
 }
@@ -761,6 +764,6 @@ KM_COMPONENT(
     km::Field("cancleAndroid", &ShootView::cancleAndroid), km::Field("cancelIOS", &ShootView::cancelIOS),
     km::Field("tipsMgr", &ShootView::tipsMgr),
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),
-    km::Field("clipController", &ShootView::clipController),
+    km::Field("clipController", &ShootView::clipController), km::Field("windUI", &ShootView::windUI),
     km::Field("mateSkillContrl", &ShootView::mateSkillContrl),
     km::Field("totalBullet", &ShootView::totalBullet), km::Field("ringUI", &ShootView::ringUI));

@@ -45,6 +45,7 @@ class TouchTipsManager;
 class UIGuidePanel;
 class UIProgressTip;
 class UIShootResult;
+class UIWind_Indicator;
 
 class ShootView : public BaseShootView {
 public:
@@ -84,6 +85,7 @@ public:
     km::Handle<TargetStateContrlUI> targetStateContrlUI;
     km::Handle<MagazineClipController> clipController;
     km::Handle<MateSkillContrl> mateSkillContrl;
+    km::Handle<UIWind_Indicator> windUI;
     // Nothing in the game writes it; the result's residueBullets would read it.
     int totalBullet = 0;
     // The per-shot popup (points, achievement badge, miss).
@@ -172,8 +174,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+    // The match's player (the mediator's), none before the mediator.
     std::shared_ptr<PlayerInfo> Player() const;
+
+private:
     bool IsTimeLevel() const;
     int MaxRound() const;
     int ShotsLeft() const;

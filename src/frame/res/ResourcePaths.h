@@ -47,6 +47,12 @@ inline constexpr std::string_view EvaluationOfPromptNew = "UnPack/EvaluationOfPr
 inline constexpr std::string_view DungeonEvaluationOfPrompt = "UnPack/Dungeon/EvaluationOfPrompt";
 inline constexpr std::string_view DungeonPorTraitEvaluationOfPrompt =
     "UnPack/DungeonPorTrait/EvaluationOfPrompt";
+// The result screen (spelled with a small p), its reward mark, and the weapon award and slot
+// machine screens it opens.
+inline constexpr std::string_view BattleResultPanel = "Unpack/BattleResultPanel";
+inline constexpr std::string_view BattleResultItem = "UnPack/BattleResultItem";
+inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
+inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
 
@@ -82,6 +88,10 @@ inline constexpr Path kPaths[] = {
     {LeveLEnterInfo, "template"},
     {EvaluationOfPromptNew, "template"},
     {DungeonEvaluationOfPrompt, "template"},
+    {BattleResultPanel, "template"},
+    {BattleResultItem, "template"},
+    {ModelShowPanel, "template"},
+    {SlotMachine, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

@@ -17,6 +17,7 @@ struct State {
     int cancels = 0;
     bool adEnable = true;
     bool rollerAd = false;
+    bool rewardedLoaded = false;
     AdManager::AdState interstitial = AdManager::AdState::Nil;
     std::function<void()> interstitialClose;
     int interstitialShows = 0;
@@ -82,6 +83,14 @@ void AdManager::TryPlayInterstitialAd(std::function<void()> callback, Interstiti
 
 bool& AdManager::IsOpenRollerAD() {
     return St().rollerAd;
+}
+
+bool AdManager::HasLoadedRewardedAd() {
+    return IsInitialized() && St().rewardedLoaded;
+}
+
+void AdManager::SetRewardedAdLoaded(bool loaded) {
+    St().rewardedLoaded = loaded;
 }
 
 // ---- the interstitial ----

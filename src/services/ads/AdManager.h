@@ -51,6 +51,13 @@ public:
     // clears it when it is made.
     static bool& IsOpenRollerAD();
 
+    // ---- rewarded readiness ----
+    // A rewarded ad is ready to show: only while a provider is set and it has said so (never in
+    // this build, which has no ad SDK).
+    static bool HasLoadedRewardedAd();
+    // The provider's readiness report (tests force it); ignored while no provider is set.
+    static void SetRewardedAdLoaded(bool loaded);
+
     // ---- the interstitial ----
     // Nil until an interstitial provider reports a state (never in this build: without an advert
     // SDK it stays Nil). Showing one makes it Nil again until the provider loads the next.

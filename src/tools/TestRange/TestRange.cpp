@@ -31,6 +31,7 @@
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
+#include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
@@ -99,7 +100,7 @@ void TestRange::SetUp() {
         return;
     }
     proxy->create(1, 100, 100, 100, 1, kHand, GameMode::Play, GameType::TargetPractice, 0);
-    corvane::ChallengeDataDefine challenge;
+    corvane::ChallengeDataDefine& challenge = challenge_;
     challenge.ID = 1;
     challenge.ConstraintType = static_cast<int32_t>(Global::Enum_ConstraintType::Count);
     challenge.ConstraintValue = 7;
@@ -171,8 +172,32 @@ void TestRange::SetUp() {
         ArmController* arm = sh ? sh->armCtrl.Get() : nullptr;
         if (arm && status == Aiming_Status::Aim_Start) arm->OnAim();
     };
+    Magazine(MagazineStep::Init);
     const corvane::WeaponDefine* weapon = player_->weapon();
     if (weapon) Swap(weapon->id);
+}
+
+void TestRange::Magazine(MagazineStep step) {
+    MagazineClipController* clip = clipController.Get();
+    if (!clip || !player_) return;
+    switch (step) {
+        case MagazineStep::Init: {
+            corvane::TableData* tables = DataManager::Instance().csvData.get();
+            const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challenge_.ID) : nullptr;
+            clip->OnInit(&challenge_, static_cast<WeaponType>(level ? level->fittedWeapon : 0), player_);
+            break;
+        }
+        case MagazineStep::Shot:
+            clip->ShowCurrBullets(player_->curArrow, player_->bulletsInClip);
+            break;
+        case MagazineStep::Filled:
+            clip->OnFillBullets(player_->bulletsInClip, player_);
+            break;
+        case MagazineStep::MatchEnd:
+            km::Routines::Start(clip->GetGameObject(), clip->RecoveryLeftBullets(player_, &challenge_),
+                                "recovery");
+            break;
+    }
 }
 
 void TestRange::Bind(Shooter& s) {
@@ -221,7 +246,8 @@ bool TestRange::Refill(Shooter& s) {
     const km::Handle<Shooter> sh = s.GetHandleAs<Shooter>();
     if (!arm) return true;
     // The end of the fill: a shotgun's hand-over; the idle of the other weapons opens input again.
-    arm->OnWeaponFill(player_->bulletsInClip, nullptr, [sh, type] {
+    arm->OnWeaponFill(player_->bulletsInClip, nullptr, [sh, type, self = GetHandleAs<TestRange>()] {
+        if (TestRange* range = self.Get()) range->Magazine(MagazineStep::Filled);
         Shooter* r = sh.Get();
         if (!r) return;
         if (type == WeaponType::Shotgun) r->SetRedayState(nullptr);
@@ -256,6 +282,7 @@ void TestRange::RoundEnd() {
     Shooter* s = shooter();
     if (!s || !player_) return;
     player_->CostBullet();
+    Magazine(MagazineStep::Shot);
     s->bulletFlying = false;
     if (player_->initedArrowCnt - player_->curArrow <= 0) return;  // the granted shots are spent
     const std::shared_ptr<ShootData> shot = player_->curShoot();
@@ -284,6 +311,11 @@ void TestRange::Update() {
             }
         Swap(weaponId);
     }
+    if (km::Input::GetKeyDown('e') && !matchEnded_) {
+        matchEnded_ = true;
+        if (Shooter* s = shooter()) s->isStopShoot = true;
+        Magazine(MagazineStep::MatchEnd);
+    }
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;
         r->GetTransform().SetRotation(km::math::Euler(0.0f, kLaneYaw[lane], 0.0f));
@@ -293,4 +325,5 @@ void TestRange::Update() {
 KM_COMPONENT(TestRange, "TestRange", km::Field("range", &TestRange::range),
              km::Field("targets", &TestRange::targets),
              km::Field("penetrableTargets", &TestRange::penetrableTargets),
-             km::Field("rigPosition", &TestRange::rigPosition));
+             km::Field("rigPosition", &TestRange::rigPosition),
+             km::Field("clipController", &TestRange::clipController));

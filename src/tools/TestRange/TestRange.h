@@ -39,6 +39,10 @@
 // shooter's ready hand-over, the others' in the arm's idle, which opens input again), and
 // PlayerOnReady(false, false, refill) runs. With no shot left nothing is re-armed: the seventh
 // shot is the last.
+// The magazine corner on the range's canvas (`clipController`) gets the calls the battle view
+// makes: OnInit with the challenge when the range is set up, ShowCurrBullets after each shot's
+// cost, OnFillBullets when a refill ends; key e ends the match: shooting stops and the
+// left-bullet bonus (RecoveryLeftBullets) runs, once.
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
 // shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
 // the loader writes the player's weapon and asks a new pool for the next arrow; then the
@@ -51,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/TableDefines.h"
 #include "data/progress/PlayerParameter.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -60,6 +65,7 @@
 #include "battle/view/ShootView.h"
 
 class FieldManager;
+class MagazineClipController;
 class PlayerInfo;
 class Shooter;
 class TargetManager;
@@ -89,6 +95,7 @@ public:
     std::vector<km::Handle<km::GameObject>> targets;
     std::vector<km::Handle<km::GameObject>> penetrableTargets;
     glm::vec3 rigPosition{0.0f, 1.5f, 0.0f};
+    km::Handle<MagazineClipController> clipController;
 
     // The set-up's results (null until the tables are published).
     Shooter* shooter() const;
@@ -109,6 +116,9 @@ private:
     void Swap(int weaponId);
     // The arm reloads, or refills an empty clip as the battle view has it; true for a refill.
     bool Refill(Shooter& s);
+    // The battle view's calls on the magazine corner.
+    enum class MagazineStep { Init, Shot, Filled, MatchEnd };
+    void Magazine(MagazineStep step);
 
     km::Handle<km::GameObject> rig_;
     std::shared_ptr<PlayerInfo> player_;
@@ -121,4 +131,6 @@ private:
     km::RoutineHandle wait_;
     // The last strength printed (the picture starts hidden).
     std::string assist_ = "-1.00";
+    corvane::ChallengeDataDefine challenge_;
+    bool matchEnded_ = false;
 };

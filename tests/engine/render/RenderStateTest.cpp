@@ -70,6 +70,49 @@ TEST_F(RenderTest, ParticleSystemStopsPlayingAfterItsDurationUnlessLooping) {
     EXPECT_TRUE(child->IsStopped());
 }
 
+// Live particles: emitted at the rate from the system's position after the start delay, moved by
+// their velocity, gone after their lifetime; a pause freezes them, Stop and Clear remove them.
+TEST_F(RenderTest, ParticleSystemKeepsLiveParticlesForTheirLifetime) {
+    GameObject* fx = GameObject::Create("Fx");
+    fx->SetActive(false);
+    fx->GetTransform().SetPosition({1, 2, 3});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 8.0f;
+    ps->main.startLifetime = 0.5f;
+    ps->main.startDelay = 0.25f;
+    fx->SetActive(true);
+    FrameLoop::Step(2, 0.125);
+    EXPECT_TRUE(ps->Particles().empty()) << "not before the start delay";
+    FrameLoop::Step(3, 0.125);
+    ASSERT_EQ(ps->Particles().size(), 3u);
+    EXPECT_EQ(ps->Particles().front().position, glm::vec3(1, 2, 3));
+    FrameLoop::Step(5, 0.125);
+    EXPECT_EQ(ps->Particles().size(), 4u) << "rate x lifetime once the first have died";
+    for (Particle& p : ps->Particles())
+        p.velocity = {2, 0, 0};
+    const glm::vec3 before = ps->Particles().back().position;
+    FrameLoop::Step(1, 0.125);
+    EXPECT_NEAR(ps->Particles()[ps->Particles().size() - 2].position.x, before.x + 0.25f, 1e-5f);
+    EXPECT_EQ(ps->Particles().back().velocity, glm::vec3(0)) << "a new particle starts still";
+
+    ps->Pause();
+    const auto frozen = ps->Particles().size();
+    FrameLoop::Step(10, 0.125);
+    EXPECT_EQ(ps->Particles().size(), frozen);
+    ps->Play();
+    ps->Clear();
+    EXPECT_TRUE(ps->Particles().empty());
+    FrameLoop::Step(2, 0.125);
+    EXPECT_EQ(ps->Particles().size(), 2u);
+    ps->emission.enabled = false;
+    FrameLoop::Step(10, 0.125);
+    EXPECT_TRUE(ps->Particles().empty()) << "no emission: the last ones die";
+    ps->emission.enabled = true;
+    FrameLoop::Step(2, 0.125);
+    ps->Stop();
+    EXPECT_TRUE(ps->Particles().empty());
+}
+
 TEST_F(RenderTest, OwnMaterialIsAPrivateCopySharedMaterialIsShared) {
     auto shared = std::make_shared<Material>(Shader::Find("Unlit/HardShadowPlanar"), "Weapon_PBR");
     shared->SetColor(glm::vec4(1, 0, 0, 1));

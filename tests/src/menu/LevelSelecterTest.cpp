@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/result/BattleResultPanel.h"
 #include "battle/root/LevelHelper.h"
+#include "data/progress/PlayerProxy.h"
+#include "data/store/SharedPrefs.h"
+#include "engine/input/Screen.h"
+#include "frame/startup/Global.h"
 #include "menu/LevelSelecter.h"
+#include "menu/carousel/LevelsMaker.h"
+#include "rewards/RewardRandomInfo.h"
 #include "src/battle/BattleFixture.h"
 
 namespace battletest {
@@ -85,6 +92,70 @@ TEST_F(LevelSelecterTest, AnAutomaticEntryHidesTheOverlayAndShowsThePlayer) {
         EXPECT_TRUE(overlay->GetGameObject()->IsActiveSelf()) << "the flag was used up";
         LevelSelecter::HidLevelSelecter();
     }
+}
+
+// A lost match: the result screen still opens (its fail state) and the road still moves on: the
+// played level's lottery result is deleted and the current level goes from none to 2, but the
+// level-progress record is neither changed nor saved, so the carousel's centring comes back to
+// the highest open level, level 1, whose field is loaded.
+TEST_F(LevelSelecterTest, ALostResultStoresNothingButStillMovesOn) {
+    km::Screen::SetResolution(1080, 1920);
+    (void)Qel::Data::SharedPrefs::SharedSecret();
+    Qel::Data::PlayerProxy* p = CarouselPlayer();
+    ASSERT_NE(p, nullptr);
+    p->create(1, 100, 100, 100, 1, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
+    Qel::Data::PlayerShootParam lost;
+    lost.score = 30;
+    p->shootParam(lost);
+    km::Preferences::Instance().SetString(RewardRandomInfo::RewardKey(1), "5");
+    LevelSelecter* overlay = LevelSelecter::ShowLevelSelecter();
+    ASSERT_NE(overlay, nullptr);
+    Step(1);
+    LevelSelecter::HidLevelSelecter();
+    trace.clear();
+
+    overlay->ShowWinOrLoss();
+    km::GameObject* panel = nullptr;
+    for (int i = 0; i < 10 && !panel; ++i) {
+        Step(1);
+        panel = km::GameObject::Find("BattleResultPanel(Clone)");
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(overlay->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(overlay->GetGameObject()->GetTransform().GetChild(0)->GetGameObject()->IsActiveSelf());
+    EXPECT_TRUE(panel->GetComponent<BattleResultPanel>()->FailState.Get()->IsActiveSelf());
+    EXPECT_FALSE(km::Preferences::Instance().HasKey(RewardRandomInfo::RewardKey(1)));
+    EXPECT_EQ(Global::currLevel(), 2);
+    Step(3);
+    EXPECT_EQ(LevelsMaker::instance()->selectIndex, 1) << "level 2 is still locked";
+    EXPECT_TRUE(Lines("battle").empty()) << "level 1's field is the loaded one";
+    ASSERT_TRUE(p->WaitSavesForTests());
+    EXPECT_EQ(p->maxlevel(), 0);
+    EXPECT_TRUE(Lines("save").empty());
+}
+
+// Start opens the entry panel of the selected level, or only the rate-the-app prompt at the
+// assessment level.
+TEST_F(LevelSelecterTest, StartOpensTheEntryPanelOrTheRatingPrompt) {
+    km::Screen::SetResolution(1080, 1920);
+    (void)Qel::Data::SharedPrefs::SharedSecret();
+    LevelSelecter* overlay = LevelSelecter::ShowLevelSelecter();
+    ASSERT_NE(overlay, nullptr);
+    Step(2);
+    ASSERT_EQ(LevelsMaker::instance()->selectIndex, 1);
+    struct Case {
+        int assessment;
+        const char* opens;
+    };
+    for (const Case& c :
+         {Case{1, "ui open EvaluationOfPromptNew(Clone)"}, Case{7, "ui open LeveLEnterInfo(Clone)"}}) {
+        SCOPED_TRACE(c.assessment);
+        trace.clear();
+        Global::assessmentLevel(c.assessment);
+        ASSERT_TRUE(overlay->btnStart.Get()->Press());
+        EXPECT_EQ(Lines("ui"), std::vector<std::string>{c.opens});
+    }
+    EXPECT_EQ(Global::currLevel(), 1) << "the entry panel makes the level current";
 }
 
 }  // namespace

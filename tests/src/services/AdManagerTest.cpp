@@ -71,3 +71,18 @@ TEST_F(AdManagerTest, AnInterstitialClosesOnceWhenDismissedOrAtOnceWhenItCannotS
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(AdManagerTest, ARewardedAdReadsLoadedOnlyWhileAProviderHasOne) {
+    AdManager::SetRewardedAdLoaded(true);
+    EXPECT_FALSE(AdManager::HasLoadedRewardedAd()) << "no provider, no ad";
+    AdManager::SetRewardedProvider([](AdManager::Answer) {});
+    EXPECT_TRUE(AdManager::HasLoadedRewardedAd());
+    AdManager::SetRewardedAdLoaded(false);
+    EXPECT_FALSE(AdManager::HasLoadedRewardedAd());
+}
+
+}  // namespace
+}  // namespace km::test

@@ -127,7 +127,8 @@ TEST_F(WeaponSwapTest, AWeaponWithoutAModelLeavesTheHeldModelAlone) {
 
 // A reward weapon arrives with a full clip (a shotgun otherwise keeps the clip it had).
 TEST_F(WeaponSwapTest, ARewardWeaponArrivesWithAFullClip) {
-    SOM::shootScene().Get()->AddComponent<MagazineClipController>();
+    SOM::shootScene().Get()->AddComponent<MagazineClipController>()->OnInit(nullptr, WeaponType::Riflt,
+                                                                            player);
     for (bool reward : {false, true}) {
         SCOPED_TRACE(reward ? "reward" : "not a reward");
         player->bulletsInClip = 0;

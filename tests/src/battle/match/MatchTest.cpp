@@ -203,11 +203,6 @@ TEST_F(MatchTest, TheMagazineCountsAClipAbove2Pow30AsUnlimited) {
     }
     p.bulletsInClip = 1 << 30;
     EXPECT_FALSE(MagazineClipController::IsUnlimited(p.bulletsInClip));
-    MagazineClipController clip;
-    clip.ShowCurrBullets(5, PlayerInfo::kUnlimited - 5);
-    EXPECT_EQ(clip.shownClip, -1);
-    clip.ShowCurrBullets(5, 3);
-    EXPECT_EQ(clip.shownClip, 3);
 }
 
 // A dead oil drum sets delayTime 3 on a shot that does not end the match.

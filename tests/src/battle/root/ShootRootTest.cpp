@@ -13,6 +13,7 @@
 #include "data/progress/PlayerProxy.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/tween/Tweens.h"
@@ -52,6 +53,15 @@ TEST_F(ShootRootTest, InitOpensTheHudOfTheBattleAndSendsSready) {
         Shoot* shoot = PlaceShootScene();
         ASSERT_NE(shoot, nullptr);
         ASSERT_NE(shoot->uiCamera.Get(), nullptr);
+        // The HUD's camera sees what the eye sees: under the eye camera, at its field of view.
+        const km::Camera* ui = shoot->uiCamera.Get();
+        const km::Transform* above = ui->GetTransform().GetParent();
+        const km::Camera* eye = above ? above->GetGameObject()->GetComponent<km::Camera>() : nullptr;
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(eye->GetGameObject()->GetName(), "EyeCamera");
+        EXPECT_EQ(ui->GetGameObject()->GetName(), "UICamera");
+        EXPECT_EQ(ui->fieldOfView, eye->fieldOfView);
+        EXPECT_EQ(ui->Position(), eye->Position());
         ASSERT_NE(shoot->cameraAni.Get(), nullptr);
         EXPECT_TRUE(shoot->cameraAni.Get()->HasState(Shoot::kCameraShakeClip));
         shoot->Init(GameType::TargetPractice);

@@ -151,13 +151,15 @@ TEST_F(ContrastTestTest, FixtureGroupsTurnSwitchesByTheirMetas) {
     for (const Case& c : cases) {
         ContrastTest::SetGroups({{5, "FIXTURE", c.metas, 100}});
         AdManager::AdEnable = !c.adEnable;
-        if (c.fruitLevel) CollectFruit::instance()->fruitGoals = 3;
+        if (c.fruitLevel)
+            CollectFruit::instance()->fruitInfoDic.push_back(
+                std::make_shared<CollectFruitInfo>(CollectFruitInfo{"apple", 3, 0, "apple"}));
         ContrastTest::Init(5);
         ExpectSwitches(Read(),
                        {c.adEnable, c.noSistance, c.mate, c.treasure, c.award, c.crown, c.wind, c.overwrite,
                         c.bullets, c.dungeon, c.physic, false, false, false, false},
                        c.label);
-        if (c.fruitLevel) CollectFruit::instance()->fruitGoals = 0;
+        if (c.fruitLevel) CollectFruit::instance()->fruitInfoDic.clear();
         EXPECT_FALSE(c.fruitLevel && ContrastTest::ArcheryNewCrown())
             << c.label << ": a level without fruit goals";
     }
