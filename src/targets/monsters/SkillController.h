@@ -87,7 +87,7 @@ public:
     void DestroyAll();
 
     // Hooks that do nothing.
-    void EmitBullet() {}
+    virtual void EmitBullet() {}
     void PlaySkillEffect(const std::string& effectName) {}
     void PlaySkillSound(const std::string& soundName) {}
 
