@@ -327,6 +327,31 @@ void ShootMediator::NextRoundStart(bool costBullet) {
     ScheduleEnd(delayTime);
 }
 
+void ShootMediator::MatchEndForBottle() {
+    if (mIsBottleMatch || isMatchEnd || delayTime > 0.0f || !CurPlayer) return;
+    const PlayerInfo& player = *CurPlayer;
+    const Rule rule = player.ConstraintType;
+    const bool practice = gameType == GameType::TargetPractice;
+    bool goal = player.curScore >= GoldScore(challenge) && rule != Rule::Time;
+    if (goal && CollectFruit::IsCollectFruitChallenge()) {
+        goal = CollectFruit::IsAllComplete();
+        if (goal) km::Messenger::Broadcast(kGetCrown);
+    }
+    bool end = goal;
+    if (TargetManager* mgr = Targets(); mgr && rule != Rule::Time && mgr->checkRoundTarget(player.curRound))
+        end = goal || practice;
+    if (!end) return;
+    ShootView* v = view.Get();
+    if (rule == Rule::TimeFruit)
+        delayTime = kFruitEndDelay;
+    else if (v)
+        delayTime = v->RecoveryLeftBullets(CurPlayer, challenge);
+    if (!practice) return;
+    if (BaseShootView* b = baseView.Get())
+        if (Shooter* s = b->shooter.Get()) s->isStopShoot = true;
+    ScheduleEnd(delayTime);
+}
+
 void ShootMediator::ScheduleEnd(float delay) {
     const std::weak_ptr<ShootMediator> weak = weak_from_this();
     corvane::Game::CancelCall(endCall_);

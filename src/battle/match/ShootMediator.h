@@ -100,6 +100,10 @@ public:
     void HitObstcleGameOver() {}
     // Runs once per match: broadcasts "MATCH_END" and ends a trial weapon lent by an advert.
     void MatchEnd();
+    // A physics target settled (a bottle broke on the ground): nothing once the end began or an
+    // end is scheduled (delayTime above 0); otherwise the match ends when its goal is reached, or,
+    // outside Time levels, when the round has no target left and it is target practice.
+    void MatchEndForBottle();
 
     // The pending end timers (for the HUD's clean-up and tests).
     bool HasPendingEnd() const;

@@ -1,5 +1,70 @@
 #include "modes/physicplay/PhysicPlayGavelockCtrl.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/tween/Tweens.h"
+#include "frame/uifx/DelayDisable.h"
+#include "modes/physicplay/PhysicPlayEvents.h"
 
-KM_COMPONENT(PhysicPlayGavelockCtrl, "PhysicPlayGavelockCtrl");
+void PhysicPlayGavelockCtrl::Start() {
+    if (const km::GameObject* e = hitEffect.Get())
+        if (DelayDisable* d = e->GetComponentInChildren<DelayDisable>(true))
+            mHitEffect = d->GetHandleAs<DelayDisable>();
+}
+
+void PhysicPlayGavelockCtrl::OnDestroy() {
+    km::Tweens::Kill(turnBack_);
+}
+
+void PhysicPlayGavelockCtrl::Update() {
+    km::Rigidbody* body = modelRigi.Get();
+    if (!body) return;
+    const float s = glm::length(body->GetVelocity());
+    if (s > 1.0f)
+        isRotate = true;
+    else if (!isRotate)
+        return;
+    if (isRotate && s <= 0.5f) {
+        body->SetVelocity(glm::vec3(0.0f));
+        isRotate = false;
+        km::Tweens::Kill(turnBack_);
+        turnBack_ = km::Tweens::RotateLocal(body->GetGameObject(), glm::vec3(0.0f), kTurnBackSeconds);
+        if (km::AudioSource* a = turnAroundSound.Get()) a->Play();
+    }
+}
+
+float PhysicPlayGavelockCtrl::hit(ShootResult* /*sr*/, ShootData* /*data*/, int /*life*/) {
+    if (isRotate) return displayTime;
+    if (km::AudioSource* a = shootSound.Get()) a->Play();
+    if (DelayDisable* d = mHitEffect.Get()) d->PlayEff(glm::vec3(0.0f), nullptr, true);
+    const km::Handle<PhysicPlayGavelockCtrl> self = GetHandleAs<PhysicPlayGavelockCtrl>();
+    physicplay::BroadcastOpen(physicplay::OwnList(targetObj));
+    if (!self.Get()) return 0.0f;
+    if (km::Rigidbody* body = modelRigi.Get())
+        body->AddForce(glm::vec3(0, 0, 1) * turnForce, km::ForceMode::Force);
+    return displayTime;
+}
+
+void PhysicPlayGavelockCollusionHandler::OnContactEnter(const km::ContactInfo& info) {
+    if (!gavelockCtrl.Get()) return;
+    const km::GameObject* other = info.otherObject.Get();
+    if (!other || other->GetLayer() != km::Layers::NameToLayer("Target")) return;
+    const auto* col = dynamic_cast<const km::Collider*>(info.otherCollider.Get());
+    km::Rigidbody* body = col ? col->GetAttachedRigidbody() : nullptr;
+    if (body) body->AddForce(-info.normal * gavelockCtrl->hitForce, km::ForceMode::Impulse);
+}
+
+KM_COMPONENT(PhysicPlayGavelockCtrl, "PhysicPlayGavelockCtrl",
+             km::Field("displayTime", &PhysicPlayGavelockCtrl::displayTime),
+             km::Field("hitEffect", &PhysicPlayGavelockCtrl::hitEffect),
+             km::Field("turnAroundSound", &PhysicPlayGavelockCtrl::turnAroundSound),
+             km::Field("shootSound", &PhysicPlayGavelockCtrl::shootSound),
+             km::Field("modelRigi", &PhysicPlayGavelockCtrl::modelRigi),
+             km::Field("turnForce", &PhysicPlayGavelockCtrl::turnForce),
+             km::Field("hitForce", &PhysicPlayGavelockCtrl::hitForce));
+KM_COMPONENT(PhysicPlayGavelockCollusionHandler, "PhysicPlayGavelockCollusionHandler",
+             km::Field("gavelockCtrl", &PhysicPlayGavelockCollusionHandler::gavelockCtrl));

@@ -99,6 +99,12 @@ void MagazineClipController::SetCurrBullets(int32_t remainingOfCartridge) {
 }
 
 void MagazineClipController::SetRifleText(int64_t shots) {
+    // An unlimited allowance (a physics level) shows the infinity sign in place of a count.
+    if (IsUnlimited(Saturate(shots))) {
+        SetText(text_Rifle, "");
+        if (km::Image* i = infinityRifle.Get()) i->SetEnabled(true);
+        return;
+    }
     SetText(text_Rifle, Count(shots));
 }
 
@@ -165,8 +171,8 @@ void MagazineClipController::OnInit(const corvane::ChallengeDataDefine* challeng
                 remainingBullets = std::max(remainingBullets, 0);
                 SetCurrBullets(std::min(Capacity(), toatlBullets));
             } else {
-                SetRifleText(toatlBullets);
                 if (km::Image* i = infinityRifle.Get()) i->SetEnabled(false);
+                SetRifleText(toatlBullets);
             }
             SetBulletIcon(curr_Weapon ? curr_Weapon->id : 0, type);
         }

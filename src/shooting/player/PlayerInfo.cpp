@@ -103,6 +103,8 @@ std::shared_ptr<PlayerInfo> PlayerInfo::CreateSimulate(const Qel::Data::PlayerPa
             p->initedArrowCnt += static_cast<int32_t>(mate->skillResult);
     } else {
         p->initedSecord = challenge.ConstraintValue;
+        // Only Count levels grant a number of shots: a physics level ends by its rounds and goal.
+        if (constraint == Global::Enum_ConstraintType::Physic) p->initedArrowCnt = kUnlimited;
     }
     if (param.cellIndex != 0) p->initedArrowCnt = kUnlimited;
     return p;

@@ -211,6 +211,21 @@ TEST_F(MagazineTest, AfterEachShotBothLayoutsShowTheShotsLeft) {
     EXPECT_EQ(Text("Shotgun/TimeLv"), "1/");
 }
 
+TEST_F(MagazineTest, AnUnlimitedAllowanceShowsTheRifleInfinityThroughShotsAndRefills) {
+    MagazineClipController* m = Start(Rule::Physic, kRifle, PlayerInfo::kUnlimited);
+    ClearLog();
+    for (int shot = 0; shot < 8; ++shot) {
+        Shoot(*m);
+        if (player->bulletsInClip == 0) {
+            player->ModifyBulletsClip(6);
+            m->OnFillBullets(player->bulletsInClip, player);
+        }
+        EXPECT_EQ(Text("Rifle/Count"), "") << shot;
+        EXPECT_TRUE(Enabled("Rifle/Infinity")) << shot;
+    }
+    EXPECT_EQ(CountLog("The current cartridge margin is negative", km::LogLevel::Error), 0);
+}
+
 TEST_F(MagazineTest, ARefillPastTheGrantedShotsIsLoggedAndStillShown) {
     MagazineClipController* m = Start(Rule::Count, kShotgun, 3);
     ClearLog();

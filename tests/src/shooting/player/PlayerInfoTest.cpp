@@ -84,6 +84,8 @@ TEST_F(PlayerInfoTest, CreateSimulateGrantsShotsAndFillsTheClip) {
         {"time level below the capacity", 1, CT::Time, 4, GameType::TargetPractice, 0, 0, 0, 4, 4},
         {"time-fruit level: always an unlimited clip", 1, CT::TimeFruit, 30, GameType::TargetPractice, 0, 0,
          0, 30, kUnlimited},
+        {"physics level: unlimited shots, the clip at min(value, capacity)", 1, CT::Physic, 60,
+         GameType::TargetPractice, 0, 0, kUnlimited, 60, 6},
         {"no clip capacity: an unlimited clip on any level", 1, CT::Count, 7, GameType::TargetPractice, 0, 90,
          7, 0, kUnlimited},
         {"dungeon cell battle: unlimited shots", 1, CT::Count, 7, GameType::TargetPractice, 3, 0, kUnlimited,

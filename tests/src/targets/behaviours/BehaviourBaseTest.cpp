@@ -76,10 +76,6 @@ constexpr const char* kBehaviours[] = {
     "ExplodingKeyPig",
     "ExplodSpreadEffect",
     "FeituDropArmController",
-    "PhysicPlayBottleCtrl",
-    "PhysicPlayBreakCtrl",
-    "PhysicPlayEnemyCtrl",
-    "PhysicPlayGavelockCtrl",
     "SkillBulletController",
     "TargetExplodEffect",
     "TargetHoneyFlyingEffect",
@@ -87,6 +83,13 @@ constexpr const char* kBehaviours[] = {
     "TimeBombTarget",
     "Zombie",
     "ZombieBeAttackContrl",
+};
+// Behaviours with answers of their own (tested with their code): registered behaviours.
+constexpr const char* kOwnAnswers[] = {
+    "PhysicPlayBottleCtrl",
+    "PhysicPlayBreakCtrl",
+    "PhysicPlayEnemyCtrl",
+    "PhysicPlayGavelockCtrl",
 };
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
@@ -114,6 +117,12 @@ TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
         EXPECT_EQ(b->CongratulateAction(), 0.0f) << name;
         EXPECT_EQ(b->CongratulateHighAction(), 0.0f) << name;
         EXPECT_EQ(b->CongratulateClapAction(), 0.0f) << name;
+    }
+    for (const char* name : kOwnAnswers) {
+        const km::ComponentType* type = km::ComponentRegistry::Find(name);
+        ASSERT_NE(type, nullptr) << name;
+        km::GameObject* obj = km::GameObject::Create(name);
+        EXPECT_NE(dynamic_cast<AnimationPlayer*>(km::ComponentRegistry::AddTo(*obj, *type)), nullptr) << name;
     }
     for (const char* name : kComponents)
         EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
