@@ -1,6 +1,8 @@
 #include "modes/rooms/BattleRoomManager.h"
 
+#include "engine/core/Resettable.h"
+
 BattleRoomManager& BattleRoomManager::Instance() {
-    static BattleRoomManager instance;
-    return instance;
+    static km::Resettable<BattleRoomManager> instance("BattleRoomManager", km::ResetLayer::Game);
+    return *instance;
 }

@@ -178,8 +178,10 @@ TEST_F(LooksTest, AStateManagerSendsItsAgentWhereItsTargetStands) {
     km::FrameLoop::Step(1, 1.0 / 60.0);
     EXPECT_EQ(agent->destination, glm::vec3(3, 0, 7));
     EXPECT_FALSE(agent->pathPending());
-    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
-    EXPECT_EQ(obj->GetTransform().GetPosition(), glm::vec3(0.0f));
+    // The agent walks toward the goal at its speed.
+    const glm::vec3 toward = glm::normalize(glm::vec3(3, 0, 7));
+    EXPECT_NEAR(glm::dot(agent->velocity(), toward), 2.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(obj->GetTransform().GetPosition()), 2.0f / 60.0f, 1e-5f);
 }
 
 TEST_F(LooksTest, TheTypeTableNamesEveryTemplateOnceAndKeepsCase) {
