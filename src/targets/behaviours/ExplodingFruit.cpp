@@ -11,13 +11,7 @@
 void ExplodingFruit::Awake() {
     corvane::FindPartRoots(*GetGameObject(), partsOuterRoot, partsInnerRoot, partsCommonRoot);
     splashSounds = corvane::AudioSourcesBelow(*GetGameObject());
-    for (const km::Handle<km::GameObject>& root : {partsInnerRoot, partsCommonRoot})
-        if (km::GameObject* r = root.Get())
-            for (km::Transform* t : corvane::DirectChildren(&r->GetTransform())) {
-                pieces.push_back(t);
-                origPositions[t] = t->GetLocalPosition();
-                origRotations[t] = t->GetLocalRotation();
-            }
+    corvane::GatherPieces(partsInnerRoot, partsCommonRoot, pieces, origPositions, origRotations);
     if (km::GameObject* g = goldCollison.Get()) g->GetTransform().SetPosition(glm::vec3(0.0f));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "frame/sound/SoundController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 
@@ -96,6 +97,66 @@ void BurstParts(const std::vector<km::Transform*>& pieces, const km::Transform& 
         body->SetAngularVelocity(glm::vec3(0.0f));
         body->AddForce(base + d * magnitude);
         body->AddTorque(glm::cross(torqueAxis, d));
+    }
+}
+
+void GatherPieces(const km::Handle<km::GameObject>& inner, const km::Handle<km::GameObject>& common,
+                  std::vector<km::Transform*>& pieces, std::map<km::Transform*, glm::vec3>& positions,
+                  std::map<km::Transform*, glm::quat>& rotations) {
+    for (const km::Handle<km::GameObject>& root : {inner, common})
+        if (km::GameObject* r = root.Get())
+            for (km::Transform* t : DirectChildren(&r->GetTransform())) {
+                pieces.push_back(t);
+                positions[t] = t->GetLocalPosition();
+                rotations[t] = t->GetLocalRotation();
+            }
+}
+
+km::Handle<km::AudioSource> PrepareCrush(km::GameObject& owner,
+                                         const std::vector<km::Handle<km::GameObject>>& hiding,
+                                         const BurstDraw& draw) {
+    km::Handle<km::AudioSource> sound;
+    if (km::AudioSource* s = owner.GetComponent<km::AudioSource>()) {
+        sound = s->GetHandleAs<km::AudioSource>();
+        s->SetPitch(BurstRange(draw, 0.7f, 1.1f));
+    }
+    for (const auto& h : hiding)
+        if (km::GameObject* go = h.Get()) go->SetActive(true);
+    return sound;
+}
+
+void CrushShell(km::GameObject& owner, const std::vector<km::Handle<km::GameObject>>& hiding,
+                const km::Handle<km::GameObject>& fx, const km::Handle<km::AudioSource>& sound) {
+    for (const auto& h : hiding)
+        if (km::GameObject* go = h.Get()) go->SetActive(false);
+    if (km::GameObject* f = fx.Get()) f->SetActive(true);
+    if (km::AudioSource* s = sound.Get(); s && SoundController::IsSoundOn()) s->Play();
+    if (km::Renderer* r = owner.GetComponent<km::Renderer>()) r->SetEnabled(false);
+    if (km::Collider* c = owner.GetComponent<km::Collider>()) c->SetEnabled(false);
+    if (km::Rigidbody* b = owner.GetComponent<km::Rigidbody>()) b->SetKinematic(true);
+}
+
+void ThrowChunks(const std::vector<km::Handle<km::GameObject>>& chunks, const glm::vec3& main,
+                 const glm::vec3& side, const glm::vec3& right, float force, float rotation, bool gravity,
+                 const BurstDraw& draw) {
+    for (const auto& h : chunks) {
+        km::GameObject* chunk = h.Get();
+        if (!chunk) continue;
+        chunk->SetActive(true);
+        km::Rigidbody* body = chunk->GetComponent<km::Rigidbody>();
+        if (body) {
+            if (gravity) body->SetUseGravity(true);
+            body->SetKinematic(false);
+        }
+        if (km::MeshCollider* mc = chunk->GetComponent<km::MeshCollider>()) mc->SetEnabled(true);
+        const float u1 = BurstRange(draw, 0.2f, 0.5f);
+        const float u2 = BurstRange(draw, -0.5f, 0.5f);
+        const float u3 = BurstRange(draw, -5.0f, 5.0f);
+        const float u4 = BurstRange(draw, -5.0f, 5.0f);
+        if (!body) continue;
+        body->AddForce((main + u1 * side + u2 * right) * force);
+        body->AddRelativeTorque(main * -rotation * u3);
+        body->AddRelativeTorque(right * -rotation * u4);
     }
 }
 

@@ -13,9 +13,11 @@
 // `draw(min, max)` is the random source; empty means the game's (km::Random::Global).
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
@@ -57,5 +59,29 @@ const km::Transform& ModelTransform(const TargetObject* target, const km::Transf
 const km::Transform& ModelTransform(const TargetObject* target, km::GameObject& fallback);
 // Plays every particle system on `root` and below it.
 void PlayParticles(km::GameObject& root);
+// The pieces of a fruit-like burst: the direct children of `inner`, then of `common`, each with its
+// local pose kept for a reset.
+void GatherPieces(const km::Handle<km::GameObject>& inner, const km::Handle<km::GameObject>& common,
+                  std::vector<km::Transform*>& pieces, std::map<km::Transform*, glm::vec3>& positions,
+                  std::map<km::Transform*, glm::quat>& rotations);
+
+// ---- what the crate and the time bomb share ----
+
+// At start: the owner's own audio source (returned) pitched to 0.7..1.1, and the parts `hiding`
+// shown.
+km::Handle<km::AudioSource> PrepareCrush(km::GameObject& owner,
+                                         const std::vector<km::Handle<km::GameObject>>& hiding,
+                                         const BurstDraw& draw);
+// The crush: `hiding` hidden, `fx` shown, `sound` played unless sound effects are muted, the
+// owner's renderer and collider off and its body kinematic.
+void CrushShell(km::GameObject& owner, const std::vector<km::Handle<km::GameObject>>& hiding,
+                const km::Handle<km::GameObject>& fx, const km::Handle<km::AudioSource>& sound);
+// Each chunk shown, its body released (gravity on with `gravity`) and its mesh collider on, then
+// thrown along main + u1 x side + u2 x right (u1 in 0.2..0.5, u2 in -0.5..0.5) times `force`, and
+// turned about main and right by -rotation x (-5..5). The four draws are made for a chunk without
+// a body too.
+void ThrowChunks(const std::vector<km::Handle<km::GameObject>>& chunks, const glm::vec3& main,
+                 const glm::vec3& side, const glm::vec3& right, float force, float rotation, bool gravity,
+                 const BurstDraw& draw);
 
 }  // namespace corvane
