@@ -95,17 +95,7 @@ float CrownSettlementPanel::OnDouble() {
     RewardRandomInfo::Reset(level);
     doubled_ = true;
     const int32_t m = settle::BuffMultiplier(item);
-    float length = 0.0f;
-    if (km::Image* badge = doubleTips.Get()) {
-        badge->SetSprite(m == 2 ? buff_1_new : buff_2_new);
-        badge->SetNativeSize();
-        badge->GetGameObject()->SetActive(true);
-        if (auto* tips = badge->GetGameObject()->GetComponent<km::ClipPlayer>()) {
-            length = tips->GetStateLength(kDoubleTips);
-            if (km::AnimationState* s = tips->GetState(kDoubleTips)) s->SetSpeed(0.8f);
-            tips->Play(kDoubleTips);
-        }
-    }
+    const float length = settle::ShowDoubleTips(doubleTips, m == 2 ? buff_1_new : buff_2_new);
     settle::CreditTempCoins(dollar * (m - 1));
     const km::Handle<CrownSettlementPanel> self = GetHandleAs<CrownSettlementPanel>();
     const int32_t from = dollar;

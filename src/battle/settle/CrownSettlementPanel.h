@@ -39,7 +39,6 @@ class CrownSettlementPanel : public km::Component {
 public:
     static constexpr const char* kNewAni = "CrownEnterNewAni";
     static constexpr const char* kOldAni = "CrownEnterStarOldAni";
-    static constexpr const char* kDoubleTips = "DoubleTips";
     static constexpr float kEntryDelay = 1.5f;
     static constexpr float kAfterEntry = 1.0f;
     static constexpr float kCountUpTime = 0.5f;

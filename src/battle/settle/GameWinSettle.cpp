@@ -103,17 +103,7 @@ float GameWinSettle::OnDouble() {
     RewardRandomInfo::Reset(level);
     doubled_ = true;
     const int32_t m = settle::BuffMultiplier(item);
-    float length = 0.0f;
-    if (km::Image* badge = doubleTips.Get()) {
-        badge->SetSprite(m == 2 ? buff_1_new : buff_2_new);
-        badge->SetNativeSize();
-        badge->GetGameObject()->SetActive(true);
-        if (auto* tips = badge->GetGameObject()->GetComponent<km::ClipPlayer>()) {
-            length = tips->GetStateLength(kDoubleTips);
-            if (km::AnimationState* s = tips->GetState(kDoubleTips)) s->SetSpeed(kDoubleTipsSpeed);
-            tips->Play(kDoubleTips);
-        }
-    }
+    const float length = settle::ShowDoubleTips(doubleTips, m == 2 ? buff_1_new : buff_2_new);
     const int32_t d = settle::WithBonus(SettleCoin(param_));
     settle::CreditTempCoins(d * (m - 1));
     const km::Handle<GameWinSettle> self = GetHandleAs<GameWinSettle>();

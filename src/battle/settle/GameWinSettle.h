@@ -40,8 +40,6 @@ class ShootView;
 
 class GameWinSettle : public km::Component {
 public:
-    static constexpr const char* kDoubleTips = "DoubleTips";
-    static constexpr float kDoubleTipsSpeed = 0.8f;
     static constexpr float kCloseAfterDouble = 1.3f;
     static constexpr float kCountUpTime = 0.5f;
 
