@@ -7,26 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Floors.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
-
-// Seconds per write of one byte at each of `n` places, `rounds` times over.
-double FloorSecondsPerWrite(size_t n, int64_t rounds) {
-    std::vector<uint8_t> flags(n, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int64_t r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < n; ++i)
-            flags[i] ^= 1;
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
-    benchmark::DoNotOptimize(flags.data());
-    return d.count() / (static_cast<double>(n) * static_cast<double>(rounds));
-}
 
 void BM_ToggleParticleSystems(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
@@ -46,7 +33,7 @@ void BM_ToggleParticleSystems(benchmark::State& state) {
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
     const double toggles = 2.0 * static_cast<double>(n) * static_cast<double>(state.iterations());
     const double perToggle = d.count() / toggles;
-    const double floor = FloorSecondsPerWrite(n, 2 * static_cast<int64_t>(state.iterations()));
+    const double floor = benchfloor::SecondsPerByteWrite(n, 2 * static_cast<int64_t>(state.iterations()));
     state.counters["ns_per_toggle"] = perToggle * 1e9;
     state.counters["floor_ns"] = floor * 1e9;
     state.counters["ratio_to_floor"] = perToggle / floor;

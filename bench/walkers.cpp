@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Floors.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -21,19 +22,6 @@
 #include "targets/monsters/SkillController.h"
 
 namespace {
-
-double FloorSecondsPerWrite(size_t n, int64_t rounds) {
-    std::vector<uint8_t> flags(n, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int64_t r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < n; ++i)
-            flags[i] ^= 1;
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
-    benchmark::DoNotOptimize(flags.data());
-    return d.count() / (static_cast<double>(n) * static_cast<double>(rounds));
-}
 
 PathPoints Points(km::GameObject* parent, const std::vector<glm::vec3>& at) {
     PathPoints out;
@@ -87,7 +75,7 @@ void BM_BoundWalkers(benchmark::State& state) {
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
     const double perFrame = d.count() / static_cast<double>(state.iterations());
     const double floor =
-        FloorSecondsPerWrite(n, static_cast<int64_t>(state.iterations())) * static_cast<double>(n);
+        benchfloor::SecondsPerByteWrite(n, static_cast<int64_t>(state.iterations())) * static_cast<double>(n);
     state.counters["ns_per_frame"] = perFrame * 1e9;
     state.counters["floor_ns"] = floor * 1e9;
     state.counters["ratio_to_floor"] = perFrame / floor;

@@ -1,0 +1,27 @@
+#pragma once
+// Physical floors the benchmarks measure in their own run, to print their figures as ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace benchfloor {
+
+// Seconds per write of one byte at each of `n` places, `rounds` times over.
+inline double SecondsPerByteWrite(size_t n, int64_t rounds) {
+    std::vector<uint8_t> flags(n, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int64_t r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < n; ++i)
+            flags[i] ^= 1;
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+    benchmark::DoNotOptimize(flags.data());
+    return d.count() / (static_cast<double>(n) * static_cast<double>(rounds));
+}
+
+}  // namespace benchfloor
