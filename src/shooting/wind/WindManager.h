@@ -31,12 +31,12 @@ class Transform;
 
 enum class WindPower { None = 0, Weak = 1, Strong = 2 };
 
-// The per-round wind factors the battle view builds for a draw.
+// The per-round wind factors the battle view builds for a draw (a plain record).
 struct RoundFactorGCfg {
     int32_t ID = 0;
     int32_t GroupID = 0;
     int32_t Round = 0;
-    int32_t WindRate = 0;
+    int32_t WindRate = 0;  // percent
     int32_t MinWindPower = 0;
     int32_t MaxWindPower = 0;
     std::string TargetGroupID;
