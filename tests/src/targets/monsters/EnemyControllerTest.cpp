@@ -193,7 +193,7 @@ TEST_F(EnemyControllerTest, AMonsterThatCannotMoveCountsAsArrivedAtTheFirstStuck
 TEST_F(EnemyControllerTest, PauseLastsHalfASecondOfFrameTime) {
     for (int interrupt : {0, 1}) {
         SCOPED_TRACE(interrupt);
-        monsters.clear();
+        ClearMonsters();
         roomInfo->allPaths.clear();
         AddPath(1, {{0, 0, 100}});
         UseRoom();

@@ -41,6 +41,7 @@ public:
 struct Monster {
     std::unique_ptr<TargetObject> target = std::make_unique<TargetObject>();
     km::GameObject* obj = nullptr;
+    km::Handle<km::GameObject> handle;  // reads null once the object is gone
     km::NavMeshAgent* agent = nullptr;
     EnemyController* walker = nullptr;
     glm::vec3 Pos() const { return obj->GetTransform().GetPosition(); }
@@ -95,6 +96,12 @@ protected:
         roomInfo->CollectPaths();
         return path;
     }
+    // Removes the monsters, their objects with them, so that no walker outlives its target record.
+    void ClearMonsters() {
+        for (const auto& m : monsters)
+            if (km::GameObject* o = m->handle.Get()) km::GameObject::DestroyImmediate(o);
+        monsters.clear();
+    }
     void UseRoom() { BattleRoomManager::Instance().roomInfo = roomInfo; }
 
     // A monster at the origin, not yet bound.
@@ -102,6 +109,7 @@ protected:
                         Global::MonsterType kind = Global::MonsterType::Enemy) {
         auto m = std::make_unique<Monster>();
         m->obj = km::GameObject::Create("monster");
+        m->handle = m->obj->GetHandle();
         m->agent = m->obj->AddComponent<km::NavMeshAgent>();
         m->walker = m->obj->AddComponent<EnemyController>();
         m->walker->navMeshAgent = m->agent->GetHandleAs<km::NavMeshAgent>();
