@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/StaticObjectManager.h"
 #include "battle/match/RoundTarget.h"
 #include "battle/view/PracticeShootView.h"
 #include "battle/view/ShootView.h"
@@ -14,8 +15,11 @@
 #include "engine/events/Messenger.h"
 #include "engine/tween/Tweens.h"
 #include "frame/async/CorvaneGame.h"
+#include "frame/async/MonoAsyncTask.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"
+#include "frame/startup/Global.h"
+#include "menu/LevelSelecter.h"
 #include "modes/CollectFruit.h"
 #include "modes/dungeon/DungonManager.h"
 #include "modes/rooms/BattleRoomManager.h"
@@ -452,4 +456,48 @@ void ShootMediator::CancelPendingEnds() {
     endCall_ = {};
     timeOverEnd_.Kill();
     timeOverEnd_ = {};
+}
+
+// ---- leaving the match ----
+
+namespace {
+
+void StartQuit(std::weak_ptr<ShootMediator> self, std::function<void(const std::string&)> dojob) {
+    if (MonoAsyncTask* queue = MonoAsyncTask::Instance())
+        queue->addCoroutine(ShootMediator::QuitCoroutine(std::move(self), std::move(dojob)));
+}
+
+}  // namespace
+
+void ShootMediator::OnGameOver() {
+    km::Tweens::KillAll();
+    StartQuit(weak_from_this(), nullptr);
+}
+
+void ShootMediator::OnFailToQuit() {
+    km::Tweens::KillAll();
+    StartQuit(weak_from_this(), [](const std::string&) { Global::preScene = "Splash"; });
+}
+
+void ShootMediator::OnReplay(std::function<void(const std::string&)> dojob) {
+    CancelPendingEnds();
+    StartQuit(weak_from_this(), std::move(dojob));
+}
+
+Fiber ShootMediator::QuitCoroutine(std::weak_ptr<ShootMediator> mediator,
+                                   std::function<void(const std::string&)> dojob) {
+    constexpr int kLoggedTry = 10;
+    for (int tries = 1;; ++tries) {
+        std::shared_ptr<ShootMediator> self = mediator.lock();
+        if (!self) co_return;
+        if (self->doQuitWork && self->doQuitWork()) break;
+        if (tries == kLoggedTry)
+            km::Log::Errorf("leaving the match: the view's quit clean-up has not answered in {} tries",
+                            tries);
+        self.reset();
+        co_yield 1.0f;
+    }
+    StaticObjectManager::safeReuse();
+    if (dojob) dojob("");
+    if (LevelSelecter* overlay = LevelSelecter::Instance()) overlay->ShowWinOrLoss();
 }

@@ -21,6 +21,7 @@
 // mediator weakly. Trace: none of its own (the view prints `battle ready` and `battle round`).
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
 #include "engine/tween/TweenHandle.h"
+#include "frame/async/CoroutineScheduler.h"
 #include "shooting/player/PlayerInfo.h"
 
 class PracticeShootView;
@@ -104,6 +106,23 @@ public:
     // end is scheduled (delayTime above 0); otherwise the match ends when its goal is reached, or,
     // outside Time levels, when the round has no target left and it is target practice.
     void MatchEndForBottle();
+
+    // ---- leaving the match ----
+    // Cancels every tween and starts the quit routine without a job.
+    void OnGameOver();
+    // Cancels every tween and starts the quit routine with a job that sets Global::preScene to
+    // "Splash" (the fail panel's continuation).
+    void OnFailToQuit();
+    // Starts the quit routine with `dojob` (no tween cancel); the pending end timers are cancelled
+    // first, as leaving the match does, so a scheduled end cannot follow the replay.
+    void OnReplay(std::function<void(const std::string&)> dojob);
+    // The quit routine, on the main-thread queue: asks the view's quit clean-up (doQuitWork) until it
+    // answers true, once a second (one error line at the tenth try); then the weapon rig's arrows go
+    // (StaticObjectManager::safeReuse), `dojob("")` runs when given, and the overlay loads the
+    // result screen for the stored record (LevelSelecter::ShowWinOrLoss). It holds the mediator
+    // weakly: a mediator gone while it waits ends it.
+    static Fiber QuitCoroutine(std::weak_ptr<ShootMediator> mediator,
+                               std::function<void(const std::string&)> dojob);
 
     // The pending end timers (for the HUD's clean-up and tests).
     bool HasPendingEnd() const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/StaticObjectManager.h"
+#include "battle/match/ShootMediator.h"
 #include "battle/view/ShootView.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
@@ -14,9 +15,11 @@
 #include "engine/time/Time.h"
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
+#include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "menu/LevelSelecter.h"
 #include "menu/PhysicalContrl.h"
+#include "ui/PrventMultipleCall.h"
 
 void FailPanel::Awake() {
     const km::Handle<FailPanel> self = GetHandleAs<FailPanel>();
@@ -55,7 +58,10 @@ void FailPanel::OnClickClose() {
     km::GameObject::Destroy(GetGameObject());
 }
 
-void FailPanel::JumpToScene(int32_t level, bool isReplay) {
+namespace {
+
+// Drops the held battle objects and drags and stores the battle parameters for `level`.
+void StoreBattle(int32_t level) {
     StaticObjectManager::goField().Reset();
     StaticObjectManager::goArm1().Reset();
     StaticObjectManager::goWeapon1().Reset();
@@ -65,7 +71,25 @@ void FailPanel::JumpToScene(int32_t level, bool isReplay) {
     if (Qel::Data::PlayerProxy* proxy =
             QelCore::Core::DCore ? QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>() : nullptr)
         proxy->create(1, 100, 100, 100, level, proxy->curHand(), GameMode::Play, GameType::TargetPractice, 0);
+}
+
+}  // namespace
+
+void FailPanel::JumpToScene(int32_t level, bool isReplay) {
+    StoreBattle(level);
     StaticObjectManager::LoadBattleField(level, GameType::TargetPractice, isReplay);
+}
+
+void FailPanel::Replay(int32_t id) {
+    ShootView* v = view.Get();
+    if (!v || !v->mMediator) return;
+    Global::currLevel(id);
+    v->mMediator->OnReplay([id](const std::string&) {
+        if (PrventMultipleCall::entry()) return;
+        StoreBattle(id);
+        Qel::Sound::SoundManager::Instance().FadeOutSound(0, 1.0f);
+        StaticObjectManager::LoadBattleField(id, GameType::TargetPractice, false);
+    });
 }
 
 void FailPanel::OnPhysiclValueChange() {

@@ -42,6 +42,11 @@ public:
     void OnClickReplay();
     void OnClickClose();
     static void JumpToScene(int32_t level, bool isReplay);
+    // Reloads level `id` through the match's quit routine (nothing without a view): the global
+    // current level becomes `id`; once the view has quit, unless a level entry is already under
+    // way (PrventMultipleCall), the battle parameters are stored for `id`, sound channel 0 fades out
+    // over 1 s and `id` loads without the replay flag.
+    void Replay(int32_t id);
     void OnPhysiclValueChange();
     // The level the buttons reload.
     int32_t FailedLevel() const { return level_; }
