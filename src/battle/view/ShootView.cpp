@@ -35,13 +35,15 @@
 #include "modes/dungeon/DungonManager.h"
 #include "rewards/RewardInfoContrl.h"
 #include "rewards/RewardRandomInfo.h"
+#include "services/ads/ContrastTest.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/hud/UIProgressTip.h"
-#include "shooting/wind/UIWind_Indicator.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
+#include "shooting/wind/UIWind_Indicator.h"
+#include "shooting/wind/WindManager.h"
 #include "targets/fields/FieldManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
@@ -424,8 +426,39 @@ void ShootView::RoundStart() {
 }
 
 void ShootView::InitWind() {
-    // The wind is switched off in the game's only A/B group: the calls are only counted.
-    ++reCalcWindCount;
+    // Off in the game's only A/B group.
+    if (!ContrastTest::OpenWind()) return;
+    const int k = reCalcWindCount++;
+    if (k == -1) return;  // the match's first call only counts
+    const auto player = Player();
+    const int round = player ? player->curRound : 0;
+    float windMin = 0.0f, windMax = 0.0f;
+    int32_t windChange = 1;
+    const corvane::LevelDefine* level = nullptr;
+    if (corvane::TableData* tables = DataManager::Instance().csvData.get())
+        if (mMediator && mMediator->challenge) level = tables->GetLevelByID(mMediator->challenge->ID);
+    if (level) {
+        windMin = level->windMin;
+        windMax = level->windMax;
+        windChange = level->windChange;
+    }
+    // Recomputed on the second call, then every windChange calls (0: only the second).
+    const int step = reCalcWindCount - 1;
+    if (windChange == 0 ? step != 0 : step % windChange != 0) return;
+    RoundFactorGCfg factor;
+    factor.ID = round;
+    factor.GroupID = round;
+    factor.Round = 0;
+    factor.WindRate = 90;
+    factor.MinWindPower = static_cast<int32_t>(windMin);
+    factor.MaxWindPower = static_cast<int32_t>(windMax);
+    factor.TargetGroupID = std::to_string(round);
+    WindManager& wind = WindManager::Instance();
+    wind.CalcWind(factor);
+    wind.currPlayRate = player ? player->WindPowerRate() : 1.0f;
+    if (UIWind_Indicator* ui = windUI.Get())
+        ui->showWindUI(wind.getActivatedWind(), wind.getActivatedWindWithBuff());
+    if (fieldMgr) fieldMgr->windTakeEffect(wind.getActivatedWind());
 }
 
 void ShootView::OnWaveChange() {
