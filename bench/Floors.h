@@ -2,10 +2,14 @@
 // Physical floors the benchmarks measure in their own run, to print their figures as ratios.
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace benchfloor {
@@ -22,6 +26,21 @@ inline double SecondsPerByteWrite(size_t n, int64_t rounds) {
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
     benchmark::DoNotOptimize(flags.data());
     return d.count() / (static_cast<double>(n) * static_cast<double>(rounds));
+}
+
+// The fastest of `runs` MD5 digests of `bytes`, in milliseconds.
+inline double Md5MinMs(const std::string& bytes, int runs) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int r = 0; r < runs; ++r) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        const auto start = std::chrono::steady_clock::now();
+        EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_md5(), nullptr);
+        const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
+        best = std::min(best, d.count());
+        benchmark::DoNotOptimize(digest);
+    }
+    return best;
 }
 
 }  // namespace benchfloor

@@ -7,7 +7,6 @@
 // bound), objects (objects the bind made), and x_md5, bind_ms over the MD5 of the same eleven
 // template documents' bytes (already in memory), measured in the same run.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Floors.h"
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataReader.h"
@@ -71,7 +71,7 @@ std::string Documents() {
 }
 
 void BM_MatchBind(benchmark::State& state) {
-    std::vector<double> bind, md5;
+    std::vector<double> bind;
     int frames = 0;
     size_t objects = 0;
     bool bound = true;
@@ -101,17 +101,9 @@ void BM_MatchBind(benchmark::State& state) {
     }
     if (!bound) state.SkipWithError("the bind did not complete");
     Fresh();
-    const std::string bytes = Documents();
-    for (int r = 0; r < kRuns; ++r) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int n = 0;
-        const auto start = Clock::now();
-        EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_md5(), nullptr);
-        md5.push_back(Ms(Clock::now() - start));
-        benchmark::DoNotOptimize(digest);
-    }
     const double bindMs = *std::min_element(bind.begin(), bind.end());
-    const double md5Ms = *std::min_element(md5.begin(), md5.end());
+    const std::string bytes = Documents();
+    const double md5Ms = benchfloor::Md5MinMs(bytes, kRuns);
     state.counters["bind_ms"] = bindMs;
     state.counters["frames"] = frames;
     state.counters["objects"] = static_cast<double>(objects);

@@ -8,7 +8,6 @@
 // used: 7); and x_md5, run_ms over the MD5 of the install data's bytes (everything the run may
 // read; already in memory), measured in the same run.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Floors.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
@@ -61,7 +61,7 @@ void BM_RangeSevenShots(benchmark::State& state) {
         state.SkipWithError("the seven-shot script does not parse");
         return;
     }
-    std::vector<double> runs, frameRuns, md5;
+    std::vector<double> runs, frameRuns;
     int shots = 0;
     for (auto _ : state) {
         for (int r = 0; r < kRuns; ++r) {
@@ -93,17 +93,9 @@ void BM_RangeSevenShots(benchmark::State& state) {
         }
     }
     if (shots != 7) state.SkipWithError("the run did not use the seven shots");
-    const std::string bytes = InstallBytes();
-    for (int r = 0; r < kRuns; ++r) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int n = 0;
-        const auto start = Clock::now();
-        EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_md5(), nullptr);
-        md5.push_back(Ms(Clock::now() - start));
-        benchmark::DoNotOptimize(digest);
-    }
     const double runMs = *std::min_element(runs.begin(), runs.end());
-    const double md5Ms = *std::min_element(md5.begin(), md5.end());
+    const std::string bytes = InstallBytes();
+    const double md5Ms = benchfloor::Md5MinMs(bytes, kRuns);
     const double framesMs = *std::min_element(frameRuns.begin(), frameRuns.end());
     state.counters["run_ms"] = runMs;
     state.counters["frames_ms"] = framesMs;
