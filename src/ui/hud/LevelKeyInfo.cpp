@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/async/CorvaneGame.h"
+#include "frame/res/ResourcePaths.h"
 #include "frame/sound/SoundManager.h"
 
 namespace {
@@ -68,7 +69,7 @@ void LevelKeyInfo::OnFallKey(glm::vec3 hitPos) {
 void LevelKeyInfo::OnDropKey(glm::vec3 hitPos) {
     ShootView* v = view.Get();
     km::Transform* parent = v ? &v->GetGameObject()->GetTransform() : &GetGameObject()->GetTransform();
-    km::GameObject* key = km::Instantiate(kKeyTemplate, parent);
+    km::GameObject* key = km::Instantiate(ResourcePaths::LevelKey, parent);
     if (!key) return;
     key->SetActive(false);
     Fly(key->GetHandle(), hitPos);

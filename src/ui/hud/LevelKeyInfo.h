@@ -28,7 +28,6 @@ class ShootView;
 
 class LevelKeyInfo : public km::Component {
 public:
-    static constexpr const char* kKeyTemplate = "UnPack/Key";
     static constexpr const char* kPointClip = "KeyPointAni";
     static constexpr const char* kPointDisappearClip = "KeyPointDisappearAni";
     static constexpr const char* kBeginClip = "KeyBeginAni";

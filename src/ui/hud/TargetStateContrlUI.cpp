@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/tween/Tweens.h"
+#include "frame/res/ResourcePaths.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
 #include "ui/hud/TargetItemUI.h"
@@ -121,13 +122,13 @@ void TargetStateContrlUI::OnWaveInit(TargetManager* targetMgr, int currRound) {
     int n = 0;
     for (TargetObject* target : wave) {
         ++n;
-        km::GameObject* arrow = km::Instantiate(kArrowTemplate, hud);
+        km::GameObject* arrow = km::Instantiate(ResourcePaths::EnterArrow, hud);
         TargetItemUI* marker = arrow ? arrow->GetComponent<TargetItemUI>() : nullptr;
         if (!marker) {
             if (arrow) km::GameObject::Destroy(arrow);
             continue;
         }
-        km::GameObject* sign = km::Instantiate(kSignTemplate, track ? &track->GetTransform() : hud);
+        km::GameObject* sign = km::Instantiate(ResourcePaths::TargetSign, track ? &track->GetTransform() : hud);
         auto* image = arrow->GetComponent<km::Image>();
         marker->mImage = image ? image->GetHandleAs<km::Image>() : km::Handle<km::Image>();
         if (image) image->SetEnabled(false);

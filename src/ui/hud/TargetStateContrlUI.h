@@ -36,8 +36,6 @@ public:
     static constexpr const char* kReadyClip = "WaveStartAnimation";
     static constexpr const char* kTapEnterClip = "TouchTipsEnterAni";
     static constexpr const char* kTapClip = "TouchTipsAni";
-    static constexpr const char* kArrowTemplate = "Unpack/EnterArrow";
-    static constexpr const char* kSignTemplate = "Unpack/targetSign";
 
     // ---- template ----
     km::Handle<km::GameObject> slider;
