@@ -138,6 +138,12 @@ TEST_F(WaveMatchTest, LeavingTheMatchWhileTheHintBlinksHidesItAndAsksForNoQuit) 
     Step(61);
     TouchTipsManager* tips = view->tipsMgr.Get();
     ASSERT_NE(tips, nullptr);
+    // The view's quit action (the pause button's quit), counted.
+    int quits = 0;
+    tips->doQuitWork = [&quits, quit = tips->doQuitWork] {
+        ++quits;
+        if (quit) quit();
+    };
     tips->tryShowTips({540.0f, 1500.0f, 0.0f});
     km::GameObject* hint = tips->goTips();
     ASSERT_TRUE(hint->IsActiveSelf());
@@ -150,6 +156,7 @@ TEST_F(WaveMatchTest, LeavingTheMatchWhileTheHintBlinksHidesItAndAsksForNoQuit) 
     Step(120);
     const auto notes = Lines("notify");
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "notify quit"), 0);
+    EXPECT_EQ(quits, 0);
 }
 
 }  // namespace
