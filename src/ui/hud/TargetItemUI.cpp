@@ -71,7 +71,9 @@ void TargetItemUI::OnPlayAni(float delayTime, float endPos, TargetObject* target
             if (!sign || m->counted_) return;
             m->isPlaying = true;
             sign->SetActive(true);
-            const float seconds = targetObjet ? PlayTime(*targetObjet) : 0.0f;
+            const TargetStateContrlUI* hud = m->targetUI.Get();
+            const bool alive = targetObjet && (!hud || hud->TargetsAlive());
+            const float seconds = alive ? PlayTime(*targetObjet) : 0.0f;
             if (seconds != 0.0f) m->Slide(endPos, seconds);
         });
 }

@@ -128,7 +128,8 @@ void TargetStateContrlUI::OnWaveInit(TargetManager* targetMgr, int currRound) {
             if (arrow) km::GameObject::Destroy(arrow);
             continue;
         }
-        km::GameObject* sign = km::Instantiate(ResourcePaths::TargetSign, track ? &track->GetTransform() : hud);
+        km::GameObject* sign =
+            km::Instantiate(ResourcePaths::TargetSign, track ? &track->GetTransform() : hud);
         auto* image = arrow->GetComponent<km::Image>();
         marker->mImage = image ? image->GetHandleAs<km::Image>() : km::Handle<km::Image>();
         if (image) image->SetEnabled(false);

@@ -77,14 +77,13 @@ public:
     void OnMarkerGone();
     // The marker of `target`, or null.
     TargetItemUI* MarkerOf(const TargetObject* target) const;
+    // Whether the wave's targets are still alive (their manager lives).
+    bool TargetsAlive() const;
 
 private:
     void ShowCount();
     void ClearMarkers();
     void FindUiCamera();
-    // Whether the wave's targets are still alive (their manager lives).
-    bool TargetsAlive() const;
-
     std::weak_ptr<TargetManager> manager_;
     bool managerKnown_ = false;
 };
