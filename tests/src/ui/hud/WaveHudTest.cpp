@@ -175,11 +175,12 @@ TEST_F(WaveHudTest, ATargetCountsOnceHoweverOftenItIsReportedAndHitEarlyItsSignS
 }
 
 TEST_F(WaveHudTest, APauseBeforeTheStartDelayEndsStartsTheSlideThatMuchLater) {
-    TargetObject* t = Ring(9001, 1.0f);
+    TargetObject* t = Ring(9001, 1.0f, {-100, 0, 40});  // out of view
     hud->OnWaveInit(mgr.get(), 1);
     StepFor(0.5);
     hud->OnPauseOrStart(true);
     StepFor(2.0);
+    EXPECT_TRUE(ArrowShown(Marker(t))) << "the arrow's delay is not held";
     hud->OnPauseOrStart(false);
     StepFor(0.4);
     EXPECT_FALSE(SignShown(Marker(t))) << "2.9 s in";
