@@ -243,7 +243,8 @@ void QuitView::InterstitialAd(std::function<void()> onClose) {
 km::Routine QuitView::PlayInterstitialAd(std::function<void()> onClose) {
     const double expired = km::Time::GameTime() + kAdWait;
     co_await km::WaitUntil([expired] {
-        return (AdManager::IsInitialized() && AdManager::interstitialAdState() == AdManager::AdState::Loaded) ||
+        return (AdManager::IsInitialized() &&
+                AdManager::interstitialAdState() == AdManager::AdState::Loaded) ||
                km::Time::Reached(km::Time::GameTime(), expired);
     });
     if (AdManager::interstitialAdState() == AdManager::AdState::Loaded)
@@ -277,7 +278,8 @@ void QuitView::JumpToScene(int levelId, bool isReplay, int cell) {
     StaticObjectManager::goBlankWeapon1().Reset();
     Qel::Util::DragProcessor::ClearAll();
     if (Qel::Data::PlayerProxy* proxy = Proxy())
-        proxy->create(1, 100, 100, 100, levelId, proxy->curHand(), GameMode::Play, GameType::TargetPractice, cell);
+        proxy->create(1, 100, 100, 100, levelId, proxy->curHand(), GameMode::Play, GameType::TargetPractice,
+                      cell);
     if (cell != 0) DungonManager::Instance().IsDungon = true;
     StaticObjectManager::LoadBattleField(levelId, GameType::TargetPractice, isReplay);
 }
@@ -325,8 +327,9 @@ void QuitView::Quit(km::ClipPlayer* ani, const std::string& clipName) {
 void QuitView::LeaveForMenu() {
     SendFreeAndCancelTweens();
     DungonQuitStatistics();
-    Qel::Loader::ResLoaderMgr::Instance().LoadSceneAsync(SceneName::GameScene, Qel::Loader::ResCacheMode::Template,
-                                                         {}, [](const std::string&) { Global::preScene = "Splash"; });
+    Qel::Loader::ResLoaderMgr::Instance().LoadSceneAsync(
+        SceneName::GameScene, Qel::Loader::ResCacheMode::Template, {},
+        [](const std::string&) { Global::preScene = "Splash"; });
 }
 
 void QuitView::DungonQuitStatistics() {
@@ -383,10 +386,12 @@ KM_COMPONENT(QuitView, "QuitView", km::Field("btnClose", &QuitView::btnClose),
              km::Field("btnHome", &QuitView::btnHome), km::Field("txtContent", &QuitView::txtContent),
              km::Field("children", &QuitView::children), km::Field("GameQuit", &QuitView::GameQuit),
              km::Field("ShootQuit", &QuitView::ShootQuit), km::Field("level", &QuitView::level),
-             km::Field("t_FadeInOut", &QuitView::t_FadeInOut), km::Field("aniGameQuit", &QuitView::aniGameQuit),
+             km::Field("t_FadeInOut", &QuitView::t_FadeInOut),
+             km::Field("aniGameQuit", &QuitView::aniGameQuit),
              km::Field("aniShootQuit", &QuitView::aniShootQuit), km::Field("animCtrl", &QuitView::animCtrl),
              km::Op("FadeIn_Complete", &QuitView::FadeIn_Complete),
              km::Op("FadeOut_Complete", &QuitView::FadeOut_Complete),
-             km::Op("OnClickQuit", &QuitView::OnClickQuit), km::Op("CanelShootQuit", &QuitView::CanelShootQuit),
+             km::Op("OnClickQuit", &QuitView::OnClickQuit),
+             km::Op("CanelShootQuit", &QuitView::CanelShootQuit),
              km::Op("CanelGameQuit", &QuitView::CanelGameQuit), km::Op("Repaly", &QuitView::Repaly),
              km::Op("showQuit_View", &QuitView::showQuit_View));

@@ -10,7 +10,8 @@ void PauseManager::QuitGame() {
 
 void PauseManager::Start() {
     if (!btn.Get())
-        if (km::Button* own = GetGameObject()->GetComponent<km::Button>()) btn = own->GetHandleAs<km::Button>();
+        if (km::Button* own = GetGameObject()->GetComponent<km::Button>())
+            btn = own->GetHandleAs<km::Button>();
     const km::Handle<PauseManager> self = GetHandleAs<PauseManager>();
     if (km::Button* b = btn.Get())
         b->OnClick().Add([self] {

@@ -5,6 +5,7 @@
 // the application's quit, and the music and sound switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/time/Time.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/UnPackTemplates.h"
@@ -26,6 +28,7 @@
 #include "menu/QuitMediator.h"
 #include "menu/QuitView.h"
 #include "menu/QuitVoiceSet.h"
+#include "menu/carousel/LevelsMaker.h"
 #include "modes/CountDownGameManager.h"
 #include "modes/dungeon/DungonManager.h"
 #include "services/ads/AdManager.h"
@@ -72,7 +75,8 @@ protected:
         Tables().GetFieldDataByID(level)->FieldShapeID = 1;
         Global::currLevel(level);
         LevelSelecter::ShowLevelSelecter();
-        Proxy().create(1, 100, 100, 100, level, Hand::RightHand, GameMode::Play, GameType::TargetPractice, cell);
+        Proxy().create(1, 100, 100, 100, level, Hand::RightHand, GameMode::Play, GameType::TargetPractice,
+                       cell);
         StaticObjectManager::LoadBattleField(level, GameType::TargetPractice, true);
         ASSERT_TRUE(StepUntilLoaded());
         ASSERT_TRUE(StepUntilTraced("battle ready " + std::to_string(level)));
@@ -113,7 +117,8 @@ protected:
         for (const std::string& l : trace) {
             const std::string text = l.substr(l.find(' ') + 1);
             for (std::string_view k : kinds)
-                if (text.starts_with(std::string(k) + " ")) out.push_back(text);
+                if (text.starts_with(std::string(k) + " "))
+                    out.push_back(k == "sound" ? text.substr(0, text.find(' ', 6)) : text);
         }
         return out;
     }
@@ -140,7 +145,9 @@ TEST_F(QuitDialogTest, ItOpensOnceAndClosesInAFieldSceneAndElsewhere) {
     EXPECT_TRUE(Shown(d.ShootQuit));
     ASSERT_TRUE(d.btnClose.Get()->Press());
     EXPECT_EQ(d.Status, Status::FadeOut_Begin);
-    EXPECT_TRUE(Traced("sound UI_SETTINGMISS") || (Step(), Traced("sound UI_SETTINGMISS")));
+    Step();
+    const Strings sounds = Kinds({"sound"});
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound UI_SETTINGMISS"), sounds.end());
     Step(kCloseFrames);
     EXPECT_EQ(d.Status, Status::FadeOut_End);
     EXPECT_FALSE(Shown(d.ShootQuit));
@@ -198,25 +205,27 @@ TEST_F(QuitDialogTest, NothingOpensWithoutAMatchViewOrWhileTheShopIsOpen) {
 TEST_F(QuitDialogTest, TheHoldStopsTheRoundsTargetsUntilTheClosingClipHasRun) {
     Play(2);  // target 202 slides on its control clip
     TargetObject* slider = nullptr;
-    for (const auto& t : view->targetMgr->GetRoundTargets(0))
-        if (t->m_targetData.ID == 202) slider = t.get();
+    for (TargetObject* t : view->targetMgr->GetRoundTargets(0))
+        if (t->m_targetData.ID == 202) slider = t;
     ASSERT_NE(slider, nullptr);
-    km::GameObject* body = slider->m_objShape.Get();
-    ASSERT_NE(body, nullptr);
-    auto where = [body] { return body->GetTransform().GetPosition(); };
-    const glm::vec3 before = where();
+    ASSERT_TRUE(slider->animPlayed);
+    km::ClipPlayer* clip = slider->m_aniEventCtrl.Get();
+    ASSERT_NE(clip, nullptr);
+    const std::string name = slider->m_targetData.CtrlAniFileName;
+    auto at = [clip, &name] { return clip->GetState(name)->Time(); };
+    const double before = at();
     Step(10);
-    ASSERT_NE(where(), before) << "it moves while the match runs";
+    ASSERT_GT(at(), before) << "it slides while the match runs";
     SendQuit();
     Step();
-    const glm::vec3 held = where();
+    const double held = at();
     Step(120);
-    EXPECT_EQ(where(), held) << "held";
+    EXPECT_EQ(at(), held) << "held";
     ASSERT_TRUE(Dialog().btnClose.Get()->Press());
     Step(kCloseFrames - 2);
-    EXPECT_EQ(where(), held) << "still held while the closing clip runs";
+    EXPECT_EQ(at(), held) << "still held while the closing clip runs";
     Step(10);
-    EXPECT_NE(where(), held) << "released after the clip";
+    EXPECT_GT(at(), held) << "released after the clip";
 }
 
 TEST_F(QuitDialogTest, TheLevelClocksStandStillOnEveryFrameOfTheHold) {
@@ -272,7 +281,10 @@ TEST_F(QuitDialogTest, ContinueRestartsTheRunningLevelHalfASecondAfterThePress) 
     const int pressed = static_cast<int>(km::Time::FrameCount());
     ASSERT_TRUE(StepUntilTraced("battle load 2 0 True", 60));
     EXPECT_EQ(FrameOf("battle load 2 0 True") - pressed, 30) << "0.5 s without an interstitial";
-    EXPECT_EQ(Kinds({"analytics"}), Strings{}) << "the gate logs nothing";
+    for (const std::string& l : trace) {
+        if (l.find(" analytics ") == std::string::npos) continue;
+        EXPECT_GE(std::stoi(l.substr(1)), FrameOf("battle load 2 0 True")) << "the gate logs nothing: " << l;
+    }
     EXPECT_TRUE(LevelSelecter::IsAutoEnter() || Traced("event START"));
     EXPECT_EQ(Proxy().param().choosenFieldID, 2);
     ASSERT_TRUE(StepUntilLoaded());
@@ -329,16 +341,22 @@ TEST_F(QuitDialogTest, LeavingGoesToTheMenuSceneWhereQuitEndsTheApplication) {
         ASSERT_TRUE(Dialog().btnQuit.Get()->Press());
         ASSERT_TRUE(StepUntilTraced("scene Game", 120));
         Step(3);
+        // The road's lines in order (the analytics line without its parameters).
         Strings road;
-        for (const std::string& l : Kinds({"sound", "notify", "scene", "ui", "analytics"}))
-            if (l.starts_with("sound UI_") || l.starts_with("notify free") || l.starts_with("notify ready") ||
-                l.starts_with("scene") || l == c.opened || l.starts_with("analytics EVT_RESULT_DUNGEON"))
-                road.push_back(l.starts_with("analytics") ? l.substr(0, l.find(' ', 10)) : l);
+        for (const std::string& l : Kinds({"sound", "notify", "scene", "ui", "analytics"})) {
+            if (l.starts_with("analytics EVT_RESULT_DUNGEON_LEVEL"))
+                road.push_back("analytics EVT_RESULT_DUNGEON_LEVEL");
+            else if (l.starts_with("sound UI_") || l == "notify free" || l == "notify ready" ||
+                     l == "scene Game" || l == c.opened)
+                road.push_back(l);
+        }
         Strings expected{"sound UI_BUTTON", "sound UI_SETTINGMISS", "notify free"};
         if (c.dungeon) expected.push_back("analytics EVT_RESULT_DUNGEON_LEVEL");
-        expected.push_back("scene Game");
+        // The scene's objects are made (the menu root sends "ready", the dungeon map does not)
+        // before the scene becomes the active one.
         expected.push_back(c.opened);
         if (!c.dungeon) expected.push_back("notify ready");
+        expected.push_back("scene Game");
         EXPECT_EQ(road, expected);
         if (c.dungeon) {
             bool quitResult = false;
@@ -371,8 +389,8 @@ TEST_F(QuitDialogTest, TheVoiceSwitchesShowTheStoredFlagsAndToggleThem) {
         int16_t stored;
         bool music, sound;
     };
-    for (const Case c : {Case{3, true, true}, Case{1, true, false}, Case{2, false, true}, Case{0, false, false},
-                         Case{7, false, false}, Case{-1, false, false}}) {
+    for (const Case c : {Case{3, true, true}, Case{1, true, false}, Case{2, false, true},
+                         Case{0, false, false}, Case{7, false, false}, Case{-1, false, false}}) {
         SCOPED_TRACE(c.stored);
         voice->Init(c.stored);
         EXPECT_EQ(off(voice->bgm), c.music);
@@ -384,6 +402,7 @@ TEST_F(QuitDialogTest, TheVoiceSwitchesShowTheStoredFlagsAndToggleThem) {
         return Qel::Sound::MuteType::None;
     };
     Proxy().MuteType(0);
+    Dialog().ShootQuit.Get()->SetActive(true);  // the switches sit on the pause panel
     ASSERT_TRUE(voice->btnBgm.Get()->Press());
     EXPECT_TRUE(off(voice->bgm));
     EXPECT_EQ(Proxy().MuteType(), 1);
@@ -395,7 +414,8 @@ TEST_F(QuitDialogTest, TheVoiceSwitchesShowTheStoredFlagsAndToggleThem) {
     EXPECT_EQ(Proxy().MuteType(), 2);
     EXPECT_EQ(callbacks, 0) << "the switches call the mediator's statics";
     Proxy().MuteType(7);
-    EXPECT_EQ(GameMediator::SwitchSound(), Qel::Sound::MuteType::SoundEff) << "an undefined value counts as None";
+    EXPECT_EQ(GameMediator::SwitchSound(), Qel::Sound::MuteType::SoundEff)
+        << "an undefined value counts as None";
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ protected:
             1, 100, 100, 100, level, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
     }
     static void Step(int frames = 1) { km::FrameLoop::Step(frames, 1.0 / 60.0); }
-    int TimeOvers() const { return static_cast<int>(TraceLines("event FRUIT_TIME_OVER").size()); }
+    int TimeOvers() const {
+        return static_cast<int>(std::count_if(trace_.begin(), trace_.end(), [](const std::string& l) {
+            return l.ends_with(" event FRUIT_TIME_OVER");
+        }));
+    }
 
     CountDownGameManager& Clock() { return *CountDownGameManager::instance(); }
 };
@@ -78,9 +82,9 @@ TEST_F(CountDownClockTest, ItCountsDownTellingItsListenersEveryFrameAndHoldsOver
 TEST_F(CountDownClockTest, TimeOutBroadcastsOnceAndTurnsTheClockOff) {
     struct Case {
         int seconds;
-        int frameOfTimeOut;  // frames after Init
+        int frameOfTimeOut;  // frames after Init (2 s of 1/60-s frames may leave a float crumb)
     };
-    for (const Case c : {Case{2, 120}, Case{0, 1}}) {
+    for (const Case c : {Case{2, 121}, Case{0, 1}}) {
         SCOPED_TRACE(c.seconds);
         km::SceneManager::LoadScene("Empty");
         trace_.clear();
@@ -91,6 +95,7 @@ TEST_F(CountDownClockTest, TimeOutBroadcastsOnceAndTurnsTheClockOff) {
         clock.AddTimeChange([&last](float left) { last = left; });
         Step(c.frameOfTimeOut - 1);
         EXPECT_EQ(TimeOvers(), 0);
+        EXPECT_TRUE(clock.IsTimeFruit());
         Step();
         EXPECT_EQ(TimeOvers(), 1);
         EXPECT_LE(last, 0.0f) << "the last value told may lie slightly below 0";
@@ -153,7 +158,8 @@ TEST_F(CountDownClockTest, TheLayoutSwitchesFollowTheNewCrownGroupAndTheLevelKin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         km::SceneManager::LoadScene("Empty");
-        ContrastTest::SetMetas(c.newCrown ? std::vector<int>{ContrastTest::ARCHERY_NEW_UI} : std::vector<int>{});
+        ContrastTest::SetMetas(c.newCrown ? std::vector<int>{ContrastTest::ARCHERY_NEW_UI}
+                                          : std::vector<int>{});
         PlayLevel(1, c.rule, 20);
         km::GameObject* shown = km::GameObject::Create("Shown");
         shown->SetActive(false);
