@@ -316,6 +316,9 @@ void QuitView::Quit(km::ClipPlayer* ani, const std::string& clipName) {
         km::Application::Quit();
         return;
     }
+    // A second press while the panel fades out (after a first leave, Continue or Home) would
+    // leave twice: two "free", two menu scenes.
+    if (Status == Status::FadeOut_Begin) return;
     const float length = OnFadeOut(ani, clipName);
     StaticObjectManager::safeReuse();
     const km::Handle<QuitView> self = GetHandleAs<QuitView>();

@@ -26,7 +26,9 @@
 //
 // Leaving: "UI_BUTTON", "UI_SETTINGMISS" and the closing clip, the rig's arrows cleared; after the
 // clip "free", every tween cancelled, a dungeon quit reported (EVT_RESULT_DUNGEON_LEVEL with
-// "DUNGON_QUIT"), the scene "Game" loaded, then Global::preScene = "Splash".
+// "DUNGON_QUIT"), the scene "Game" loaded, then Global::preScene = "Splash". A leave pressed
+// while the pause panel already fades out (a leave, Continue or Home under way) only plays its
+// button sound, so the battle is never left twice.
 //
 // The single-animation variant (showQuitView, Cancel, Quit()) is an older way of driving the
 // dialog that nothing in the game calls. Main thread only.

@@ -339,6 +339,8 @@ TEST_F(QuitDialogTest, LeavingGoesToTheMenuSceneWhereQuitEndsTheApplication) {
         Step(kOpenFrames);
         trace.clear();
         ASSERT_TRUE(Dialog().btnQuit.Get()->Press());
+        Step();
+        ASSERT_TRUE(Dialog().btnQuit.Get()->Press()) << "a second press during the closing clip";
         ASSERT_TRUE(StepUntilTraced("scene Game", 120));
         Step(3);
         // The road's lines in order (the analytics line without its parameters).
@@ -350,7 +352,7 @@ TEST_F(QuitDialogTest, LeavingGoesToTheMenuSceneWhereQuitEndsTheApplication) {
                      l == "scene Game" || l == c.opened)
                 road.push_back(l);
         }
-        Strings expected{"sound UI_BUTTON", "sound UI_SETTINGMISS", "notify free"};
+        Strings expected{"sound UI_BUTTON", "sound UI_SETTINGMISS", "sound UI_BUTTON", "notify free"};
         if (c.dungeon) expected.push_back("analytics EVT_RESULT_DUNGEON_LEVEL");
         // The scene's objects are made (the menu root sends "ready", the dungeon map does not)
         // before the scene becomes the active one.
@@ -377,6 +379,18 @@ TEST_F(QuitDialogTest, LeavingGoesToTheMenuSceneWhereQuitEndsTheApplication) {
     km::GameObject* exit = d.GameQuit.Get()->GetTransform().Find("btnExit")->GetGameObject();
     ASSERT_TRUE(exit->GetComponent<km::Button>()->Press());
     EXPECT_TRUE(km::Application::QuitRequested());
+}
+
+TEST_F(QuitDialogTest, ReplayReloadsTheRunningLevelThroughTheMatchsQuitRoutine) {
+    Play(2);
+    SendQuit();
+    Step(kOpenFrames);
+    Dialog().Repaly();
+    Step(kCloseFrames);
+    EXPECT_FALSE(Shown(Dialog().ShootQuit)) << "it closes first";
+    EXPECT_FALSE(Traced("battle load 2 0 False"));
+    EXPECT_TRUE(StepUntilTraced("battle load 2 0 False", 120)) << "after 0.8 s and the quit routine";
+    EXPECT_EQ(Proxy().param().choosenFieldID, 2);
 }
 
 TEST_F(QuitDialogTest, TheVoiceSwitchesShowTheStoredFlagsAndToggleThem) {
