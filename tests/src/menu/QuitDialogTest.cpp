@@ -267,6 +267,33 @@ TEST_F(QuitDialogTest, TheFruitClockOfLevelEightHoldsOverATenSecondHold) {
     EXPECT_FALSE(Traced("event FRUIT_TIME_OVER"));
 }
 
+// Level 8 runs out 30 s after its ready step, then its match ends; a hold moves both by the time
+// the dialog was open (the opening clip, the hold and the closing clip).
+TEST_F(QuitDialogTest, LevelEightEndsOnItsClockLaterByTheTimeTheDialogHeldIt) {
+    struct Case {
+        int holdFrames;  // from the "quit" to the close press; 0: no hold
+    };
+    for (const Case c : {Case{0}, Case{5 * 60}}) {
+        SCOPED_TRACE(c.holdFrames);
+        // Every road into a level drops the held field first, so a field scene loads anew.
+        StaticObjectManager::goField().Reset();
+        Play(8);
+        const int ready = static_cast<int>(km::Time::FrameCount());
+        if (c.holdFrames > 0) {
+            Step(120);
+            SendQuit();
+            Step(c.holdFrames);
+            ASSERT_TRUE(Dialog().btnClose.Get()->Press());
+        }
+        ASSERT_TRUE(StepUntilTraced("event FRUIT_TIME_OVER", 40 * 60));
+        const int over = FrameOf("event FRUIT_TIME_OVER");
+        const int held = c.holdFrames > 0 ? c.holdFrames + kCloseFrames : 0;
+        EXPECT_NEAR(over - ready, 30 * 60 + held, 2);
+        ASSERT_TRUE(StepUntilTraced("event MATCH_END", 3 * 60));
+        EXPECT_NEAR(FrameOf("event MATCH_END") - over, 60, 2) << "the match ends a second later";
+    }
+}
+
 TEST_F(QuitDialogTest, ContinueRestartsTheRunningLevelHalfASecondAfterThePress) {
     Play(2);
     // A result screen's Replay of 2 has already moved the current level on.
