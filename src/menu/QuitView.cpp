@@ -67,7 +67,8 @@ void SetActive(const km::Handle<km::GameObject>& h, bool on) {
     if (km::GameObject* o = h.Get()) o->SetActive(on);
 }
 
-int Rule_(const ShootView* v) {
+// The running level's constraint type (0 without a row).
+int LevelRule(const ShootView* v) {
     return v && v->proChallengData ? v->proChallengData->ConstraintType : 0;
 }
 
@@ -127,7 +128,7 @@ void QuitView::Update() {
 
 void QuitView::HoldClocks(ShootView* v) {
     if (!v) return;
-    const int rule = Rule_(v);
+    const int rule = LevelRule(v);
     if (rule == static_cast<int>(Rule::Time)) v->timerEnable = false;
     if (rule == static_cast<int>(Rule::TimeFruit))
         if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Pause();
@@ -226,7 +227,7 @@ void QuitView::PauseOrStart(bool isPauseNow) {
         if (TargetManager* mgr = s->targetMgr()) mgr->OnPauseOrStart(player->curRound, 1.0f);
     Pause = false;
     v->OnPause(false);
-    const int rule = Rule_(v);
+    const int rule = LevelRule(v);
     if (rule == static_cast<int>(Rule::Time)) v->timerEnable = true;
     if (rule == static_cast<int>(Rule::TimeFruit))
         if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Restart();
