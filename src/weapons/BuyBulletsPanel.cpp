@@ -22,11 +22,13 @@ void BuyBulletsPanel::OnInit(const corvane::WeaponDefine& weapon) {
     Set(addText, km::Format("+{0}", weapon.bulletLimit - count));
     Set(priceText, weapon.bulletLimit > 0 ? std::to_string(1000 / weapon.bulletLimit) : std::string());
     const std::string every =
-        weapon.restoreSpeed > 0.0f ? std::to_string(static_cast<int64_t>(std::ceil(60.0 / weapon.restoreSpeed))) + " "
-                                   : std::string();
+        weapon.restoreSpeed > 0.0f
+            ? std::to_string(static_cast<int64_t>(std::ceil(60.0 / weapon.restoreSpeed))) + " "
+            : std::string();
     Set(hintText, " Get 1 free bullet every " + every + "seconds");
 }
 
 KM_COMPONENT(BuyBulletsPanel, "BuyBulletsPanel", km::Field("bulletsText", &BuyBulletsPanel::bulletsText),
-             km::Field("addText", &BuyBulletsPanel::addText), km::Field("priceText", &BuyBulletsPanel::priceText),
+             km::Field("addText", &BuyBulletsPanel::addText),
+             km::Field("priceText", &BuyBulletsPanel::priceText),
              km::Field("hintText", &BuyBulletsPanel::hintText));

@@ -14,4 +14,5 @@ void DungonBulletsPanel::OnInitGetByAD(int32_t cell, int32_t weapon) {
 }
 
 KM_COMPONENT(DungonBulletsPanel, "DungonBulletsPanel", km::Field("title", &DungonBulletsPanel::title),
-             km::Field("adIcon", &DungonBulletsPanel::adIcon), km::Field("countText", &DungonBulletsPanel::countText));
+             km::Field("adIcon", &DungonBulletsPanel::adIcon),
+             km::Field("countText", &DungonBulletsPanel::countText));

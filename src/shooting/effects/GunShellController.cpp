@@ -18,9 +18,10 @@ using Qel::Sound::SoundManager;
 
 glm::vec3 Force(const km::GameObject& outer, bool isDisorderly) {
     km::Random& rnd = km::Random::Global();
-    const float f = rnd.Range(0.75f * GunShellController::shelloutForce, 1.25f * GunShellController::shelloutForce);
-    const glm::vec3 force = isDisorderly ? glm::vec3(f, 0.0f, rnd.Range(-5.0f, 35.0f))
-                                         : outer.GetTransform().Forward() * f;
+    const float f =
+        rnd.Range(0.75f * GunShellController::shelloutForce, 1.25f * GunShellController::shelloutForce);
+    const glm::vec3 force =
+        isDisorderly ? glm::vec3(f, 0.0f, rnd.Range(-5.0f, 35.0f)) : outer.GetTransform().Forward() * f;
     return force / GunShellController::kForceDivisor;
 }
 
@@ -30,8 +31,8 @@ void GunShellController::Awake() {
     if (km::Rigidbody* body = shellRigi.Get()) shellTrans = body->GetGameObject()->GetHandle();
 }
 
-km::GameObject* GunShellController::SpawnFromWeapon(km::GameObject* shellOuter, const km::TemplateRef& shellObj,
-                                                    bool isDisorderly) {
+km::GameObject* GunShellController::SpawnFromWeapon(km::GameObject* shellOuter,
+                                                    const km::TemplateRef& shellObj, bool isDisorderly) {
     if (!shellObj || !shellOuter) return nullptr;
     const glm::quat rotation = km::Random::Global().RotationUniform();
     km::GameObject* obj = corvane::ObjectPools::GetObject(ObjectTemplate::FromAsset(shellObj),
@@ -41,7 +42,8 @@ km::GameObject* GunShellController::SpawnFromWeapon(km::GameObject* shellOuter, 
     return obj;
 }
 
-km::GameObject* GunShellController::SpawnFromWeapon(km::GameObject* shellOuter, const km::TemplateRef& shellObj) {
+km::GameObject* GunShellController::SpawnFromWeapon(km::GameObject* shellOuter,
+                                                    const km::TemplateRef& shellObj) {
     if (!shellObj || !shellOuter) return nullptr;
     const glm::quat rotation = km::Random::Global().RotationUniform();
     km::GameObject* obj = km::Instantiate(*shellObj);
@@ -90,11 +92,13 @@ void GunShellController::RemoveShell() {
     if (!SoundController::IsSoundOn() || SoundManager::Instance().IsPlaying(kCasingSound, MuteType::SoundEff))
         return;
     corvane::Game::DelayedCall(
-        [] { SoundManager::Instance().Play(kCasingSound, MuteType::SoundEff, false, 1.0f); }, kSoundDelay, this);
+        [] { SoundManager::Instance().Play(kCasingSound, MuteType::SoundEff, false, 1.0f); }, kSoundDelay,
+        this);
 }
 
 void GunShellController::ReturnObjToPool() {
     corvane::ObjectPools::Destroy(GetGameObject());
 }
 
-KM_COMPONENT(GunShellController, "GunShellController", km::Field("shellRigi", &GunShellController::shellRigi));
+KM_COMPONENT(GunShellController, "GunShellController",
+             km::Field("shellRigi", &GunShellController::shellRigi));

@@ -84,8 +84,8 @@ int32_t DynamicWeaponItem::ChosenOfType() const {
 void DynamicWeaponItem::Choose(int32_t id) const {
     corvane::Player& player = corvane::Player::instance();
     if (WeaponBar::IsDungon())
-        player.SetDungonUsedWeapon(mWeapon ? mWeapon->weaponType : static_cast<int>(WeaponSystermEnter::weapon_Type()),
-                                   id);
+        player.SetDungonUsedWeapon(
+            mWeapon ? mWeapon->weaponType : static_cast<int>(WeaponSystermEnter::weapon_Type()), id);
     else
         player.SetWeaponInUse(id);
 }
@@ -108,10 +108,13 @@ void DynamicWeaponItem::onUpdateItem(int index) {
     const std::string letter = WeaponBar::GradeLetter(mWeapon->grade);
     if (letter.empty()) km::Log::Error(">>>>>>>>没有这个等级枪");
     if (km::Image* lv = weaponLevel.Get()) {
-        lv->SetSprite(letter.empty() ? nullptr : WeaponBar::SpriteOf(km::Format("{0}/{1}", "Weapon/WeaponLevel", letter)));
+        lv->SetSprite(letter.empty()
+                          ? nullptr
+                          : WeaponBar::SpriteOf(km::Format("{0}/{1}", "Weapon/WeaponLevel", letter)));
         lv->SetNativeSize();
     }
-    if (km::Image* icon = weaponIcon.Get()) icon->SetSprite(WeaponBar::SpriteOf(WeaponBar::DiagramPath(weaponId)));
+    if (km::Image* icon = weaponIcon.Get())
+        icon->SetSprite(WeaponBar::SpriteOf(WeaponBar::DiagramPath(weaponId)));
 
     corvane::Player& player = corvane::Player::instance();
     if (WeaponBar::IsDungon()) {
@@ -129,9 +132,11 @@ void DynamicWeaponItem::onUpdateItem(int index) {
             const int64_t n = elapsed > 0.0 ? static_cast<int64_t>(std::floor(elapsed / period)) : 0;
             if (n > 0) {
                 const int64_t count = player.GetWeaponBulletCount(weaponId) + n;
-                player.SetWeaponBulletCount(weaponId, static_cast<int32_t>(std::min<int64_t>(count, mWeapon->bulletLimit)));
-                player.OnBulletsRestore(weaponId,
-                                        static_cast<int32_t>(now - static_cast<int64_t>(std::floor(std::fmod(elapsed, period)))));
+                player.SetWeaponBulletCount(
+                    weaponId, static_cast<int32_t>(std::min<int64_t>(count, mWeapon->bulletLimit)));
+                player.OnBulletsRestore(
+                    weaponId,
+                    static_cast<int32_t>(now - static_cast<int64_t>(std::floor(std::fmod(elapsed, period)))));
             }
         }
         remainingBullets = player.GetWeaponBulletCount(weaponId);
@@ -234,37 +239,40 @@ void DynamicWeaponItem::OnComplete() {
     const int32_t id = weaponId;
     // The swap runs on the persistent timer host, so closing the panel does not cut it short.
     corvane::Game* host = corvane::Game::instance();
-    km::Routines::Start(
-        host ? host->GetGameObject() : GetGameObject(),
-        StaticObjectManager::SwapWeaponNew(
-            id, false,
-            [self, previous, previousMark, id](bool ok) {
-                DynamicWeaponItem* it = self.Get();
-                if (!ok) {
-                    // Refused: the record, the mark and the mask go back to how they were.
-                    if (it) {
-                        it->Choose(previous);
-                        Show(it->mask, false);
-                        if (previousMark.Get() != it->selectedImg.Get()) Show(it->selectedImg, false);
-                    }
-                    Show(previousMark, true);
-                    WeaponSysBattle::selectedImg() = previousMark;
-                    return;
-                }
-                corvane::Player& player = corvane::Player::instance();
-                if (!player.IsWeaponOwn(id) && UIManager::CurrUseWeapon() == 0) {
-                    UIManager::CurrUseWeapon(previous);
-                    const Qel::Data::PlayerProxy* proxy = Proxy();
-                    RewardRandomInfo::Reset(proxy ? proxy->param().choosenFieldID : 0);
-                }
-                if (it) Show(it->mask, false);
-            }),
-        "SwapWeaponNew");
+    km::Routines::Start(host ? host->GetGameObject() : GetGameObject(),
+                        StaticObjectManager::SwapWeaponNew(
+                            id, false,
+                            [self, previous, previousMark, id](bool ok) {
+                                DynamicWeaponItem* it = self.Get();
+                                if (!ok) {
+                                    // Refused: the record, the mark and the mask go back to how they were.
+                                    if (it) {
+                                        it->Choose(previous);
+                                        Show(it->mask, false);
+                                        if (previousMark.Get() != it->selectedImg.Get())
+                                            Show(it->selectedImg, false);
+                                    }
+                                    Show(previousMark, true);
+                                    WeaponSysBattle::selectedImg() = previousMark;
+                                    return;
+                                }
+                                corvane::Player& player = corvane::Player::instance();
+                                if (!player.IsWeaponOwn(id) && UIManager::CurrUseWeapon() == 0) {
+                                    UIManager::CurrUseWeapon(previous);
+                                    const Qel::Data::PlayerProxy* proxy = Proxy();
+                                    RewardRandomInfo::Reset(proxy ? proxy->param().choosenFieldID : 0);
+                                }
+                                if (it) Show(it->mask, false);
+                            }),
+                        "SwapWeaponNew");
 }
 
-KM_COMPONENT(DynamicWeaponItem, "DynamicWeaponItem", km::Field("bulletCounts", &DynamicWeaponItem::bulletCounts),
+KM_COMPONENT(DynamicWeaponItem, "DynamicWeaponItem",
+             km::Field("bulletCounts", &DynamicWeaponItem::bulletCounts),
              km::Field("countDownText", &DynamicWeaponItem::countDownText),
-             km::Field("weaponIcon", &DynamicWeaponItem::weaponIcon), km::Field("btn", &DynamicWeaponItem::btn),
-             km::Field("selectedImg", &DynamicWeaponItem::selectedImg), km::Field("mask", &DynamicWeaponItem::mask),
+             km::Field("weaponIcon", &DynamicWeaponItem::weaponIcon),
+             km::Field("btn", &DynamicWeaponItem::btn),
+             km::Field("selectedImg", &DynamicWeaponItem::selectedImg),
+             km::Field("mask", &DynamicWeaponItem::mask),
              km::Field("weaponLevel", &DynamicWeaponItem::weaponLevel),
              km::Field("endTrans", &DynamicWeaponItem::endTrans));

@@ -17,7 +17,8 @@ std::string DiagramPath(int weaponId) {
 
 std::string GradeLetter(int grade) {
     static constexpr std::array<const char*, 6> kLetters = {"C", "B", "A", "S", "SS", "SSS"};
-    return grade >= 0 && grade < static_cast<int>(kLetters.size()) ? kLetters[static_cast<size_t>(grade)] : "";
+    return grade >= 0 && grade < static_cast<int>(kLetters.size()) ? kLetters[static_cast<size_t>(grade)]
+                                                                   : "";
 }
 
 std::shared_ptr<const km::Sprite> SpriteOf(const std::string& path) {

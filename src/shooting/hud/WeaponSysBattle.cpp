@@ -8,8 +8,8 @@
 #include "engine/events/Messenger.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/UiTweens.h"
 #include "frame/async/CorvaneGame.h"
 #include "shooting/hud/DynamicWeaponItem.h"
@@ -33,7 +33,8 @@ int32_t& WeaponSysBattle::level() {
 }
 
 void WeaponSysBattle::Awake() {
-    if (auto* clip = GetGameObject()->GetComponent<km::ClipPlayer>()) ani = clip->GetHandleAs<km::ClipPlayer>();
+    if (auto* clip = GetGameObject()->GetComponent<km::ClipPlayer>())
+        ani = clip->GetHandleAs<km::ClipPlayer>();
     if (km::Button* b = bg.Get()) {
         const km::Handle<WeaponSysBattle> self = GetHandleAs<WeaponSysBattle>();
         b->OnClick().Add([self] {
@@ -70,7 +71,8 @@ void WeaponSysBattle::OnClose() {
             const km::Handle<km::RectTransform> rect = p->rectBtn;
             km::GameObject::Destroy(p->GetGameObject());
             if (WeaponBar::IsDungonCell()) km::Messenger::Broadcast("ON_UPDATE_BULLET_COUNT", true);
-            if (km::RectTransform* r = rect.Get()) km::UiTweens::AnchorPosX(r, WeaponSystermEnter::kClosedX, kSlideBack);
+            if (km::RectTransform* r = rect.Get())
+                km::UiTweens::AnchorPosX(r, WeaponSystermEnter::kClosedX, kSlideBack);
         },
         length);
 }

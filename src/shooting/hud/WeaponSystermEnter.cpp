@@ -82,7 +82,8 @@ void WeaponSystermEnter::Init() {
         }
     }
     const int32_t reward = RewardRandomInfo::GetRewardItemID(levelId);
-    if (reward >= 1 && reward <= 99 && ofType(reward) && std::find(list.begin(), list.end(), reward) == list.end())
+    if (reward >= 1 && reward <= 99 && ofType(reward) &&
+        std::find(list.begin(), list.end(), reward) == list.end())
         list.push_back(reward);
 }
 
@@ -99,7 +100,8 @@ void WeaponSystermEnter::Start() {
     btn = GetGameObject()->GetComponent<km::Button>()
               ? GetGameObject()->GetComponent<km::Button>()->GetHandleAs<km::Button>()
               : km::Handle<km::Button>();
-    if (auto* r = GetGameObject()->GetComponent<km::RectTransform>()) rect = r->GetHandleAs<km::RectTransform>();
+    if (auto* r = GetGameObject()->GetComponent<km::RectTransform>())
+        rect = r->GetHandleAs<km::RectTransform>();
     if (km::Button* b = btn.Get()) {
         const km::Handle<WeaponSystermEnter> self = GetHandleAs<WeaponSystermEnter>();
         b->OnClick().Add([self] {
@@ -169,7 +171,9 @@ void WeaponSystermEnter::OnChangeWepaon(WeaponType type) {
 
 KM_COMPONENT(WeaponSystermEnter, "WeaponSystermEnter", km::Field("view", &WeaponSystermEnter::view),
              km::Field("hand_PromptClick", &WeaponSystermEnter::hand_PromptClick),
-             km::Field("btnImg", &WeaponSystermEnter::btnImg), km::Field("shotGun", &WeaponSystermEnter::shotGun),
-             km::Field("rifle", &WeaponSystermEnter::rifle), km::Field("spriteArrow", &WeaponSystermEnter::spriteArrow),
+             km::Field("btnImg", &WeaponSystermEnter::btnImg),
+             km::Field("shotGun", &WeaponSystermEnter::shotGun),
+             km::Field("rifle", &WeaponSystermEnter::rifle),
+             km::Field("spriteArrow", &WeaponSystermEnter::spriteArrow),
              km::Field("spriteBullet", &WeaponSystermEnter::spriteBullet),
              km::Field("bulletImg", &WeaponSystermEnter::bulletImg));

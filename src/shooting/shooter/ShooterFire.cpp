@@ -189,16 +189,16 @@ km::RoutineHandle Shooter::Fire_Machinegun(bool isInteractive, ShootResult_Rayca
                                            WeaponType weaponType,
                                            std::function<void(std::shared_ptr<ShootData>)> postFire) {
     return km::Routines::Start(GetGameObject(),
-                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire),
-                                           MachinegunAim{isInteractive, std::move(sr)}),
+                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType,
+                                           std::move(postFire), MachinegunAim{isInteractive, std::move(sr)}),
                                "Fire_Machinegun");
 }
 
 km::RoutineHandle Shooter::Fire_Machinegun(bool isInteractive, glm::vec3 fireStartPos, WeaponType weaponType,
                                            std::function<void(std::shared_ptr<ShootData>)> postFire) {
     return km::Routines::Start(GetGameObject(),
-                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire),
-                                           MachinegunAim{isInteractive, std::nullopt}),
+                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType,
+                                           std::move(postFire), MachinegunAim{isInteractive, std::nullopt}),
                                "Fire_Machinegun");
 }
 

@@ -51,7 +51,8 @@ void Shooter::PressFireBtn(bool press) {
         PlayBowAnimation(Bow_Anim::pull);
 }
 
-Shooter::ShootResult_Raycast Shooter::CheckHitTarget(bool isInteractive, glm::vec3 fireStartPos, glm::vec3 dir) {
+Shooter::ShootResult_Raycast Shooter::CheckHitTarget(bool isInteractive, glm::vec3 fireStartPos,
+                                                     glm::vec3 dir) {
     ShootResult_Raycast r;
     TargetManager* mgr = targetMgr();
     const int round = CurRound();
@@ -66,8 +67,7 @@ Shooter::ShootResult_Raycast Shooter::CheckHitTarget(bool isInteractive, glm::ve
         km::Collider* col = hit.GetCollider();
         const TargetObject* target = col ? mgr->foundTarget(round, col) : nullptr;
         const km::GameObject* obj = col ? col->GetGameObject() : nullptr;
-        const bool counts =
-            target && (target->targetCtrl.Get() || (obj && obj->GetTag() == kLowerTargetTag));
+        const bool counts = target && (target->targetCtrl.Get() || (obj && obj->GetTag() == kLowerTargetTag));
         if (counts) {
             r.hited = true;
             r.result_nowind = hit.point;
@@ -100,7 +100,8 @@ void Shooter::MachinegunTouchFire() {
         Fire_Machinegun(interactive, firePoint, type, std::move(postFire));
     } else {
         const km::Camera* eye = eyeCamera.Get();
-        ShootResult_Raycast sr = CheckHitTarget(interactive, firePoint, firePoint - (eye ? eye->Position() : firePoint));
+        ShootResult_Raycast sr =
+            CheckHitTarget(interactive, firePoint, firePoint - (eye ? eye->Position() : firePoint));
         if (!sr.hited) {
             if (AimController* aim = aimCtrl.Get()) aim->ResetRecoilVelocity();
             PlayBowAnimation(Bow_Anim::idle);

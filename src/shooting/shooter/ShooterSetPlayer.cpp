@@ -409,7 +409,8 @@ int Shooter::GetTheBestWeapon() {
         std::vector<const corvane::WeaponDefine*> list;
         corvane::TableData* tables = DataManager::Instance().csvData.get();
         for (const int32_t id : WeaponSystermEnter::owendWeaponList())
-            if (const corvane::WeaponDefine* w = tables ? tables->GetWeaponByid(id) : nullptr) list.push_back(w);
+            if (const corvane::WeaponDefine* w = tables ? tables->GetWeaponByid(id) : nullptr)
+                list.push_back(w);
         std::stable_sort(list.begin(), list.end(),
                          [](const corvane::WeaponDefine* a, const corvane::WeaponDefine* b) {
                              return a->orderNum > b->orderNum;

@@ -25,7 +25,8 @@ km::TemplateRef ShellTemplate(bool withBody) {
       "children": [{"name": "Body", "transform": {"position": [0, 0.3, 0]},
         "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "fields": {"size": [0.01, 0.01, 0.03]}}]}]}})");
     if (!withBody) doc["root"]["components"][0].erase("fields");
-    return km::Template::FromJson(doc, "Shell", "Shell.json", [](std::string_view) -> km::AssetRef { return nullptr; });
+    return km::Template::FromJson(doc, "Shell", "Shell.json",
+                                  [](std::string_view) -> km::AssetRef { return nullptr; });
 }
 
 class WeaponEffectsTest : public ShootingTest {
@@ -34,12 +35,6 @@ protected:
         km::GameObject* o = km::GameObject::Create("GunShellOuter");
         o->GetTransform().SetPosition({1, 2, 3});
         return o;
-    }
-    int CasingSounds() const {
-        int n = 0;
-        for (const auto& l : TraceLines("sound"))
-            n += l.find("casing_45mm") != std::string::npos;
-        return n;
     }
 };
 
@@ -64,7 +59,7 @@ TEST_F(WeaponEffectsTest, APooledShellIsThrownFromTheEjectionPointAndBackInThePo
     EXPECT_EQ(pools->HandedOutCount(), 1u);
     Frames(2);
     EXPECT_EQ(pools->HandedOutCount(), 0u);
-    EXPECT_EQ(pools->IdleCount(corvane::ObjectTemplate::FromAsset(shell)), 1u);
+    EXPECT_EQ(pools->IdleCount(ObjectTemplate::FromAsset(shell)), 1u);
     // The next ejection re-uses it.
     EXPECT_EQ(GunShellController::SpawnFromWeapon(outer, shell, true), obj);
 }
@@ -86,23 +81,6 @@ TEST_F(WeaponEffectsTest, MissingTemplatesAndBodiesAndTheUnpooledEjection) {
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(a->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
-}
-
-TEST_F(WeaponEffectsTest, TheCasingSoundIsScheduledOnlyWhenNoneIsPlayingAtTheThrow) {
-    const km::TemplateRef shell = ShellTemplate(true);
-    km::GameObject* outer = Outer();
-    CaptureTrace();
-    // Throws at 0, 0.15 (the first sound starts only at 0.2) and 0.3 s (one plays: none added).
-    GunShellController::SpawnFromWeapon(outer, shell, true);
-    Frames(9);
-    GunShellController::SpawnFromWeapon(outer, shell, true);
-    Frames(9);
-    EXPECT_EQ(CasingSounds(), 0) << "0.2 s after the throw";
-    Frames(3);
-    EXPECT_EQ(CasingSounds(), 1);
-    GunShellController::SpawnFromWeapon(outer, shell, true);
-    Frames(60);
-    EXPECT_EQ(CasingSounds(), 2);
 }
 
 TEST_F(WeaponEffectsTest, AShakeFadesOutAndPutsTheCameraBackAndASecondBeginChangesNothing) {

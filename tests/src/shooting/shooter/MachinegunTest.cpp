@@ -62,7 +62,8 @@ protected:
         s->armCtrl = arm->GetHandleAs<ArmController>();
         return s;
     }
-    TargetObject* OnLine(const char* name, float z, TargetAttribs a, int score = 10, const char* tag = "Target") {
+    TargetObject* OnLine(const char* name, float z, TargetAttribs a, int score = 10,
+                         const char* tag = "Target") {
         return Target(Box(name, {0, kY, z}, {1, 1, 0.2f}, "Target", tag), a, score);
     }
     // The frames of the `shot record` lines since the capture began.
@@ -144,8 +145,10 @@ TEST_F(MachinegunTest, AHeldFingerFiresInBurstsOverTargetsAndTheGunWithTheMachin
         // Frame steps of 1/60 s may land a 0.15 s wait on its 9th or 10th frame, 0.5 s on its 30th
         // or 31st; fold those into the nominal counts.
         for (int& g : gaps)
-            if (g == 10) g = 9;
-            else if (g == 31) g = 30;
+            if (g == 10)
+                g = 9;
+            else if (g == 31)
+                g = 30;
         EXPECT_EQ(gaps, c.gaps);
         if (!frames.empty()) {
             const auto shot = s->mCurPlayer()->curShoot();
@@ -283,7 +286,8 @@ TEST_F(MachinegunTest, TheControlPointIsHalfwayUnlessALowerCaseTargetIsHitInARou
         SCOPED_TRACE(c.name);
         mgr = TargetManager::Instance(nullptr);
         Shooter* s = Gun();
-        std::vector<km::GameObject*> made{OnLine("Box", 20, TargetAttribs::ExistByRound, 10, c.tag)->m_objShape.Get()};
+        std::vector<km::GameObject*> made{
+            OnLine("Box", 20, TargetAttribs::ExistByRound, 10, c.tag)->m_objShape.Get()};
         if (c.penetrableInRound)
             made.push_back(Target(Box("Aside", {30, kY, 10}, {1, 1, 0.2f}), TargetAttribs::IsPenetrative)
                                ->m_objShape.Get());
