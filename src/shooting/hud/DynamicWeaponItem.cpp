@@ -47,6 +47,9 @@ void Show(const km::Handle<km::Image>& img, bool show) {
 }  // namespace
 
 void DynamicWeaponItem::Awake() {
+    if (!btn.Get())
+        if (km::Button* own = GetGameObject()->GetComponent<km::Button>())
+            btn = own->GetHandleAs<km::Button>();
     if (km::Button* b = btn.Get()) {
         const km::Handle<DynamicWeaponItem> self = GetHandleAs<DynamicWeaponItem>();
         b->OnClick().Add([self] {
