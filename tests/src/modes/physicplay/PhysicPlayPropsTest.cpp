@@ -16,6 +16,7 @@
 #include "src/modes/physicplay/PhysicPlayFixture.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
+#include "ui/FloatDamageText.h"
 
 namespace physicplaytest {
 namespace {
@@ -106,8 +107,9 @@ TEST_F(PhysicPlayPropsTest, ABottleScoresItsZoneOnceWhereItLandsAndAsksForTheEnd
         if (c.text) {
             const km::TextMesh* t = texts.back();
             EXPECT_EQ(t->GetText(), "+10");
-            EXPECT_EQ(t->GetColor(), PhysicPlayBottleCtrl::kScoreColor);
-            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y, 1.0f) << "where the body landed";
+            EXPECT_EQ(t->GetColor(), FloatDamageText::yellowCol);
+            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y - FloatDamageText::kRise, 1.0f)
+                << "3 units over where the body landed";
         }
         EXPECT_EQ(match_->HasPendingEnd() || match_->isMatchEnd, c.end) << "the match's end begun or pending";
         // A second ground contact does nothing more.
