@@ -109,8 +109,8 @@ TEST_F(PhysicPlayPropsTest, ABottleScoresItsZoneOnceWhereItLandsAndAsksForTheEnd
             const km::TextMesh* t = texts.back();
             EXPECT_EQ(t->GetText(), "+10");
             EXPECT_EQ(t->GetColor(), FloatDamageText::yellowCol);
-            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y - FloatDamageText::kRise, 1.0f)
-                << "3 units over where the body landed";
+            // 3 units over where the body landed, and rising 3 more once its clip has run.
+            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y - 2 * FloatDamageText::kRise, 1.0f);
         }
         EXPECT_EQ(match_->HasPendingEnd() || match_->isMatchEnd, c.end) << "the match's end begun or pending";
         // A second ground contact does nothing more.
