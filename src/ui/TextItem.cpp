@@ -7,7 +7,7 @@
 #include "frame/util/ObjectPool.h"
 #include "ui/hud/FloatingWordFlight.h"
 
-void TextItem::SetItemInfo(const Currency& currency) {
+void TextItem::SetItemInfo(const Qel::Data::Currency& currency) {
     if (km::Image* img = currencyImg.Get()) {
         if (currency.type == CurrencyType::Dollar) img->SetSprite(dollar);
         if (currency.type == CurrencyType::Diamond) img->SetSprite(diamond);

@@ -36,6 +36,6 @@ public:
     float width = 0.0f;
     float Height = 0.0f;
 
-    void SetItemInfo(const Currency& currency);
+    void SetItemInfo(const Qel::Data::Currency& currency);
     void PalyFloatAni(CurrencyType type);
 };

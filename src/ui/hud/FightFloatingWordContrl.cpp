@@ -75,7 +75,7 @@ km::GameObject* FightFloatingWordContrl::NewItem(const km::Handle<km::GameObject
     return item;
 }
 
-void FightFloatingWordContrl::FloatingWords(const Currency& currency, TargetObject* target) {
+void FightFloatingWordContrl::FloatingWords(const Qel::Data::Currency& currency, TargetObject* target) {
     EnsureSetUp();
     km::GameObject* obj = ObjectPool::GetInstance()->GetObj(currency.type, prefabName);
     TextItem* item = obj ? obj->GetComponent<TextItem>() : nullptr;

@@ -62,7 +62,7 @@ public:
     float height = 0.0f;
     std::vector<km::Handle<ComboItem>> comboItemList;
 
-    void FloatingWords(const Currency& currency, TargetObject* target);
+    void FloatingWords(const Qel::Data::Currency& currency, TargetObject* target);
     void FloatingWordsWithCombo(const glm::vec3& hitPos);
     void FloatingEnergon(ShootView* view, const glm::vec3& hitPos);
     void FloatingTargetLogo(ShootView* view, const glm::vec3& hitPos);

@@ -157,7 +157,7 @@ TEST_F(FloatingWordsTest, CurrencyWordsShowTheirSpriteOverTheArrowRootAndGoBackT
     ASSERT_NE(Load(6), nullptr);
     const struct {
         int target;
-        Currency price;
+        Qel::Data::Currency price;
         const char* sprite;
     } cases[] = {
         {601, {CurrencyType::Dollar, 50}, "dollar"},
