@@ -52,8 +52,10 @@
 #include "ui/UIManager.h"
 #include "ui/hud/FightFloatingWordContrl.h"
 #include "ui/hud/HudStandIns.h"
+#include "ui/hud/LevelKeyInfo.h"
 #include "ui/hud/ScoreInfo.h"
 #include "ui/hud/TargetStateContrlUI.h"
+#include "ui/hud/TouchTipsManager.h"
 #include "weapons/MateSkillContrl.h"
 
 using Qel::Util::DragProcessor;

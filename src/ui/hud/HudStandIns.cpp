@@ -2,6 +2,4 @@
 
 #include "engine/content/ComponentRegistry.h"
 
-KM_COMPONENT(LevelKeyInfo, "LevelKeyInfo");
-KM_COMPONENT(TouchTipsManager, "TouchTipsManager");
 KM_COMPONENT(UIGuidePanel, "UIGuidePanel");

@@ -1,7 +1,7 @@
 #pragma once
-// HUD widgets of the shooting view whose behaviour comes with their own screens: the key
-// indicator, touch tips and the guide. Each holds the operations the view calls; so far they do
-// nothing (the guide never opens: UIManager::ExecuteGuideAni is false).
+// HUD widgets of the shooting view whose behaviour comes with their own screens: the guide. It
+// holds the operations the view calls; so far they do nothing (the guide never opens:
+// UIManager::ExecuteGuideAni is false).
 
 #include <functional>
 
@@ -10,19 +10,6 @@
 #include "engine/scene/Component.h"
 
 class ShootView;
-
-class LevelKeyInfo : public km::Component {
-public:
-    void OnFallKey(glm::vec3 position) {}
-};
-
-class TouchTipsManager : public km::Component {
-public:
-    // Run by the tips' quit; the view sets it to its pause manager's quit.
-    std::function<void()> doQuitWork;
-    void interrupt() {}
-    void tryShowTips(glm::vec3 position) {}
-};
 
 class UIGuidePanel : public km::Component {
 public:
