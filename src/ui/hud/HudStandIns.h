@@ -1,7 +1,7 @@
 #pragma once
-// HUD widgets of the shooting view whose behaviour comes with their own screens: floating words
-// and the guide. Each holds the operations the view calls; so far
-// they do nothing (the guide never opens: UIManager::ExecuteGuideAni is false).
+// HUD widgets of the shooting view whose behaviour comes with their own screens: the guide. It
+// holds the operations the view calls; so far they do nothing (the guide never opens:
+// UIManager::ExecuteGuideAni is false).
 
 #include <functional>
 
@@ -10,8 +10,6 @@
 #include "engine/scene/Component.h"
 
 class ShootView;
-
-class FightFloatingWordContrl : public km::Component {};
 
 class UIGuidePanel : public km::Component {
 public:
