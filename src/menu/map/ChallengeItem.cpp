@@ -92,16 +92,21 @@ void ChallengeItem::Start() {
     if (!button) return;
     const km::Handle<ChallengeItem> me = GetHandleAs<ChallengeItem>();
     button->OnClick().Add([me] {
-        if (ChallengeItem* cell = me.Get()) cell->OnClick();
+        // The button also takes the drags it hands on: a press that became a drag is no tap.
+        if (ChallengeItem* cell = me.Get(); cell && !cell->dragged_) cell->OnClick();
     });
     EventListener* listener = EventListener::Get(button->GetGameObject());
     listener->onDown = [me](km::GameObject*, const km::PointerEvent&) {
-        if (ChallengeItem* cell = me.Get()) cell->OnPointerDownBtn();
+        if (ChallengeItem* cell = me.Get()) {
+            cell->dragged_ = false;
+            cell->OnPointerDownBtn();
+        }
     };
     listener->onUp = [me](km::GameObject*, const km::PointerEvent&) {
         if (ChallengeItem* cell = me.Get()) cell->OnPointerUpBtn();
     };
-    listener->onDragBegin = [](km::GameObject* go, const km::PointerEvent& e) {
+    listener->onDragBegin = [me](km::GameObject* go, const km::PointerEvent& e) {
+        if (ChallengeItem* cell = me.Get()) cell->dragged_ = true;
         PassDrag(go, km::kPointerBeginDrag, &km::Component::OnBeginDrag, e);
     };
     listener->onDrag = [](km::GameObject* go, const km::PointerEvent& e) {

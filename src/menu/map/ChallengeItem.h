@@ -115,4 +115,5 @@ private:
     bool OfferRegionalGift();
 
     EnterViewPanel::Loader itemworker_;
+    bool dragged_ = false;
 };
