@@ -160,6 +160,53 @@ TEST_F(MapViewTest, PagesAreStartedUpToTheBoundAndTheLastOneIsFull) {
     }
 }
 
+TEST_F(MapViewTest, EachPageShowsItsRoadAndLayoutBackground) {
+    BestLevel(18);
+    MapView* map = Show();
+    ASSERT_NE(map, nullptr);
+    ScrollableAreaController* list = List(map);
+    list->setContentAnchoredPosition({0.0f, -1500.0f, 0.0f});  // pages 1 and 2 in view
+    Step();
+    int checked = 0;
+    for (const auto& h : list->cellsInUse) {
+        auto* page = dynamic_cast<MapPage*>(h.Get());
+        ASSERT_NE(page, nullptr);
+        const auto* data = std::any_cast<MapPage::PageData>(&page->dataObject);
+        if (!data) continue;
+        SCOPED_TRACE(page->DataIndex());
+        EXPECT_EQ(page->Road.Get()->IsActiveSelf(), data->ShowRoad);
+        for (size_t i = 0; i < page->mContent.size(); ++i)
+            EXPECT_EQ(page->mContent[i].Get()->IsActiveSelf(), static_cast<int>(i) == data->BgIndex);
+        EXPECT_EQ(page->items.size(), 5u);
+        EXPECT_EQ(page->GetTransform().GetLocalPosition().y, 1000.0f * static_cast<float>(page->DataIndex()));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST_F(MapViewTest, ASecondShowKeepsTheLayoutsAndBuildsAFurtherPool) {
+    BestLevel(4);
+    MapView* map = Show();
+    ASSERT_NE(map, nullptr);
+    Step();
+    BestLevel(9);
+    map->showChallenge(levels, nullptr);
+    EXPECT_EQ(map->itemsPos.size(), 2u);
+    EXPECT_EQ(Pages(map).size(), 4u);
+    Step();
+    const km::Transform& content = List(map)->content.Get()->GetTransform();
+    int pages = 0, shown = 0;
+    for (int i = 0; i < content.GetChildCount(); ++i) {
+        GameObject* o = content.GetChild(i)->GetGameObject();
+        if (!o->GetComponent<MapPage>()) continue;
+        ++pages;
+        shown += o->IsActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(pages, 6) << "two pools of three pages";
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(StateSprite(Cell(map, 10)), "btn_curr");
+}
+
 TEST_F(MapViewTest, CellsShowTheirStateMedalCrownAndWeaponKind) {
     Global::currLevel(0);
     Win({ShootPhase::Crown, ShootPhase::Gold, ShootPhase::Silver, ShootPhase::Copper});
