@@ -50,8 +50,10 @@
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
 #include "ui/hud/HudStandIns.h"
+#include "ui/hud/LevelKeyInfo.h"
 #include "ui/hud/ScoreInfo.h"
 #include "ui/hud/TargetStateContrlUI.h"
+#include "ui/hud/TouchTipsManager.h"
 #include "weapons/MateSkillContrl.h"
 
 using Qel::Util::DragProcessor;
@@ -389,7 +391,8 @@ void ShootView::OnShootReady() {
     }
     const auto player = Player();
     const Rule rule = player ? player->ConstraintType : Rule{};
-    if (rule == Rule::TimeFruit) CountDownGameManager::Init();
+    if (rule == Rule::TimeFruit)
+        if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Init();
     const km::Handle<ShootView> self = GetHandleAs<ShootView>();
     km::TweenTarget owner(GetGameObject());
     if (rule == Rule::Time) {

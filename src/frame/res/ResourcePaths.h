@@ -59,6 +59,10 @@ inline constexpr std::string_view DamageText = "UnPack/DamageText";
 inline constexpr std::string_view ChallengeMap = "UnPack/Challenge_Map";
 inline constexpr std::string_view MapItem = "UnPack/MapItem";
 inline constexpr std::string_view GiveGiftsPanel = "UnPack/GiveGiftsPanel";
+// The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
+inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
+inline constexpr std::string_view TargetSign = "Unpack/targetSign";
+inline constexpr std::string_view LevelKey = "UnPack/Key";
 
 struct Path {
     std::string_view path;
@@ -89,6 +93,9 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {EnterArrow, "template"},
+    {TargetSign, "template"},
+    {LevelKey, "template"},
     {LeveLEnterInfo, "template"},
     {EvaluationOfPromptNew, "template"},
     {DungeonEvaluationOfPrompt, "template"},
