@@ -55,6 +55,9 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The screens the level selecter's ad-reward and weapon-shop buttons open.
+inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
+inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
 
 struct Path {
     std::string_view path;
@@ -92,6 +95,8 @@ inline constexpr Path kPaths[] = {
     {BattleResultItem, "template"},
     {ModelShowPanel, "template"},
     {SlotMachine, "template"},
+    {AdRewardPanel, "template"},
+    {BackpackPanelNew, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

@@ -19,6 +19,7 @@
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputHelper.h"
 #include "menu/carousel/ChallengeManager.h"
+#include "menu/LevelSelecter.h"
 #include "menu/carousel/LevelItem.h"
 
 using Qel::Util::DragProcessor;
@@ -121,6 +122,23 @@ void LevelsMaker::Refresh(int toLevel) {
             if (cell->globalSeat >= 0) cell->UpdateView(cell->itemData, cell->globalSeat);
 }
 
+bool LevelsMaker::SeatLevel(int level) {
+    if (!scrollViewHelper || level < 1 || level > HighestOpen()) return false;
+    ForgetPending();
+    centerTransfrom = {};
+    scrollViewHelper->JumpTo(LevelItem::GetLocation(level));
+    lastSet = scrollViewHelper->GetNowSet();
+    noMoveCountTime = 0.0f;
+    selectIndex = level;
+    return true;
+}
+
+void LevelsMaker::ForgetPending() {
+    corvane::Game::CancelCall(dealyJump);
+    dealyJump = {};
+    checkFlag = false;
+}
+
 LevelItem* LevelsMaker::FindCell(int level) const {
     for (const km::Handle<LevelItem>& h : levelItems)
         if (LevelItem* cell = h.Get())
@@ -201,6 +219,7 @@ void LevelsMaker::DealyJumpToScene(int level) {
 void LevelsMaker::LoadLevel(int level) {
     Qel::Data::PlayerProxy* proxy = CarouselPlayer();
     if (!proxy || level == proxy->param().choosenFieldID || InputHelper::IsPress()) return;
+    if (LevelSelecter::IsAutoEnter()) return;
     BeforeJumpScene();
     proxy->create(1, 100, 100, 100, level, proxy->curHand(), GameMode::Play, GameType::TargetPractice, 0);
     StaticObjectManager::safeReuse();
