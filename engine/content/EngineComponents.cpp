@@ -16,6 +16,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlurHole.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
@@ -482,6 +483,7 @@ void RegisterRendering() {
                        Field("cullingMask", &Light::cullingMask));
     R::Register<ImageEffect>("ImageEffect", Field("effect", &ImageEffect::effect),
                              Field("strength", &ImageEffect::strength));
+    R::Register<BlurHole>("BlurHole", Property("size", &BlurHole::GetSize, &BlurHole::SetSize));
     R::Register<Projector>(
         "Projector", Field("nearClipPlane", &Projector::nearClipPlane),
         Field("farClipPlane", &Projector::farClipPlane), Field("fieldOfView", &Projector::fieldOfView),

@@ -14,4 +14,5 @@ void LevelProgressInfo::OnInit() {
 void LevelProgressInfo::FillInfo() {}
 
 KM_COMPONENT(LevelProgressInfo, "LevelProgressInfo", km::Field("mTrans", &LevelProgressInfo::mTrans),
-             km::Field("bossImg", &LevelProgressInfo::bossImg), km::Field("goldImg", &LevelProgressInfo::goldImg));
+             km::Field("bossImg", &LevelProgressInfo::bossImg),
+             km::Field("goldImg", &LevelProgressInfo::goldImg));

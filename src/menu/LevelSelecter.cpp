@@ -103,6 +103,16 @@ void LevelSelecter::FadeOut() {
     Qel::Data::PlayerProxy* proxy = CarouselPlayer();
     if (maker && proxy && maker->selectIndex != proxy->param().choosenFieldID)
         maker->SeatLevel(proxy->param().choosenFieldID);
+    // A result screen left by its Replay does not show the first child again: a field placed
+    // under the overlay with no screen over it brings the buttons back.
+    km::Transform& self = GetGameObject()->GetTransform();
+    bool screenUp = false;
+    for (int i = 1; i < self.GetChildCount(); ++i) {
+        km::GameObject* child = self.GetChild(i)->GetGameObject();
+        if (child->IsAlive() && (child->GetComponent<BattleResultPanel>() || child->GetComponent<SettlePanelOfGolds>()))
+            screenUp = true;
+    }
+    if (!screenUp && self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(true);
     SetButtons(true);
 }
 
@@ -136,9 +146,9 @@ void LevelSelecter::ClickStart() {
 }
 
 namespace {
+// The button sound on the effects group, once, at its row's volume (1).
 void ButtonSound() {
-    Qel::Sound::SoundManager::Instance().Play(std::string(Qel::Sound::SoundEnumName(Qel::Sound::SoundEnum::UI_BUTTON)),
-                                              Qel::Sound::MuteType::SoundEff, false, 1.0f);
+    Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::UI_BUTTON, false);
 }
 }  // namespace
 
@@ -164,8 +174,8 @@ void LevelSelecter::ShowWinOrLoss() {
     using Qel::Loader::ResCacheMode;
     const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
     Qel::Loader::ResLoaderMgr::Instance().LoadAsync(
-        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template, {},
-        [me](const km::AssetRef& asset, const std::string&, const std::string&) {
+        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template,
+        {}, [me](const km::AssetRef& asset, const std::string&, const std::string&) {
             if (LevelSelecter* s = me.Get()) s->loadFinished(asset);
         });
 }
@@ -197,7 +207,8 @@ void LevelSelecter::loadFinished(const km::AssetRef& asset) {
             settle->showWinOrLose(result, nullptr);
         return;
     }
-    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>()) screen->ShowWinOrLose(result, nullptr);
+    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>())
+        screen->ShowWinOrLose(result, nullptr);
 }
 
 void LevelSelecter::LoadNext() {

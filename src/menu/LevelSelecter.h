@@ -26,6 +26,8 @@
 //   - Start works only while the selected level is the loaded one and no field load runs: it is
 //     not interactable otherwise (checked every frame) and a press then does nothing, so no entry
 //     opens over another level's field.
+//   - The result screen's Replay leaves the first child hidden: FadeOut shows it again unless a
+//     result screen is still over the overlay, so the overlay never comes back without buttons.
 //   - Hiding the overlay drops the carousel's pending field load and the touch it saw, so no
 //     load of the centred level runs under a replay, the entry panel or the match.
 // Main thread only.

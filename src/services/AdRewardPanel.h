@@ -13,8 +13,8 @@ class AdRewardPanel : public km::Component {
 public:
     km::Handle<km::Button> btnClose;
 
-    // The weapon the screen was opened on (-1 before OnShow and for the first of its list).
-    int32_t weaponId = -1;
+    // The weapon the screen was opened on: -1 for the first of its list, 0 before OnShow.
+    int32_t weaponId = 0;
 
     void OnShow(int32_t weapon);
     void OnClickClose();

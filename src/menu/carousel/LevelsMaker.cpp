@@ -18,8 +18,8 @@
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputHelper.h"
-#include "menu/carousel/ChallengeManager.h"
 #include "menu/LevelSelecter.h"
+#include "menu/carousel/ChallengeManager.h"
 #include "menu/carousel/LevelItem.h"
 
 using Qel::Util::DragProcessor;
