@@ -109,7 +109,8 @@ void LevelSelecter::FadeOut() {
     bool screenUp = false;
     for (int i = 1; i < self.GetChildCount(); ++i) {
         km::GameObject* child = self.GetChild(i)->GetGameObject();
-        if (child->IsAlive() && (child->GetComponent<BattleResultPanel>() || child->GetComponent<SettlePanelOfGolds>()))
+        if (child->IsAlive() &&
+            (child->GetComponent<BattleResultPanel>() || child->GetComponent<SettlePanelOfGolds>()))
             screenUp = true;
     }
     if (!screenUp && self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(true);
@@ -218,10 +219,6 @@ void LevelSelecter::LoadNext() {
     Qel::Data::PlayerProxy* proxy = CarouselPlayer();
     if (LevelsMaker* maker = LevelsMaker::instance())
         maker->Refresh((proxy ? proxy->param().choosenFieldID : 0) + 1);
-}
-
-void LevelSelecter::OnDisable() {
-    if (LevelsMaker* maker = LevelsMaker::instance()) maker->ForgetPending();
 }
 
 void LevelSelecter::OnEnable() {

@@ -28,8 +28,6 @@
 //     opens over another level's field.
 //   - The result screen's Replay leaves the first child hidden: FadeOut shows it again unless a
 //     result screen is still over the overlay, so the overlay never comes back without buttons.
-//   - Hiding the overlay drops the carousel's pending field load and the touch it saw, so no
-//     load of the centred level runs under a replay, the entry panel or the match.
 // Main thread only.
 
 #include "engine/anim/Animator.h"
@@ -86,7 +84,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -18,7 +18,6 @@
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputHelper.h"
-#include "menu/LevelSelecter.h"
 #include "menu/carousel/ChallengeManager.h"
 #include "menu/carousel/LevelItem.h"
 
@@ -124,19 +123,15 @@ void LevelsMaker::Refresh(int toLevel) {
 
 bool LevelsMaker::SeatLevel(int level) {
     if (!scrollViewHelper || level < 1 || level > HighestOpen()) return false;
-    ForgetPending();
+    corvane::Game::CancelCall(dealyJump);
+    dealyJump = {};
+    checkFlag = false;
     centerTransfrom = {};
     scrollViewHelper->JumpTo(LevelItem::GetLocation(level));
     lastSet = scrollViewHelper->GetNowSet();
     noMoveCountTime = 0.0f;
     selectIndex = level;
     return true;
-}
-
-void LevelsMaker::ForgetPending() {
-    corvane::Game::CancelCall(dealyJump);
-    dealyJump = {};
-    checkFlag = false;
 }
 
 LevelItem* LevelsMaker::FindCell(int level) const {
@@ -219,7 +214,6 @@ void LevelsMaker::DealyJumpToScene(int level) {
 void LevelsMaker::LoadLevel(int level) {
     Qel::Data::PlayerProxy* proxy = CarouselPlayer();
     if (!proxy || level == proxy->param().choosenFieldID || InputHelper::IsPress()) return;
-    if (LevelSelecter::IsAutoEnter()) return;
     BeforeJumpScene();
     proxy->create(1, 100, 100, 100, level, proxy->curHand(), GameMode::Play, GameType::TargetPractice, 0);
     StaticObjectManager::safeReuse();

@@ -22,8 +22,6 @@
 //   - Only a cell's button is locked, while the rest centring picks whatever cell is nearest:
 //     a centring never selects or loads a level above maxlevel + 1 (nor above N), nor cell 0;
 //     it centres the nearest allowed level (level 1, or the highest open one) instead.
-//   - A field load falling due while a replay is pending (LevelSelecter::IsAutoEnter) is
-//     skipped: the replayed level is the one being loaded.
 //   - ShowAnim without a created cell for the won level: no stars, the animation flag is
 //     cleared at once and the strip glides on to the next level as it does after the stars.
 // Main thread only.
@@ -77,9 +75,6 @@ public:
     // load and the touch that would centre another cell are dropped. Only an ordinary level up
     // to HighestOpen() is taken; false (nothing changed) otherwise.
     bool SeatLevel(int level);
-    // Drops the pending field load and the touch seen since the last centring (the strip is
-    // hidden: what it would load now is not the player's choice).
-    void ForgetPending();
     void ShowAnim();
     km::GameObject* GetCenterTransform() const;
     void UpdatePosition();
