@@ -543,6 +543,10 @@ TEST_F(LevelSelecterTest, TheFadeOutSeatsTheCarouselOnTheLoadedLevel) {
     EXPECT_FLOAT_EQ(maker->scrollViewHelper->GetNowSet(), LevelItem::GetLocation(3));
     EXPECT_EQ(Lines("battle"), std::vector<std::string>{"battle load 3 0 False"});
     EXPECT_TRUE(overlay->btnStart.Get()->IsInteractable());
+    // The caption, made on level 6, follows the loaded level.
+    km::Transform* caption = overlay->GetGameObject()->GetTransform().Find("Main/levelCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetGameObject()->GetComponent<km::Text>()->GetText(), "Level 3");
 }
 
 }  // namespace
