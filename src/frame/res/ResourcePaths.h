@@ -58,6 +58,10 @@ inline constexpr std::string_view DamageText = "UnPack/DamageText";
 // The screens the level selecter's ad-reward and weapon-shop buttons open.
 inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
 inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
+// The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
+inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
+inline constexpr std::string_view TargetSign = "Unpack/targetSign";
+inline constexpr std::string_view LevelKey = "UnPack/Key";
 
 struct Path {
     std::string_view path;
@@ -88,6 +92,9 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {EnterArrow, "template"},
+    {TargetSign, "template"},
+    {LevelKey, "template"},
     {LeveLEnterInfo, "template"},
     {EvaluationOfPromptNew, "template"},
     {DungeonEvaluationOfPrompt, "template"},
