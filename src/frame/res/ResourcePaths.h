@@ -59,6 +59,9 @@ inline constexpr std::string_view DamageText = "UnPack/DamageText";
 inline constexpr std::string_view ChallengeMap = "UnPack/Challenge_Map";
 inline constexpr std::string_view MapItem = "UnPack/MapItem";
 inline constexpr std::string_view GiveGiftsPanel = "UnPack/GiveGiftsPanel";
+// The screens the level selecter's ad-reward and weapon-shop buttons open.
+inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
+inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
 // The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
 inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
 inline constexpr std::string_view TargetSign = "Unpack/targetSign";
@@ -106,6 +109,8 @@ inline constexpr Path kPaths[] = {
     {ChallengeMap, "template"},
     {MapItem, "template"},
     {GiveGiftsPanel, "template"},
+    {AdRewardPanel, "template"},
+    {BackpackPanelNew, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},
