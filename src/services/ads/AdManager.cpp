@@ -69,6 +69,8 @@ struct State {
     HandAdProvider hand;
     int requests = 0;
     int cancels = 0;
+    int interstitialLoads = 0;
+    int rewardedLoads = 0;
     bool adEnable = true;
     bool rollerAd = false;
     // The plain-callback request.
@@ -146,6 +148,7 @@ bool AdManager::HasLoadedRewardedAd() {
 }
 
 void AdManager::LoadRewardedAd() {
+    ++St().rewardedLoads;
     Active().LoadRewardedAd();
 }
 
@@ -202,6 +205,7 @@ AdState AdManager::interstitialAdState() {
 
 void AdManager::LoadInterstitialAd() {
     if (NoForcedAds()) return;
+    ++St().interstitialLoads;
     Active().LoadInterstitialAd();
 }
 
@@ -272,6 +276,14 @@ void AdManager::SetInterstitialAdState(AdState state) {
 
 bool AdManager::CloseInterstitialAd() {
     return St().hand.Close();
+}
+
+int AdManager::InterstitialLoads() {
+    return St().interstitialLoads;
+}
+
+int AdManager::RewardedLoads() {
+    return St().rewardedLoads;
 }
 
 int AdManager::InterstitialShows() {

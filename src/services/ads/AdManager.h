@@ -101,6 +101,9 @@ public:
     static void SetInterstitialAdState(AdState state);
     // Dismisses the showing interstitial, running its close action; false when none shows.
     static bool CloseInterstitialAd();
+    // Loads handed to the provider in this process (after the facade's own gates).
+    static int InterstitialLoads();
+    static int RewardedLoads();
     // Interstitial shows asked for (with a built provider) or made (by hand).
     static int InterstitialShows();
 

@@ -66,7 +66,8 @@ void AdPerception::Start() {
     km::Messenger::MarkAsPermanent(kUiOpen);
     km::Messenger::MarkAsPermanent(kUiClose);
     km::Messenger::MarkAsPermanent(kBattleEnd);
-    uiOpen_ = km::Subscription(km::Messenger::AddListener<UIEnum>(kUiOpen, [this](UIEnum ui) { OnUIOpen(ui); }));
+    uiOpen_ =
+        km::Subscription(km::Messenger::AddListener<UIEnum>(kUiOpen, [this](UIEnum ui) { OnUIOpen(ui); }));
     uiClose_ = km::Subscription(km::Messenger::AddListener<UIEnum>(kUiClose, [](UIEnum) {}));
     battleEnd_ = km::Subscription(
         km::Messenger::AddListener<int32_t>(kBattleEnd, [this](int32_t level) { OnBattleEnd(level); }));

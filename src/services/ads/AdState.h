@@ -4,4 +4,12 @@
 
 #include <cstdint>
 
-enum class AdState : int32_t { Nil = 0, Request = 1, Loaded = 2, Shown = 3, Hide = 4, Failure = 5, Close = 6 };
+enum class AdState : int32_t {
+    Nil = 0,
+    Request = 1,
+    Loaded = 2,
+    Shown = 3,
+    Hide = 4,
+    Failure = 5,
+    Close = 6
+};

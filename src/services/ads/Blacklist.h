@@ -10,8 +10,8 @@
 class Blacklist {
 public:
     static constexpr std::array<std::string_view, 14> kDevices = {
-        "U500",     "7305X",    "MMH61M",   "P731F30",        "FIJI",         "BALI",   "P731F50",
-        "HWDRA-MG", "HWMRD-M1", "P932F50",  "KING_KONG_7_4G", "HWCRO-U6580M", "NAMATH", "HULK_7_KIDS_WIFI"};
+        "U500",     "7305X",    "MMH61M",  "P731F30",        "FIJI",         "BALI",   "P731F50",
+        "HWDRA-MG", "HWMRD-M1", "P932F50", "KING_KONG_7_4G", "HWCRO-U6580M", "NAMATH", "HULK_7_KIDS_WIFI"};
 
     // Whether this device is listed (an exact match of the upper-cased code).
     static bool Has();

@@ -23,4 +23,5 @@ void InterstitialEnterPanel::OnInterstitialEnter(std::function<void()> callBack)
 
 KM_COMPONENT(InterstitialEnterPanel, "InterstitialEnterPanel",
              km::Field("mAnimation", &InterstitialEnterPanel::mAnimation),
-             km::Field("tipWords", &InterstitialEnterPanel::tipWords), km::Field("node", &InterstitialEnterPanel::node));
+             km::Field("tipWords", &InterstitialEnterPanel::tipWords),
+             km::Field("node", &InterstitialEnterPanel::node));

@@ -21,7 +21,8 @@ class InterstitialEnterPanel : public km::Component {
 public:
     static constexpr const char* kClipName = "InterstitialAdAni";
     // The comma is the full-width one (U+FF0C).
-    static constexpr const char* kTipText = "Viewing advertisement\xEF\xBC\x8Cyou can skip it 5 seconds later";
+    static constexpr const char* kTipText =
+        "Viewing advertisement\xEF\xBC\x8Cyou can skip it 5 seconds later";
 
     km::Handle<km::ClipPlayer> mAnimation;
     km::Handle<km::Text> tipWords;
