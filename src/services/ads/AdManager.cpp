@@ -71,7 +71,6 @@ struct State {
     int cancels = 0;
     int interstitialLoads = 0;
     int rewardedLoads = 0;
-    bool adEnable = true;
     bool rollerAd = false;
     // The plain-callback request.
     bool s_isRewardADing = false;
@@ -122,8 +121,6 @@ AdManager* AdManager::instance() {
 AdProvider* AdManager::adProvider() {
     return St().provider.get();
 }
-
-bool& AdManager::AdEnable = St().adEnable;
 
 bool AdManager::NoForcedAds() {
     return km::Preferences::Instance().GetInt(kNoForcedAdsKey, 0) != 0;
