@@ -1,10 +1,14 @@
-// The notice before an interstitial: its text, the callback after the clip's length, its node
-// hidden again, made once and kept across scene loads.
+// The notice before an interstitial (its text, the callback after the clip's length, its node
+// hidden again) and the banner's backdrop at the banner's height.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/res/ResourcePaths.h"
+#include "frame/res/UnPackTemplates.h"
+#include "services/ads/AdExhibitionUI.h"
 #include "services/ads/InterstitialEnterPanel.h"
 #include "src/ui/UiStateFixture.h"
 #include "ui/UIManager.h"
@@ -37,6 +41,20 @@ TEST_F(UiStateTest, TheInterstitialNoticeShowsItsTextForTheClipsLength) {
     EXPECT_TRUE(node->IsActiveSelf());
     Step(60);
     EXPECT_FALSE(node->IsActiveSelf());
+}
+
+TEST_F(UiStateTest, TheBannerBackdropShowsAtTheBannersHeightAcrossTheScreen) {
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::AdExhibitionUI));
+    ASSERT_NE(obj, nullptr);
+    AdExhibitionUI* ui = obj->GetComponent<AdExhibitionUI>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->AdBgImg.Get(), nullptr);
+    km::GameObject* bg = ui->AdBgImg.Get()->GetGameObject();
+    EXPECT_FALSE(bg->IsActiveSelf());
+    ui->OnShowBanner(90.0f);
+    EXPECT_TRUE(bg->IsActiveSelf());
+    const glm::vec2 size = bg->GetComponent<km::RectTransform>()->GetSizeDelta();
+    EXPECT_EQ(size, glm::vec2(0.0f, 90.0f));
 }
 
 }  // namespace
