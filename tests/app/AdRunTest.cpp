@@ -1,12 +1,23 @@
 // The ad facade in runs from an empty folder: the bridge provider enables each kind of ad once,
-// a listed device asks for none, and each start is counted.
+// a listed device asks for none, and each start is counted; in process, a level end in the field
+// scene plays no interstitial but opens them, and the level entry's gated interstitial then
+// shows and is journaled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/RunCommand.h"
+#include "app/Runner.h"
+#include "engine/core/Trace.h"
+#include "engine/events/Messenger.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdPerception.h"
+#include "src/services/bridge/SdkJournal.h"
 #include "support/EngineTest.h"
+#include "ui/UIEnum.h"
 
 namespace km::test {
 namespace {
@@ -51,6 +62,42 @@ TEST_F(AdRunTest, TheProviderEnablesAdsOnceExceptOnAListedDevice) {
         EXPECT_NE(prefs.find("AppStartupCount int 1\n"), std::string::npos) << prefs;
         EXPECT_EQ(prefs.find("CURR_MAX_LEVEL"), std::string::npos) << prefs;
     }
+}
+
+TEST_F(AdRunTest, ALevelEndInTheFieldSceneOpensInterstitialsWithoutPlayingOne) {
+    std::vector<std::string> sdk;
+    Trace::Enable([&sdk](std::string_view line) {
+        if (line.find(" sdk ") != std::string_view::npos ||
+            line.find(" analytics ") != std::string_view::npos)
+            sdk.emplace_back(line.substr(line.find(' ') + 1));
+    });
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1));
+    ASSERT_EQ(app::RunFrames(240, 1.0 / 60.0), 240);
+    ASSERT_TRUE(AdManager::IsInitialized());
+    ASSERT_EQ(AdManager::interstitialAdState(), AdState::Loaded);
+    const std::string field = SceneManager::GetActiveScene()->GetName();
+    ASSERT_NE(field.find("Bake"), std::string::npos) << field;
+    sdktest::SdkJournal journal;
+    journal.Skip();
+
+    Messenger::Broadcast<int32_t>(AdPerception::kBattleEnd, 2);
+    EXPECT_EQ(Preferences::Instance().GetInt(AdPerception::kCurrMaxLevelKey, 0), 2);
+    sdk.clear();
+    app::RunFrames(360, 1.0 / 60.0);
+    EXPECT_TRUE(sdk.empty()) << sdk.front();
+
+    // The level entry's Play.
+    AdManager::TryPlayInterstitialAd(nullptr, InterstitialAdType::LEVEL_BEGIN);
+    app::RunFrames(200, 1.0 / 60.0);
+    EXPECT_EQ(sdk, (std::vector<std::string>{"sdk showInterstitialAd",
+                                             "analytics EVT_INT_AD groupID=8 TYPE=LEVEL_BEGIN",
+                                             "analytics EVT_INT_LEVEL_BEGIN groupID=8",
+                                             "sdk triggerInterstitialAdShowed local interstitial",
+                                             "sdk triggerInterstitialAdDismissed local interstitial",
+                                             "sdk triggerInterstitialAdLoaded local interstitial"}));
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"EVT_INT_AD TYPE=LEVEL_BEGIN groupID=8",
+                                                        "EVT_INT_LEVEL_BEGIN groupID=8"}));
+    app::Finish();
 }
 
 }  // namespace
