@@ -334,7 +334,8 @@ TEST_F(UiStateTest, EnterLevelLoadsItsLevelAsAReplayOnceUntilTheGuardOpens) {
 TEST_F(UiStateTest, TheInterstitialNoticeIsMadeOnceAndRunsItsCallbackAfterItsClip) {
     int calls = 0;
     UIManager::OnPlayInterstitialAd([&calls] { ++calls; });
-    km::GameObject* notice = UIManager::adEnterPanel.Get() ? UIManager::adEnterPanel.Get()->node.Get() : nullptr;
+    km::GameObject* notice =
+        UIManager::adEnterPanel.Get() ? UIManager::adEnterPanel.Get()->node.Get() : nullptr;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->IsActiveSelf());
     Step(59);
