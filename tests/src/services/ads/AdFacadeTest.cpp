@@ -103,6 +103,24 @@ TEST_F(AdFacadeTest, AShownRewardedAdAnswersOnceByItsFirstResult) {
     }
 }
 
+// A second request while the first one's ad shows finds nothing ready and fails on its own; the
+// showing ad still answers the first.
+TEST_F(AdFacadeTest, ARequestTimingOutWhileAnAdShowsLeavesThatAdsAnswer) {
+    StartInitialised();
+    ASSERT_TRUE(StepUntil([] { return AdManager::HasLoadedRewardedAd(); }));
+    std::vector<std::string> got;
+    AdManager::LoadAndShowRewardedAd(
+        [&got](bool ok, const std::string&, int) { got.push_back(ok ? "1+" : "1-"); }, 5.0f);
+    ASSERT_TRUE(StepUntil([this] { return Count("sdk showRewardedAd") == 1; }, 5));
+    AdManager::LoadAndShowRewardedAd(
+        [&got](bool ok, const std::string&, int) { got.push_back(ok ? "2+" : "2-"); }, 5.0f);
+    Step(130);
+    EXPECT_EQ(got, (std::vector<std::string>{"2-"}));
+    localsdk::LocalSdk::AnswerShow(AdKind::Rewarded, Fill::Fill);
+    Step(10);
+    EXPECT_EQ(got, (std::vector<std::string>{"2-", "1+"}));
+}
+
 TEST_F(AdFacadeTest, EachKindIsEnabledOnceAndLaterLoadsSendNothing) {
     StartInitialised();
     for (const char* call : {"sdk setBannerEnable", "sdk setMediumRectangleEnable",
