@@ -64,6 +64,30 @@ TEST_F(AdRunTest, TheProviderEnablesAdsOnceExceptOnAListedDevice) {
     }
 }
 
+// The pause dialog's Continue with an interstitial loaded: the ad shows first, the level
+// restarts once it was dismissed, and the application pause saved while it showed.
+TEST_F(AdRunTest, ThePauseDialogsContinuePlaysALoadedInterstitialFirst) {
+    const std::string persist = (TempDir() / "p").string();
+    std::filesystem::create_directories(persist);
+    int code = -1;
+    const std::string out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist +
+                                           " --seconds 10 --trace --input " + KM_SOURCE_DIR +
+                                           "/tests/app/fixtures/quit-leave.input",
+                                       code);
+    ASSERT_EQ(code, 0) << out;
+    const auto at = [&out](const std::string& line, size_t from = 0) { return out.find(line, from); };
+    // Continue is tapped at frame 240 and clicks at 241.
+    const size_t show = at("f242 sdk showInterstitialAd\n");
+    ASSERT_NE(show, std::string::npos) << out;
+    const size_t dismissed = at(" sdk triggerInterstitialAdDismissed local interstitial\n", show);
+    ASSERT_NE(dismissed, std::string::npos) << out;
+    const size_t reload = at(" battle load 1 0 True\n", show);
+    ASSERT_NE(reload, std::string::npos) << out;
+    EXPECT_GT(reload, dismissed) << "the level restarts once the ad closed";
+    EXPECT_NE(out.substr(show, dismissed - show).find(" save prefs"), std::string::npos) << "the pause saved";
+    EXPECT_EQ(Count(out, " sdk showInterstitialAd\n"), 1);
+}
+
 TEST_F(AdRunTest, ALevelEndInTheFieldSceneOpensInterstitialsWithoutPlayingOne) {
     std::vector<std::string> sdk;
     Trace::Enable([&sdk](std::string_view line) {
