@@ -26,6 +26,7 @@
 #include "menu/LevelSelecter.h"
 #include "menu/carousel/LevelsMaker.h"
 #include "menu/entry/EnterViewPanel.h"
+#include "services/ads/AdManager.h"
 #include "services/ads/AdPerception.h"
 #include "src/battle/BattleFixture.h"
 #include "ui/UIManager.h"
@@ -58,6 +59,8 @@ protected:
         UIManager::InitRewardWeaponList();
         MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
         Tables().GetFieldDataByID(2)->FieldShapeID = 1;  // level 2 on the range's scene field too
+        // An initialised ad network with no ad to show: level ends are counted, nothing plays.
+        AdManager::SetRewardedProvider([](AdManager::Answer) {});
         km::GameObject* global = km::GameObject::Create("Global");
         global->AddComponent<AdPerception>();
         km::SceneManager::KeepAcrossLoads(global);

@@ -259,7 +259,8 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     std::vector<std::string> types;
     for (const auto& c : global.components)
         types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
-    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic", "UIManager", "AdPerception"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Global", "BGMusic", "UIManager", "AdManager", "AdPerception"}));
 
     // Each screen's plug names its mediator; every screen is announced as a UI root.
     struct Case {
