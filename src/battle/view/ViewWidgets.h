@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace corvane {
 class TargetController;
@@ -17,11 +18,16 @@ public:
     void OnCountDown(int secondsLeft, float ratio) {}
 };
 
-// The start countdown and time-out of a time-limited level.
+// The start countdown and time-out of a time-limited level. So far the time-out calls back at
+// once and the settle step hides the widget.
 class CountDownStart : public km::Component {
 public:
     void PauseAni(bool isPause) {}
     float GetAniLength() const { return 0.0f; }
+    void OnTimeOut(std::function<void()> callback) {
+        if (callback) callback();
+    }
+    void OnSettle() { GetGameObject()->SetActive(false); }
 };
 
 // The pause manager of the battle HUD.
