@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "battle/match/ShootMediator.h"
+#include "battle/result/BattleResultPanel.h"
 #include "battle/root/LevelHelper.h"
 #include "battle/view/ShootView.h"
 #include "engine/input/Input.h"
@@ -236,6 +237,14 @@ void AutoPlayer::TryTap() {
         Tap(PathOf(b->GetGameObject()));
         return;
     }
+    const km::GameObject* screen =
+        replayFrom_ > 0 ? km::GameObject::Find("BattleResultPanel(Clone)") : nullptr;
+    const BattleResultPanel* result = screen ? screen->GetComponent<BattleResultPanel>() : nullptr;
+    if (result && result->CurrLevel >= replayFrom_)
+        if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnReplay")) {
+            Tap(PathOf(b->GetGameObject()));
+            return;
+        }
     if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnNext")) {
         if (Tap(PathOf(b->GetGameObject()))) {
             pendingNext_ = b->GetHandleAs<km::Button>();

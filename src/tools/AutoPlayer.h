@@ -54,6 +54,8 @@ public:
     Mode mode() const { return mode_; }
     // Stop after the N-th Next (0: never).
     void SetLevelLimit(int n) { levelLimit_ = n; }
+    // From `level` on (0: never), the result screen's Replay is tapped instead of Next (soak runs).
+    void SetReplayFrom(int level) { replayFrom_ = level; }
     // Registers it as the frame loop's input system; it must outlive the attachment.
     void AttachToFrameLoop();
     void DetachFromFrameLoop();
@@ -76,6 +78,7 @@ private:
     std::map<int32_t, std::vector<Shot>> plan_;
     std::map<int32_t, size_t> used_;
     int levelLimit_ = 0;
+    int replayFrom_ = 0;
     int nexts_ = 0;
     int64_t tapUntil_ = -1;
     // The Next just tapped and its click count before the tap: the tap counts once it clicked.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "battle/view/BaseShootView.h"
 #include "data/progress/PlayerShootParam.h"
@@ -215,7 +216,7 @@ private:
     // cancel button out of the way.
     void ClearHudForSettle();
     // The object a panel is placed under: the view itself, or the root of the HUD canvas.
-    km::GameObject* OpenPanel(const char* path, km::GameObject* parent);
+    km::GameObject* OpenPanel(std::string_view path, km::GameObject* parent);
     km::GameObject* HudCanvasRoot();
     bool cancelWired_ = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/UiTrace.h"
 #include "engine/ui/UiTweens.h"
 #include "frame/res/ResLoaderMgr.h"
+#include "frame/res/ResourcePaths.h"
 #include "modes/dungeon/DungonSettlePanel.h"
 #include "rewards/RewardInfoContrl.h"
 #include "services/ads/ContrastTest.h"
@@ -25,12 +26,6 @@
 
 namespace {
 
-constexpr const char* kFailPanel = "UnPack/FailPanel";
-constexpr const char* kWinPanel = "UnPack/SettlePanelOfWinNew";
-constexpr const char* kCrownPanel = "UnPack/SettlePanelOfCrown";
-constexpr const char* kCrownStarPanel = "UnPack/SettlePanelOfCrownStar";
-constexpr const char* kCountdownPanel = "UnPack/CountDowSettle";
-constexpr const char* kDungonPanel = "Prefabs/UI/DungonSettlePanel";
 constexpr float kTopY = 330.0f;
 constexpr float kWeaponX = 150.0f;
 constexpr double kSlide = 0.5;
@@ -59,10 +54,10 @@ km::GameObject* ShootView::HudCanvasRoot() {
     return root ? root->GetGameObject() : GetGameObject();
 }
 
-km::GameObject* ShootView::OpenPanel(const char* path, km::GameObject* parent) {
+km::GameObject* ShootView::OpenPanel(std::string_view path, km::GameObject* parent) {
     using Qel::Loader::ResCacheMode;
-    const auto asset =
-        Qel::Loader::ResLoaderMgr::Instance().Load(path, "", ResCacheMode::No_Cache | ResCacheMode::Template);
+    const auto asset = Qel::Loader::ResLoaderMgr::Instance().Load(
+        std::string(path), "", ResCacheMode::No_Cache | ResCacheMode::Template);
     const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
     if (!tmpl) {
         km::Log::Errorf("ShootView: no template {}, the settlement does not open", path);
@@ -83,10 +78,10 @@ void ShootView::ClearHudForSettle() {
 }
 
 void ShootView::OnFail(Qel::Data::PlayerProxy* pProxy, std::function<void()> callback) {
-    km::GameObject* go = OpenPanel(kFailPanel, HudCanvasRoot());
+    km::GameObject* go = OpenPanel(ResourcePaths::FailPanel, HudCanvasRoot());
     FailPanel* panel = go ? go->GetComponent<FailPanel>() : nullptr;
     if (!panel) {
-        if (go) km::Log::Errorf("ShootView.OnFail: {} has no FailPanel", kFailPanel);
+        if (go) km::Log::Errorf("ShootView.OnFail: {} has no FailPanel", ResourcePaths::FailPanel);
         return;
     }
     panel->OnInit(pProxy, this, std::move(callback));
@@ -134,10 +129,12 @@ void ShootView::OnDungonQuit(bool isWin, std::function<void()> callBack) {
 }
 
 void ShootView::SettleOfWin(const Qel::Data::PlayerShootParam& param, std::function<void()> callBack) {
-    km::GameObject* go = OpenPanel(kWinPanel, GetGameObject());
+    km::GameObject* go = OpenPanel(ResourcePaths::SettlePanelOfWinNew, GetGameObject());
     GameWinSettle* panel = go ? go->GetComponent<GameWinSettle>() : nullptr;
     if (!panel) {
-        if (go) km::Log::Errorf("ShootView.SettleOfWin: {} has no GameWinSettle", kWinPanel);
+        if (go)
+            km::Log::Errorf("ShootView.SettleOfWin: {} has no GameWinSettle",
+                            ResourcePaths::SettlePanelOfWinNew);
         return;
     }
     panel->view = GetHandleAs<ShootView>();
@@ -145,7 +142,8 @@ void ShootView::SettleOfWin(const Qel::Data::PlayerShootParam& param, std::funct
 }
 
 void ShootView::SettleOfCrown(const Qel::Data::PlayerShootParam& param, std::function<void()> callBack) {
-    const char* path = ContrastTest::ArcheryNewCrown() ? kCrownPanel : kCrownStarPanel;
+    const std::string_view path = ContrastTest::ArcheryNewCrown() ? ResourcePaths::SettlePanelOfCrown
+                                                                  : ResourcePaths::SettlePanelOfCrownStar;
     km::GameObject* go = OpenPanel(path, GetGameObject());
     CrownSettlementPanel* panel = go ? go->GetComponent<CrownSettlementPanel>() : nullptr;
     if (!panel) {
@@ -157,21 +155,24 @@ void ShootView::SettleOfCrown(const Qel::Data::PlayerShootParam& param, std::fun
 }
 
 void ShootView::SettleOfDungon(bool isWin, std::function<void()> callBack) {
-    km::GameObject* go = OpenPanel(kDungonPanel, HudCanvasRoot());
+    km::GameObject* go = OpenPanel(ResourcePaths::DungonSettlePanel, HudCanvasRoot());
     DungonSettlePanel* panel = go ? go->GetComponent<DungonSettlePanel>() : nullptr;
     if (!panel) {
-        if (go) km::Log::Errorf("ShootView.SettleOfDungon: {} has no DungonSettlePanel", kDungonPanel);
+        if (go)
+            km::Log::Errorf("ShootView.SettleOfDungon: {} has no DungonSettlePanel",
+                            ResourcePaths::DungonSettlePanel);
         return;
     }
     panel->OnDungonSettle(mMediator ? mMediator->CurPlayer : nullptr, isWin, std::move(callBack));
 }
 
 void ShootView::CountdownLevelSettle(const Qel::Data::PlayerShootParam& param) {
-    km::GameObject* go = OpenPanel(kCountdownPanel, HudCanvasRoot());
+    km::GameObject* go = OpenPanel(ResourcePaths::CountDowSettle, HudCanvasRoot());
     CountdownSettlement* panel = go ? go->GetComponent<CountdownSettlement>() : nullptr;
     if (!panel) {
         if (go)
-            km::Log::Errorf("ShootView.CountdownLevelSettle: {} has no CountdownSettlement", kCountdownPanel);
+            km::Log::Errorf("ShootView.CountdownLevelSettle: {} has no CountdownSettlement",
+                            ResourcePaths::CountDowSettle);
         return;
     }
     panel->view = GetHandleAs<ShootView>();
