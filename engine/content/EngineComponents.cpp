@@ -15,6 +15,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Projector.h"
@@ -405,6 +406,10 @@ void RegisterCameraAndPhysics() {
         Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic),
         Property("maxAngularVelocity", &Rigidbody::GetMaxAngularVelocity, &Rigidbody::SetMaxAngularVelocity),
         Property("constraints", &Rigidbody::GetConstraints, &Rigidbody::SetConstraints));
+    R::Register<HingeJoint>(
+        "HingeJoint", Field("anchor", &HingeJoint::anchor), Field("axis", &HingeJoint::axis),
+        Field("connectedBody", &HingeJoint::connectedBody), Field("useLimits", &HingeJoint::useLimits),
+        Field("minAngle", &HingeJoint::minAngle), Field("maxAngle", &HingeJoint::maxAngle));
     R::Register<NavMeshAgent>("NavMeshAgent", Field("destination", &NavMeshAgent::destination),
                               Field("speed", &NavMeshAgent::speed),
                               Field("isStopped", &NavMeshAgent::isStopped),

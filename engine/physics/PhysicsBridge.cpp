@@ -6,6 +6,7 @@
 #include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,7 @@ struct BridgeState {
     // as stale and the next pass drops it.
     std::vector<Handle<Collider>> colliders;  // awoken and not destroyed
     std::vector<Handle<Rigidbody>> bodies;    // with a world body, parents before children
+    std::vector<Handle<HingeJoint>> joints;   // enabled
     uint64_t syncedStamp = 0;                 // transforms changed after this stamp are not pushed yet
     uint64_t layerChanges = 0;
     bool structureDirty = false;  // bodies came or went: attach colliders again
@@ -140,6 +142,43 @@ struct BridgeOps {
         b.id_ = {};
         std::erase(S().bodies, HandleOf(b));
         S().structureDirty = true;
+    }
+
+    static void DropJoint(HingeJoint& j) {
+        if (j.id_) PhysicsWorld::Instance().DestroyJoint(j.id_);
+        j.id_ = {};
+        j.body_ = {};
+        j.other_ = {};
+    }
+
+    // Makes each enabled joint's world joint between the bodies as they are now; one whose
+    // bodies were made again since is made again.
+    static void ResolveJoints() {
+        PhysicsWorld& w = PhysicsWorld::Instance();
+        ForLive(S().joints, [&](HingeJoint& j) {
+            if (!Usable(j)) {
+                DropJoint(j);
+                return;
+            }
+            Rigidbody* rb = j.GetGameObject()->GetComponent<Rigidbody>();
+            Rigidbody* other = j.connectedBody.Get();
+            BodyId body = rb && Usable(*rb) ? rb->GetWorldId() : BodyId{};
+            BodyId to = other && Usable(*other) ? other->GetWorldId() : BodyId{};
+            const bool wanted = body && (!j.connectedBody || to);
+            if (j.id_ && wanted && j.body_ == body && j.other_ == to && w.IsValid(j.id_)) return;
+            DropJoint(j);
+            if (!wanted) return;
+            HingeDesc desc;
+            desc.anchor = j.anchor;
+            desc.axis = j.axis;
+            desc.useLimits = j.useLimits;
+            desc.minAngle = j.minAngle;
+            desc.maxAngle = j.maxAngle;
+            j.id_ = w.CreateHinge(body, to, desc);
+            if (!j.id_) return;
+            j.body_ = body;
+            j.other_ = to;
+        });
     }
 
     static void PushPose(Collider& c) {
@@ -397,8 +436,26 @@ void PhysicsBridge::BodyDestroyed(Rigidbody& b) {
     b.registered_ = false;
 }
 
+void PhysicsBridge::JointEnabled(HingeJoint& j) {
+    World();
+    if (j.registered_) return;
+    j.registered_ = true;
+    S().joints.push_back(HandleOf(j));
+}
+
+void PhysicsBridge::JointDisabled(HingeJoint& j) {
+    BridgeOps::DropJoint(j);
+}
+
+void PhysicsBridge::JointDestroyed(HingeJoint& j) {
+    BridgeOps::DropJoint(j);
+    if (j.registered_) std::erase(S().joints, HandleOf(j));
+    j.registered_ = false;
+}
+
 void PhysicsBridge::FixedStep(float dt) {
     PhysicsWorld& w = World();
+    BridgeOps::ResolveJoints();
     w.Step(dt);
     BridgeOps::WriteBack();
     w.DeliverContacts([](const ContactEvent& e) {

@@ -7,6 +7,8 @@
 //     changed since the last push (Transform change stamps), else only the changed ones,
 //   - re-attaches colliders to their nearest ancestor body after re-parenting or when bodies
 //     come and go, and re-reads object layers after a layer change,
+//   - makes the hinge joints' world joints before each step, once their bodies exist, and again
+//     when a body was made again,
 //   - registers the physics system (FramePhase::Physics): push, step, write back, contacts.
 // Its state is reset with the service registry ("km.physics.bridge").
 
@@ -18,6 +20,7 @@ namespace km {
 
 class Collider;
 class Rigidbody;
+class HingeJoint;
 class PhysicsWorld;
 class Component;
 struct Collision;
@@ -36,6 +39,11 @@ public:
     static void BodyEnabled(Rigidbody& b);
     static void BodyDisabled(Rigidbody& b);
     static void BodyDestroyed(Rigidbody& b);
+
+    static void JointEnabled(HingeJoint& j);
+    // Also for a rebuild: the world joint goes and is made again at the next step while enabled.
+    static void JointDisabled(HingeJoint& j);
+    static void JointDestroyed(HingeJoint& j);
 
     // The physics system's work for one fixed step of `dt` seconds.
     static void FixedStep(float dt);

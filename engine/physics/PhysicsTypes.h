@@ -26,6 +26,11 @@ struct BodyId {
     explicit operator bool() const { return bool(slot); }
     friend bool operator==(const BodyId&, const BodyId&) = default;
 };
+struct JointId {
+    SlotId slot;
+    explicit operator bool() const { return bool(slot); }
+    friend bool operator==(const JointId&, const JointId&) = default;
+};
 
 // World placement as the object's transform gives it; scale is the object's world (lossy) scale.
 struct PhysicsPose {
@@ -137,6 +142,18 @@ struct ContactEvent {
     std::array<ContactPoint, kMaxPoints> points{};
 
     ContactEvent Swapped() const;
+};
+
+// A hinge between a body and another body (or the world): the body turns about one axis
+// through one point. Anchor and axis are in the body's own axes, from its origin; the other
+// body's side is taken from where both are when the joint is made. Angles are in degrees about
+// the axis, 0 at the joint's making; with limits the turn stays within [minAngle, maxAngle].
+struct HingeDesc {
+    glm::vec3 anchor{0.0f};
+    glm::vec3 axis{1.0f, 0.0f, 0.0f};
+    bool useLimits = false;
+    float minAngle = 0.0f;
+    float maxAngle = 0.0f;
 };
 
 }  // namespace km

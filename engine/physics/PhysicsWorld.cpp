@@ -86,6 +86,15 @@ struct BodyRec {
     bool inWorld = false;
 };
 
+// A hinge of `a` to `b` (null: the world); in the simulation only while both bodies are.
+struct JointRec {
+    JointId id;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    std::unique_ptr<btHingeConstraint> hinge;
+    bool inWorld = false;
+};
+
 btTransform ColliderRec::ShapeWorld() const {
     if (body) return body->rigid->getWorldTransform() * localToBody * centreOffset;
     return physics::ToBt(pose.position, pose.rotation) * centreOffset;
@@ -293,6 +302,7 @@ struct PhysicsWorld::Impl {
 
     SlotMap<std::unique_ptr<ColliderRec>> colliders;
     SlotMap<std::unique_ptr<BodyRec>> bodies;
+    SlotMap<std::unique_ptr<JointRec>> joints;
     uint64_t nextSerial = 1;
     std::vector<ColliderId> dirtyColliders;
     std::vector<BodyId> dirtyBodies;
@@ -318,6 +328,7 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
+        joints.ForEach([&](SlotId, std::unique_ptr<JointRec>& j) { LeaveWorld(*j); });
         colliders.ForEach([&](SlotId, std::unique_ptr<ColliderRec>& c) { RemoveObject(*c); });
         bodies.ForEach([&](SlotId, std::unique_ptr<BodyRec>& b) {
             if (b->inWorld) world.removeRigidBody(b->rigid.get());
@@ -471,8 +482,29 @@ struct PhysicsWorld::Impl {
                                             f & kFreezeRotationZ ? 0 : 1));
     }
 
+    // --- joints ---------------------------------------------------------------------------------
+
+    static bool Uses(const JointRec& j, const BodyRec& b) { return j.a == &b || j.b == &b; }
+
+    void LeaveWorld(JointRec& j) {
+        if (j.inWorld) world.removeConstraint(j.hinge.get());
+        j.inWorld = false;
+    }
+
+    // Joins the simulation once both of its bodies are in it.
+    void EnterWorld(JointRec& j) {
+        if (j.inWorld || !j.a->inWorld || (j.b && !j.b->inWorld)) return;
+        world.addConstraint(j.hinge.get(), true);  // the two bodies do not collide with each other
+        j.inWorld = true;
+    }
+
     void RemoveBody(BodyRec& b) {
-        if (b.inWorld) world.removeRigidBody(b.rigid.get());
+        if (b.inWorld) {
+            joints.ForEach([&](SlotId, std::unique_ptr<JointRec>& j) {
+                if (Uses(*j, b)) LeaveWorld(*j);
+            });
+            world.removeRigidBody(b.rigid.get());
+        }
         b.inWorld = false;
     }
 
@@ -487,6 +519,9 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(&rb, kSimGroup, kSimGroup);
         b.inWorld = true;
         ApplyGravity(b);  // adding resets the gravity to the world's
+        joints.ForEach([&](SlotId, std::unique_ptr<JointRec>& j) {
+            if (Uses(*j, b)) EnterWorld(*j);
+        });
     }
 
     // Rebuilds the compound from the enabled, non-trigger colliders of the body.
@@ -1047,6 +1082,12 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
     std::vector<ColliderRec*> attached = b->colliders;
     for (ColliderRec* c : attached)
         AttachCollider(c->id, {});
+    std::vector<JointId> joints;
+    w.joints.ForEach([&](SlotId, std::unique_ptr<JointRec>& j) {
+        if (Impl::Uses(*j, *b)) joints.push_back(j->id);
+    });
+    for (JointId j : joints)
+        DestroyJoint(j);
     w.RemoveBody(*b);
     w.bodies.Remove(id.slot);
     return true;
@@ -1317,6 +1358,76 @@ size_t PhysicsWorld::ColliderCount() const {
 }
 size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.Size();
+}
+
+size_t PhysicsWorld::JointCount() const {
+    return impl_->joints.Size();
+}
+
+// -------------------------------------------------------------------------------------------------
+
+JointId PhysicsWorld::CreateHinge(BodyId body, BodyId other, const HingeDesc& desc) {
+    Impl& w = *impl_;
+    BodyRec* a = w.Get(body);
+    BodyRec* b = other ? w.Get(other) : nullptr;
+    const float axisLength = glm::length(desc.axis);
+    const char* refused = nullptr;
+    if (!a || (other && !b))
+        refused = "a body is not valid";
+    else if (a == b)
+        refused = "a body cannot be hinged to itself";
+    else if (!(axisLength > 1e-6f) || !std::isfinite(axisLength) || !std::isfinite(glm::length(desc.anchor)))
+        refused = "the axis is zero or not finite";
+    else if (desc.useLimits && !(desc.minAngle <= desc.maxAngle))
+        refused = "minAngle is above maxAngle";
+    if (refused) {
+        Log::Errorf("Physics: hinge refused: {}", refused);
+        return {};
+    }
+    w.Sync();  // both bodies where they stand now
+    btVector3 axis = ToBt(desc.axis / axisLength);
+    btVector3 side, up;
+    btPlaneSpace1(axis, side, up);
+    btTransform frameA(
+        btMatrix3x3(side.x(), up.x(), axis.x(), side.y(), up.y(), axis.y(), side.z(), up.z(), axis.z()),
+        ToBt(desc.anchor));
+    auto rec = std::make_unique<JointRec>();
+    rec->a = a;
+    rec->b = b;
+    if (b) {
+        btTransform frameB = b->rigid->getWorldTransform().inverse() * a->rigid->getWorldTransform() * frameA;
+        rec->hinge = std::make_unique<btHingeConstraint>(*a->rigid, *b->rigid, frameA, frameB);
+    } else {
+        rec->hinge = std::make_unique<btHingeConstraint>(*a->rigid, frameA);
+    }
+    if (desc.useLimits) {
+        rec->hinge->setLimit(glm::radians(desc.minAngle), glm::radians(desc.maxAngle));
+    }
+    JointRec& j = *rec;
+    j.id = JointId{w.joints.Emplace(std::move(rec))};
+    w.EnterWorld(j);
+    a->rigid->activate(true);
+    if (b) b->rigid->activate(true);
+    return j.id;
+}
+
+bool PhysicsWorld::DestroyJoint(JointId id) {
+    Impl& w = *impl_;
+    auto* p = w.joints.Get(id.slot);
+    if (!p) return false;
+    w.LeaveWorld(**p);
+    w.joints.Remove(id.slot);
+    return true;
+}
+
+bool PhysicsWorld::IsValid(JointId id) const {
+    return impl_->joints.Get(id.slot) != nullptr;
+}
+
+float PhysicsWorld::HingeAngle(JointId id) const {
+    const auto* p = impl_->joints.Get(id.slot);
+    if (!p) return 0.0f;
+    return glm::degrees(static_cast<float>((*p)->hinge->getHingeAngle()));
 }
 
 }  // namespace km

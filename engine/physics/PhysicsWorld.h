@@ -134,6 +134,17 @@ public:
     void AddExplosionForce(BodyId id, float force, const glm::vec3& centre, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // --- joints ---------------------------------------------------------------------------------
+    // A hinge on `body` to `other` (null: to the world) as they stand now. Null id (and one error
+    // line) for a stale body, `other` equal to `body`, a zero or non-finite axis, or limits with
+    // minAngle above maxAngle. A joint goes with either of its bodies; it acts only while both
+    // are in the simulation.
+    JointId CreateHinge(BodyId body, BodyId other, const HingeDesc& desc);
+    bool DestroyJoint(JointId id);  // false for a stale id
+    bool IsValid(JointId id) const;
+    // Degrees the body has turned about the axis since the joint was made; 0 for a stale id.
+    float HingeAngle(JointId id) const;
+
     // --- queries --------------------------------------------------------------------------------
     // Nearest hit along a ray; `direction` need not be unit length (it is normalised).
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -166,6 +177,7 @@ public:
 
     size_t ColliderCount() const;
     size_t BodyCount() const;
+    size_t JointCount() const;
 
 private:
     struct Impl;

@@ -1,15 +1,14 @@
 #include "menu/QuitMediator.h"
 
-#include "engine/scene/Transform.h"
+#include "engine/mvc/Notification.h"
+#include "frame/mvc/Notifications.h"
+#include "menu/QuitView.h"
 
-QuitMediator::QuitMediator(std::string name, km::GameObject* view)
-    : km::Mediator(std::move(name), view), view_(view ? view->GetHandle() : km::Handle<km::GameObject>()) {}
+QuitMediator::QuitMediator(std::string name, km::GameObject* view) : km::Mediator(std::move(name), view) {
+    if (QuitView* v = view ? view->GetComponent<QuitView>() : nullptr) view_ = v->GetHandleAs<QuitView>();
+}
 
 void QuitMediator::HandleNotification(const km::Notification& notification) {
-    if (notification.GetName() != "quit") return;
-    km::GameObject* view = view_.Get();
-    if (!view) return;
-    for (int i = 0; i < view->GetTransform().GetChildCount(); ++i)
-        view->GetTransform().GetChild(i)->GetGameObject()->SetActive(true);
-    shown_ = true;
+    if (notification.GetName() != Notify::kQuit) return;
+    if (QuitView* v = view_.Get()) v->showQuit_View();
 }

@@ -481,9 +481,11 @@ TEST_F(RunnerTest, TheFirstLevelsStartIsJournaledInOrderAndTracedAsTheJournalHol
 TEST_F(RunnerTest, DumpUiPrintsTheActiveScreensAfterTheLastFrame) {
     Result r = RunKestrelmark(Persist() + " --frames 30 --dump-ui");
     ASSERT_EQ(r.code, 0);
-    // The splash panel, the quit dialog and the loading curtain stand; the quit panel is hidden.
+    // The splash panel, the quit dialog and the loading curtain stand; the dialog's panels are
+    // hidden.
     EXPECT_NE(r.out.find("LoadingPanel_EN(Clone) canvas("), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("QuitPanel (inactive)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("GameQuit (inactive)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ShootQuit (inactive)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("LoadingRoot(Clone) canvas("), std::string::npos) << r.out;
 }
 

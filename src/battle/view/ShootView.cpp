@@ -389,7 +389,8 @@ void ShootView::OnShootReady() {
     }
     const auto player = Player();
     const Rule rule = player ? player->ConstraintType : Rule{};
-    if (rule == Rule::TimeFruit) CountDownGameManager::Init();
+    if (rule == Rule::TimeFruit)
+        if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Init();
     const km::Handle<ShootView> self = GetHandleAs<ShootView>();
     km::TweenTarget owner(GetGameObject());
     if (rule == Rule::Time) {

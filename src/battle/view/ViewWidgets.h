@@ -7,6 +7,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
 
 namespace corvane {
 class TargetController;
@@ -30,10 +32,15 @@ public:
     void OnSettle() { GetGameObject()->SetActive(false); }
 };
 
-// The pause manager of the battle HUD.
+// The pause button of the battle HUD: its button (`btn`, on the same object) sends "quit", which
+// opens the quit and pause dialog over the match. Bound when the object first runs.
 class PauseManager : public km::Component {
 public:
-    void QuitGame() {}
+    km::Handle<km::Button> btn;
+
+    // Sends the notification "quit" with no body and no type.
+    void QuitGame();
+    void Start() override;
 };
 
 // The panel that cues an obstacle before the first shot.

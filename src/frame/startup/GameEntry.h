@@ -1,8 +1,8 @@
 #pragma once
-// The game's entry: registers the mediators the view plugs make and the scenes still built in
-// code ("Game": the menu entry). The first scene "Splash" is a scene document
-// (content/resources/Scenes/Splash.json: the object "Global", tagged "Global", with Global and
-// BGMusic). The runner calls it once before loading the first scene.
+// The game's entry: registers the mediators the view plugs make. The scenes are documents: the
+// first scene "Splash" (content/resources/Scenes/Splash.json: the object "Global", tagged
+// "Global", with Global and BGMusic) and the menu scene "Game" (an object carrying Game). The runner calls it
+// once before loading the first scene.
 
 namespace kestrel {
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -64,6 +65,7 @@ KM_COMPONENT(PhysicPlayGavelockCtrl, "PhysicPlayGavelockCtrl",
              km::Field("turnAroundSound", &PhysicPlayGavelockCtrl::turnAroundSound),
              km::Field("shootSound", &PhysicPlayGavelockCtrl::shootSound),
              km::Field("modelRigi", &PhysicPlayGavelockCtrl::modelRigi),
+             km::Field("hinge", &PhysicPlayGavelockCtrl::hinge),
              km::Field("turnForce", &PhysicPlayGavelockCtrl::turnForce),
              km::Field("hitForce", &PhysicPlayGavelockCtrl::hitForce));
 KM_COMPONENT(PhysicPlayGavelockCollusionHandler, "PhysicPlayGavelockCollusionHandler",

@@ -19,6 +19,7 @@
 namespace km {
 class AudioSource;
 class GameObject;
+class HingeJoint;
 class Rigidbody;
 }  // namespace km
 class DelayDisable;
@@ -33,6 +34,7 @@ public:
     km::Handle<km::AudioSource> shootSound;
     km::Handle<DelayDisable> mHitEffect;
     km::Handle<km::Rigidbody> modelRigi;
+    km::Handle<km::HingeJoint> hinge;  // the swinging part's joint, set up on the template
     bool isRotate = false;
     float turnForce = 1000.0f;
     float hitForce = 50.0f;

@@ -19,6 +19,7 @@
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Projector.h"
@@ -358,6 +359,7 @@ TEST_F(EngineComponentsTest, EngineTypesAreRegisteredUnderTheirDocumentNamesAndO
         {"CapsuleCollider", typeid(CapsuleCollider)},
         {"MeshCollider", typeid(MeshCollider)},
         {"Rigidbody", typeid(Rigidbody)},
+        {"HingeJoint", typeid(HingeJoint)},
         {"Animation", typeid(ClipPlayer)},
         {"Animator", typeid(Animator)},
         {"AudioSource", typeid(AudioSource)},

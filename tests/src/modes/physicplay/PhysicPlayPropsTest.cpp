@@ -8,6 +8,7 @@
 
 #include "battle/match/ShootMediator.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/render/TextMesh.h"
 #include "engine/res/Resources.h"
 #include "modes/physicplay/PhysicPlayBottleCtrl.h"
@@ -172,6 +173,50 @@ TEST_F(PhysicPlayPropsTest, AGateSwingsOncePerRestAndTurnsBack) {
     ctrl->hit(nullptr, nullptr, 0);
     Frames(1);
     EXPECT_TRUE(ctrl->isRotate) << "at rest it reacts again";
+}
+
+TEST_F(PhysicPlayPropsTest, AHingedGateSwingsAboutItsHingeToItsStopAndTurnsBackOnIt) {
+    // The template's set-up: the swinging part's body in the middle of the leaf, hinged to the
+    // world on its left edge, stopping at 80 degrees either way.
+    km::GameObject* gate = km::GameObject::Create("Gate");
+    km::GameObject* part = km::GameObject::Create("gate");
+    part->GetTransform().SetParent(&gate->GetTransform(), false);
+    part->AddComponent<km::BoxCollider>()->SetSize({1, 2, 0.1f});
+    auto* body = part->AddComponent<km::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* hinge = part->AddComponent<km::HingeJoint>();
+    hinge->anchor = {-0.5f, 0, 0};
+    hinge->axis = {0, 1, 0};
+    hinge->useLimits = true;
+    hinge->minAngle = -80;
+    hinge->maxAngle = 80;
+    auto* ctrl = gate->AddComponent<PhysicPlayGavelockCtrl>();
+    ctrl->modelRigi = body->GetHandleAs<km::Rigidbody>();
+    ctrl->hinge = hinge->GetHandleAs<km::HingeJoint>();
+    ctrl->turnForce = 300;
+    Frames(1);
+    const auto edge = [&] {
+        return part->GetTransform().GetPosition() +
+               part->GetTransform().GetRotation() * glm::vec3(-0.5f, 0, 0);
+    };
+
+    ctrl->hit(nullptr, nullptr, 0);
+    Frames(1);
+    EXPECT_TRUE(ctrl->isRotate);
+    float widest = 0;
+    int frames = 0;
+    while (ctrl->isRotate && frames++ < 200) {
+        Frames(1);
+        widest = std::max(widest, std::fabs(hinge->GetAngle()));
+    }
+    EXPECT_FALSE(ctrl->isRotate) << "the stop ends the swing";
+    EXPECT_GT(widest, 60.0f);
+    EXPECT_LT(widest, 90.0f) << "the stop gives a little under a hard push";
+    EXPECT_LT(glm::length(edge() - glm::vec3(-0.5f, 0, 0)), 0.03f);
+
+    Frames(101);  // the 2 s turn back and a frame
+    EXPECT_LT(std::fabs(hinge->GetAngle()), 6.0f);
+    EXPECT_LT(glm::length(edge() - glm::vec3(-0.5f, 0, 0)), 0.05f) << "it turned back about the hinge";
 }
 
 TEST_F(PhysicPlayPropsTest, AnEnemyFallsOnlyFromAFastFirstContactAndStaysAliveUntilKilled) {
