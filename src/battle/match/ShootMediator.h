@@ -18,8 +18,9 @@
 // The end timers (scheduled, time over, fruit) belong to the HUD object: destroying it, or
 // "free", cancels them, so leaving a match never ends a view that is gone; within a running match
 // a second end meets MatchEnd's once-guard. Whatever calls back into the match later holds the
-// mediator weakly. Trace: none of its own (the view prints `battle ready` and `battle round`).
-// Main thread only.
+// mediator weakly. Trace: `battle score <round> <hits> <score>` after each shot's scoring and
+// `battle end <level> <grade> <score>` when the match end stores its result (the view prints
+// `battle ready` and `battle round`). Main thread only.
 
 #include <functional>
 #include <memory>
