@@ -55,6 +55,10 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
+inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
+inline constexpr std::string_view TargetSign = "Unpack/targetSign";
+inline constexpr std::string_view LevelKey = "UnPack/Key";
 
 // The in-scene settlements the shooting view opens at a match end.
 inline constexpr std::string_view FailPanel = "UnPack/FailPanel";
@@ -93,6 +97,9 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {EnterArrow, "template"},
+    {TargetSign, "template"},
+    {LevelKey, "template"},
     {LeveLEnterInfo, "template"},
     {EvaluationOfPromptNew, "template"},
     {DungeonEvaluationOfPrompt, "template"},
@@ -121,6 +128,35 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/BlankWeapon_PBR", "material"},
     {"Prefabs/BlankWeapon_MOBILESPEC", "material"},
     {"Prefabs/BlankWeapon_MOBILEDIFF", "material"},
+    // The in-battle weapon bar: its panel and the panel's two item templates, the buy-bullets and
+    // dungeon bullet panels an item opens, the pictures of the sample weapons and the grade
+    // letters (shooting/hud/WeaponBarRes.h builds these two from the id and the grade).
+    {"UnPack/WeaponSystermNew", "template"},
+    {"UnPack/WeaponItem", "template"},
+    {"UnPack/WeaponItemDungon", "template"},
+    {"UnPack/BuyBulletsPanel", "template"},
+    {"Prefabs/UI/DungonBulletsPanel", "template"},
+    {"Weapon/WeaponDiagram/1", "template"},
+    {"Weapon/WeaponDiagram/23", "template"},
+    {"Weapon/WeaponDiagram/31", "template"},
+    {"Weapon/WeaponDiagram/39", "template"},
+    {"Weapon/WeaponDiagram/41", "template"},
+    {"Weapon/WeaponDiagram/61", "template"},
+    {"Weapon/WeaponDiagram/62", "template"},
+    {"Weapon/WeaponDiagram/63", "template"},
+    {"Weapon/WeaponDiagram/81", "template"},
+    {"Weapon/WeaponDiagram/82", "template"},
+    {"Weapon/WeaponDiagram/83", "template"},
+    {"Weapon/WeaponDiagram/101", "template"},
+    {"Weapon/WeaponDiagram/102", "template"},
+    {"Weapon/WeaponDiagram/201", "template"},
+    {"Weapon/WeaponDiagram/301", "template"},
+    {"Weapon/WeaponLevel/C", "template"},
+    {"Weapon/WeaponLevel/B", "template"},
+    {"Weapon/WeaponLevel/A", "template"},
+    {"Weapon/WeaponLevel/S", "template"},
+    {"Weapon/WeaponLevel/SS", "template"},
+    {"Weapon/WeaponLevel/SSS", "template"},
 };
 
 struct TablePath {
