@@ -74,7 +74,7 @@ TEST_F(FloatingWordsRunTest, OneShotgunShotAtTheStartingAimTakesTheThreeRings) {
 }
 
 // The match's hit handling (ShootMediator::OnHitTheTarget) floats the word.
-TEST_F(FloatingWordsRunTest, DISABLED_TheShotFloatsOneComboWordThatIsParkedOnceItHasRisen) {
+TEST_F(FloatingWordsRunTest, TheShotFloatsOneComboWordThatIsParkedOnceItHasRisen) {
     const std::string out = RunLevelSix();
     const auto dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 2u) << out;
