@@ -74,5 +74,51 @@ TEST_F(LevelSelecterRunTest, StartTakesATapOnlyOnceTheFieldIsPlaced) {
     EXPECT_GE(entry, 200) << "only the second tap opens the entry\n" << out;
 }
 
+// The road from a won level to the next on the real overlay, played by the automatic player: the
+// next field loads behind the result screen, Next ends the battle, Start blurs the backdrop and
+// starts the level.
+TEST_F(LevelSelecterRunTest, AWonLevelLoadsTheNextBehindItsResultAndStartPlaysIt) {
+    const std::string persist = (TempDir() / "p").string();
+    std::filesystem::create_directories(persist);
+    int code = -1;
+    const std::string out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist +
+                                           " --autoplay perfect --autoplay-levels 2 --seconds 200 --trace",
+                                       code);
+    ASSERT_EQ(code, 0) << out;
+    std::vector<std::string> lines;  // without their frames
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find(' ');
+        if (line.size() > 1 && line[0] == 'f' && at != std::string::npos)
+            lines.push_back(line.substr(at + 1));
+    }
+    const auto find = [&](const std::string& want, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i] == want) return static_cast<int>(i);
+        return -1;
+    };
+    const int graded = find("battle end 1 Crown 50", 0);
+    ASSERT_GE(graded, 0) << out;
+    const int result = find("ui open BattleResultPanel(Clone)", graded);
+    const int saved = find("save usr.bin", graded);
+    ASSERT_GE(result, 0) << out;
+    ASSERT_GE(saved, 0) << out;
+    const int ended = find("event BATTLE_END 2", std::max(result, saved));
+    ASSERT_GE(ended, 0) << out;
+    int loads = 0, load = -1;
+    for (int i = graded; i < ended; ++i)
+        if (lines[i] == "battle load 2 0 False") ++loads, load = i;
+    EXPECT_EQ(loads, 1) << "one load of level 2, behind the result screen\n" << out;
+    EXPECT_GT(load, result);
+    const int blur = find("event Blur", ended);
+    const int start = find("event START", blur < 0 ? ended : blur);
+    const int ready = find("battle ready 2", start < 0 ? ended : start);
+    EXPECT_GE(blur, 0) << out;
+    EXPECT_GE(start, 0) << out;
+    EXPECT_GE(ready, 0) << out;
+    const std::string usr = RunCommand(std::string(KM_BINARY_DIR) + "/bin/savetool usr " + persist, code);
+    EXPECT_NE(usr.find("\"level\":2"), std::string::npos) << usr;
+}
+
 }  // namespace
 }  // namespace km::test
