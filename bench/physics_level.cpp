@@ -95,8 +95,8 @@ void BM_Level19Autoplay(benchmark::State& state) {
             km::app::StartServices(persist.string(), KM_INSTALLDATA_DIR, 1);
             km::app::RunFrames(60, kDt);
             km::app::Finish();
-            const std::string set = std::string(KM_SAVETOOL) + " usr " + persist.string() +
-                                    " --set level=18 >/dev/null 2>&1";
+            const std::string set =
+                std::string(KM_SAVETOOL) + " usr " + persist.string() + " --set level=18 >/dev/null 2>&1";
             if (std::system(set.c_str()) != 0) {
                 state.SkipWithError("savetool could not set the level");
                 return;

@@ -440,7 +440,8 @@ struct Checker {
                         fmt::format("\"{}\" in \"{}\" is not a whole number", piece, entry));
                 else if (std::find(group.begin(), group.end(), *id) == group.end())
                     Add("tables/Level.csv", where,
-                        fmt::format("target {} of \"{}\" is not in TargetGroup group {}", *id, entry, row.ID));
+                        fmt::format("target {} of \"{}\" is not in TargetGroup group {}", *id, entry,
+                                    row.ID));
             }
         }
     }
