@@ -308,7 +308,7 @@ struct Checker {
                         Add("tables/Level.csv", fmt::format("/ID {}/roundTargetIds", row.ID),
                             fmt::format("target {} of round {} is not in TargetGroup group {}", id, round,
                                         row.ID));
-            CheckOpenLists(row, group);
+            CheckOpenLists(row, targets);
         }
 
         std::map<int32_t, bool> inGroup;
@@ -421,8 +421,9 @@ struct Checker {
     }
 
     // A level's release lists (openRigiBody): every entry is "<row>&<row>;<row>..." and every row
-    // it names is one of the level's targets, so a prop never waits on a body that is not there.
-    void CheckOpenLists(const corvane::LevelDefine& row, const std::vector<int32_t>& group) {
+    // it names has its TargetData row, so a prop never waits on a body that is not there.
+    void CheckOpenLists(const corvane::LevelDefine& row,
+                        const std::vector<corvane::TargetDataDefine>& targets) {
         const std::string where = fmt::format("/ID {}/openRigiBody", row.ID);
         for (const std::string& entry : row.openRigiBody) {
             const auto sides = km::SplitText(entry, '&');
@@ -438,10 +439,9 @@ struct Checker {
                 if (!id)
                     Add("tables/Level.csv", where,
                         fmt::format("\"{}\" in \"{}\" is not a whole number", piece, entry));
-                else if (std::find(group.begin(), group.end(), *id) == group.end())
+                else if (!RowById(targets, *id))
                     Add("tables/Level.csv", where,
-                        fmt::format("target {} of \"{}\" is not in TargetGroup group {}", *id, entry,
-                                    row.ID));
+                        fmt::format("target {} of \"{}\" has no TargetData row", *id, entry));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,15 +58,25 @@ protected:
             at = i + 1;
         }
     }
+    // The run's output; its standard error (the log and the summary) goes to `err`.
+    std::string Run(const std::string& args, int& code, std::string& err) {
+        const std::filesystem::path file = TempDir() / "err.txt";
+        apptest::CommandResult r = RunCommand(Game() + args, file.string());
+        code = r.code;
+        std::ifstream in(file);
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return r.out;
+    }
     // The run's summary counts no error line.
-    static bool HasError(const std::string& out) { return out.find("\n  errors  0\n") == std::string::npos; }
+    static bool NoError(const std::string& err) { return err.find("\n  errors  0\n") != std::string::npos; }
     static constexpr const char* kRun = " --sdk init=off --autoplay-levels 1 --seconds 200 --trace";
 };
 
 TEST_F(PhysicsLevelRunTest, APerfectPlayerBreaksTheCrateBlastsTheDrumsAndWinsTheCrown) {
     int code = -1;
     const std::string cmd = " --autoplay perfect" + std::string(kRun);
-    const std::string out = RunCommand(Game() + " --persist " + AtLevel18("a") + cmd, code);
+    std::string err;
+    const std::string out = Run(" --persist " + AtLevel18("a") + cmd, code, err);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = Events(out);
     ExpectInOrder(
@@ -74,7 +85,7 @@ TEST_F(PhysicsLevelRunTest, APerfectPlayerBreaksTheCrateBlastsTheDrumsAndWinsThe
          "physics break 1902 ground", "battle score 0 1 30", "battle round 1", "physics boom 1904",
          "event BOOM_DESTROY", "physics break 1905 blast", "event MATCH_END", "battle end 19 Crown "},
         out);
-    EXPECT_FALSE(HasError(out)) << out;
+    EXPECT_TRUE(NoError(err)) << err;
     EXPECT_EQ(Find(lines, "physics break 1902 shot", 0), -1) << "the bottle lands before the next shot";
     EXPECT_EQ(RunCommand(Game() + " --persist " + AtLevel18("b") + cmd, code), out) << "one seed, one trace";
 }
@@ -83,8 +94,8 @@ TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
     const std::string plan = (TempDir() / "plan.txt").string();
     std::ofstream(plan) << "19: 1901:zone 1903:zone 1907:gate 1904:zone 1906:zone\n";
     int code = -1;
-    const std::string out =
-        RunCommand(Game() + " --persist " + AtLevel18("p") + " --autoplay " + plan + kRun, code);
+    std::string err;
+    const std::string out = Run(" --persist " + AtLevel18("p") + " --autoplay " + plan + kRun, code, err);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = Events(out);
     ExpectInOrder(
@@ -92,7 +103,7 @@ TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
         {"battle ready 19", "physics break 1901 shot", "battle round 1", "event OPEN_ALL_RIGIBODY 1904,1905",
          "physics boom 1904", "event MATCH_END", "battle end 19 "},
         out);
-    EXPECT_FALSE(HasError(out)) << out;
+    EXPECT_TRUE(NoError(err)) << err;
 }
 
 }  // namespace
