@@ -9,9 +9,9 @@
 // BM_TwentyDrumBlast: twenty oil drums in each other's range, thirty pieces each, on a ground box;
 // one is shot dead and the chain sets off every other drum. Counters: blast_ms, the wall time of
 // the frame of the blast (the kill with its nested broadcasts, then one frame with the physics
-// step over the 600 freed pieces); frame_ms, a frame of the same scene at rest before the kill;
-// x_rest, blast over rest; x_write, blast_ms over writing the same frame's worth of bytes (one
-// byte per piece at 600 places, the floor of touching every piece once).
+// step over the 600 freed pieces); kill_ms, the kill alone; frame_ms, a frame of the same scene at rest
+// before the kill; x_rest, blast over rest; x_write, blast_ms over writing the same frame's worth of bytes
+// (one byte per piece at 600 places, the floor of touching every piece once).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -195,7 +195,7 @@ PhysicPlayBreakCtrl* Drum(int i, std::vector<std::unique_ptr<TargetObject>>& tar
 }
 
 void BM_TwentyDrumBlast(benchmark::State& state) {
-    std::vector<double> blastMs, restMs;
+    std::vector<double> blastMs, restMs, killMs;
     for (auto _ : state) {
         for (int r = 0; r < kRuns; ++r) {
             state.PauseTiming();
@@ -220,6 +220,7 @@ void BM_TwentyDrumBlast(benchmark::State& state) {
             t0 = Clock::now();
             targets[0]->IsDead = true;
             drums[0]->death(nullptr, nullptr);
+            killMs.push_back(Ms(Clock::now() - t0));
             km::FrameLoop::Step(1, 0.02);
             blastMs.push_back(Ms(Clock::now() - t0));
             state.PauseTiming();
@@ -236,6 +237,7 @@ void BM_TwentyDrumBlast(benchmark::State& state) {
     const double rest = *std::min_element(restMs.begin(), restMs.end());
     const double writeMs = benchfloor::SecondsPerByteWrite(kDrums * kPieces, 200) * kDrums * kPieces * 1000.0;
     state.counters["blast_ms"] = blast;
+    state.counters["kill_ms"] = *std::min_element(killMs.begin(), killMs.end());
     state.counters["frame_ms"] = rest;
     state.counters["x_rest"] = rest > 0.0 ? blast / rest : 0.0;
     state.counters["x_write"] = writeMs > 0.0 ? blast / writeMs : 0.0;
