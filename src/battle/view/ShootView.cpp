@@ -50,8 +50,10 @@
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
 #include "ui/hud/HudStandIns.h"
+#include "ui/hud/LevelKeyInfo.h"
 #include "ui/hud/ScoreInfo.h"
 #include "ui/hud/TargetStateContrlUI.h"
+#include "ui/hud/TouchTipsManager.h"
 #include "weapons/MateSkillContrl.h"
 
 using Qel::Util::DragProcessor;

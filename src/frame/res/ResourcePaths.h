@@ -55,6 +55,10 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
+inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
+inline constexpr std::string_view TargetSign = "Unpack/targetSign";
+inline constexpr std::string_view LevelKey = "UnPack/Key";
 
 // The in-scene settlements the shooting view opens at a match end.
 inline constexpr std::string_view FailPanel = "UnPack/FailPanel";
@@ -93,6 +97,9 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {EnterArrow, "template"},
+    {TargetSign, "template"},
+    {LevelKey, "template"},
     {LeveLEnterInfo, "template"},
     {EvaluationOfPromptNew, "template"},
     {DungeonEvaluationOfPrompt, "template"},

@@ -3,6 +3,4 @@
 #include "engine/content/ComponentRegistry.h"
 
 KM_COMPONENT(FightFloatingWordContrl, "FightFloatingWordContrl");
-KM_COMPONENT(LevelKeyInfo, "LevelKeyInfo");
-KM_COMPONENT(TouchTipsManager, "TouchTipsManager");
 KM_COMPONENT(UIGuidePanel, "UIGuidePanel");

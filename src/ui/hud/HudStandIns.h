@@ -1,6 +1,6 @@
 #pragma once
-// HUD widgets of the shooting view whose behaviour comes with their own screens: floating words,
-// the key indicator, touch tips and the guide. Each holds the operations the view calls; so far
+// HUD widgets of the shooting view whose behaviour comes with their own screens: floating words
+// and the guide. Each holds the operations the view calls; so far
 // they do nothing (the guide never opens: UIManager::ExecuteGuideAni is false).
 
 #include <functional>
@@ -26,19 +26,6 @@ public:
     void FloatingEnergon(ShootView* view, glm::vec3 centre) {}
     // The crown logo over the crown target.
     void FloatingTargetLogo(ShootView* view, glm::vec3 position) {}
-};
-
-class LevelKeyInfo : public km::Component {
-public:
-    void OnFallKey(glm::vec3 position) {}
-};
-
-class TouchTipsManager : public km::Component {
-public:
-    // Run by the tips' quit; the view sets it to its pause manager's quit.
-    std::function<void()> doQuitWork;
-    void interrupt() {}
-    void tryShowTips(glm::vec3 position) {}
 };
 
 class UIGuidePanel : public km::Component {
