@@ -104,6 +104,11 @@ TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
          "physics boom 1904", "event MATCH_END", "battle end 19 "},
         out);
     EXPECT_TRUE(NoError(err)) << err;
+    const int ready = Find(lines, "battle ready 19", 0), end = Find(lines, "event MATCH_END", ready);
+    int turns = 0;
+    for (int i = ready; i < end; ++i)
+        turns += lines[i].rfind("sound SE_OPEN_DOOR_LAND", 0) == 0;
+    EXPECT_EQ(turns, 1) << "the gate turns back once and stays at rest";
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void PhysicPlayGavelockCtrl::OnDestroy() {
 void PhysicPlayGavelockCtrl::Update() {
     km::Rigidbody* body = modelRigi.Get();
     if (!body) return;
+    // The turn back moves the part itself; the hinge's pull while it does is no swing.
+    if (turnBack_.IsRunning()) return;
     const float s = glm::length(body->GetVelocity());
     if (s > 1.0f)
         isRotate = true;
@@ -33,7 +35,14 @@ void PhysicPlayGavelockCtrl::Update() {
         body->SetVelocity(glm::vec3(0.0f));
         isRotate = false;
         km::Tweens::Kill(turnBack_);
-        turnBack_ = km::Tweens::RotateLocal(body->GetGameObject(), glm::vec3(0.0f), kTurnBackSeconds);
+        const km::Handle<km::Rigidbody> part = modelRigi;
+        turnBack_ = km::Tweens::RotateLocal(body->GetGameObject(), glm::vec3(0.0f), kTurnBackSeconds)
+                        .OnComplete([part] {
+                            if (km::Rigidbody* b = part.Get()) {
+                                b->SetVelocity(glm::vec3(0.0f));
+                                b->SetAngularVelocity(glm::vec3(0.0f));
+                            }
+                        });
         if (km::AudioSource* a = turnAroundSound.Get()) a->Play();
     }
 }
@@ -45,6 +54,7 @@ float PhysicPlayGavelockCtrl::hit(ShootResult* /*sr*/, ShootData* /*data*/, int 
     const km::Handle<PhysicPlayGavelockCtrl> self = GetHandleAs<PhysicPlayGavelockCtrl>();
     physicplay::BroadcastOpen(physicplay::OwnList(targetObj));
     if (!self.Get()) return 0.0f;
+    km::Tweens::Kill(turnBack_);  // a push while it turns back takes over from the turn
     if (km::Rigidbody* body = modelRigi.Get())
         body->AddForce(glm::vec3(0, 0, 1) * turnForce, km::ForceMode::Force);
     return displayTime;
