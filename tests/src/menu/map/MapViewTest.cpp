@@ -246,7 +246,8 @@ TEST_F(MapViewTest, CellsShowTheirStateMedalCrownAndWeaponKind) {
         ChallengeItem* c = Cell(map, id);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(StateSprite(c), "btn_later");
-        EXPECT_EQ(SpriteOf(c->levelInfoImg), "weapon_common_black");
+        // Level 6 is fitted with the shotgun, the others with the rifle.
+        EXPECT_EQ(SpriteOf(c->levelInfoImg), id == 6 ? "weapon_sprayer_black" : "weapon_common_black");
         EXPECT_FALSE(c->btn.Get()->interactable);
         EXPECT_EQ(c->text_Common.Get()->GetText(), std::to_string(id));
     }
