@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -41,6 +44,17 @@ inline double Md5MinMs(const std::string& bytes, int runs) {
         benchmark::DoNotOptimize(digest);
     }
     return best;
+}
+
+// Every byte of the files under `dir` (the install data, for its MD5), in the folder's order.
+inline std::string BytesUnder(const std::filesystem::path& dir) {
+    std::string all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), {});
+        }
+    return all;
 }
 
 }  // namespace benchfloor

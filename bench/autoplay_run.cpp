@@ -40,16 +40,6 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::string InstallBytes() {
-    std::string all;
-    for (const auto& e : fs::recursive_directory_iterator(KM_INSTALLDATA_DIR))
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            all.append(std::istreambuf_iterator<char>(in), {});
-        }
-    return all;
-}
-
 int MatchLevel() {
     auto* m =
         dynamic_cast<ShootMediator*>(OrvexFacade::Instance().RetrieveMediator(ShootMediator::NAME).get());
@@ -106,7 +96,7 @@ void BM_AutoplayLevelsOneToThree(benchmark::State& state) {
     if (!finished) state.SkipWithError("the automatic player did not reach level 3's Next");
     const double l3 = *std::min_element(level3Ms.begin(), level3Ms.end());
     const double road = *std::min_element(roadMs.begin(), roadMs.end());
-    const std::string bytes = InstallBytes();
+    const std::string bytes = benchfloor::BytesUnder(KM_INSTALLDATA_DIR);
     const double md5Ms = benchfloor::Md5MinMs(bytes, kRuns);
     state.counters["level3_ms"] = l3;
     state.counters["level3_game_s"] = level3Game.front();

@@ -57,16 +57,6 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::string InstallBytes() {
-    std::string all;
-    for (const auto& e : fs::recursive_directory_iterator(KM_INSTALLDATA_DIR))
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            all.append(std::istreambuf_iterator<char>(in), {});
-        }
-    return all;
-}
-
 int MatchLevel() {
     auto* m =
         dynamic_cast<ShootMediator*>(OrvexFacade::Instance().RetrieveMediator(ShootMediator::NAME).get());
@@ -133,7 +123,7 @@ void BM_Level19Autoplay(benchmark::State& state) {
     }
     if (!finished) state.SkipWithError("the automatic player did not reach level 19's Next");
     const double ms = *std::min_element(levelMs.begin(), levelMs.end());
-    const std::string bytes = InstallBytes();
+    const std::string bytes = benchfloor::BytesUnder(KM_INSTALLDATA_DIR);
     const double md5Ms = benchfloor::Md5MinMs(bytes, kRuns);
     state.counters["level_ms"] = ms;
     state.counters["level_game_s"] = gameS;

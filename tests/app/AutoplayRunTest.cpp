@@ -28,15 +28,7 @@ protected:
         std::filesystem::create_directories(dir);
         return dir;
     }
-    // The trace's lines without their frame numbers.
-    static std::vector<std::string> Events(const std::string& out) {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            if (line.size() > 1 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1])))
-                lines.push_back(line.substr(line.find(' ') + 1));
-        return lines;
-    }
+    static std::vector<std::string> Events(const std::string& out) { return apptest::TraceEvents(out); }
     // Index of the first line at or after `from` that equals `want`, or -1.
     static int Find(const std::vector<std::string>& lines, const std::string& want, int from) {
         for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)

@@ -85,13 +85,7 @@ TEST_F(LevelSelecterRunTest, AWonLevelLoadsTheNextBehindItsResultAndStartPlaysIt
                                            " --autoplay perfect --autoplay-levels 2 --seconds 200 --trace",
                                        code);
     ASSERT_EQ(code, 0) << out;
-    std::vector<std::string> lines;  // without their frames
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find(' ');
-        if (line.size() > 1 && line[0] == 'f' && at != std::string::npos)
-            lines.push_back(line.substr(at + 1));
-    }
+    const std::vector<std::string> lines = apptest::TraceEvents(out);
     const auto find = [&](const std::string& want, size_t from) {
         for (size_t i = from; i < lines.size(); ++i)
             if (lines[i] == want) return static_cast<int>(i);

@@ -3,8 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -31,6 +34,16 @@ inline std::string RunCommand(const std::string& cmd, int& code) {
     CommandResult r = RunCommand(cmd);
     code = r.code;
     return r.out;
+}
+
+// The trace lines of a run's output without their frame numbers ("f<frame> " dropped).
+inline std::vector<std::string> TraceEvents(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 1 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1])))
+            lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
 }
 
 }  // namespace apptest

@@ -754,21 +754,7 @@ void ShootMediator::MatchEnd() {
     }
     mIsBottleMatch = true;
     if (gameType != GameType::TargetPractice) {
-        GMSExt::LogLevelEnd(CurPlayer->choosenFieldID + 20000, true);
-        Qel::Data::PlayerShootParam r;
-        r.winLose = WinOrLose::Win;
-        r.phase = ShootPhase::Silver;
-        r.killEnemeys = CurPlayer->kill;
-        r.headShot = CurPlayer->headShot;
-        r.residueHp = CurPlayer->curHp;
-        r.currlevel = challenge ? challenge->ID : CurPlayer->choosenFieldID;
-        StoreRecord(r, ShootPhase::Silver);
-        const std::weak_ptr<ShootMediator> weak = weak_from_this();
-        corvane::Game::DelayedCall(
-            [weak] {
-                if (auto m = weak.lock()) m->OnGameOver();
-            },
-            3.0f);
+        EndOutsidePractice(true);
         return;
     }
     if (!challenge) return;
@@ -800,24 +786,29 @@ void ShootMediator::MatchEnd() {
     OpenSettlement();
 }
 
+// Outside target practice a match ends as a Silver win whatever happened; the game is over 3 s later.
+void ShootMediator::EndOutsidePractice(bool reportedWin) {
+    GMSExt::LogLevelEnd(CurPlayer->choosenFieldID + 20000, reportedWin);
+    Qel::Data::PlayerShootParam r;
+    r.winLose = WinOrLose::Win;
+    r.phase = ShootPhase::Silver;
+    r.killEnemeys = CurPlayer->kill;
+    r.headShot = CurPlayer->headShot;
+    r.residueHp = CurPlayer->curHp;
+    r.currlevel = challenge ? challenge->ID : CurPlayer->choosenFieldID;
+    StoreRecord(r, ShootPhase::Silver);
+    const std::weak_ptr<ShootMediator> weak = weak_from_this();
+    corvane::Game::DelayedCall(
+        [weak] {
+            if (auto m = weak.lock()) m->OnGameOver();
+        },
+        3.0f);
+}
+
 void ShootMediator::MatchEndOldVerssion() {
     mIsBottleMatch = true;
     if (gameType != GameType::TargetPractice) {
-        GMSExt::LogLevelEnd(CurPlayer->choosenFieldID + 20000, false);
-        Qel::Data::PlayerShootParam r;
-        r.winLose = WinOrLose::Win;
-        r.phase = ShootPhase::Silver;
-        r.killEnemeys = CurPlayer->kill;
-        r.headShot = CurPlayer->headShot;
-        r.residueHp = CurPlayer->curHp;
-        r.currlevel = challenge ? challenge->ID : CurPlayer->choosenFieldID;
-        StoreRecord(r, ShootPhase::Silver);
-        const std::weak_ptr<ShootMediator> weak = weak_from_this();
-        corvane::Game::DelayedCall(
-            [weak] {
-                if (auto m = weak.lock()) m->OnGameOver();
-            },
-            3.0f);
+        EndOutsidePractice(false);
         return;
     }
     if (!challenge) return;

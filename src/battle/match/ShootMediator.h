@@ -189,6 +189,7 @@ private:
     // The record of a TargetPractice match end (first column) for `grade`.
     Qel::Data::PlayerShootParam PracticeRecord(ShootPhase grade) const;
     void StoreRecord(const Qel::Data::PlayerShootParam& record, ShootPhase bgPhase);
+    void EndOutsidePractice(bool reportedWin);
     void OpenSettlement();
     TargetObject* CheeringTarget();
 
