@@ -34,6 +34,7 @@
 #include "frame/res/CopyOnInstall.h"
 #include "frame/startup/GameEntry.h"
 #include "localsdk/LocalSdk.h"
+#include "tools/AutoPlayer.h"
 
 namespace km::app {
 
@@ -106,6 +107,17 @@ int Run(const RunnerOptions& options) {
         input->SetButtonResolver(UiQuery::ButtonResolver());
         input->SetDumpHandler([] { std::fputs(UiDump::Dump().c_str(), stdout); });
     }
+    std::unique_ptr<AutoPlayer> autoplay;
+    if (!options.autoplay.empty()) {
+        std::string why;
+        autoplay = AutoPlayer::Make(options.autoplay, why);
+        if (!autoplay) {
+            std::fprintf(stderr, "kestrelmark: %s\n", why.c_str());
+            Log::Reset();
+            return 2;
+        }
+        autoplay->SetLevelLimit(options.autoplayLevels);
+    }
     if (!options.language.empty()) {
         if (auto language = SystemLanguageFromName(options.language))
             Device::Settings().systemLanguage = *language;
@@ -119,6 +131,7 @@ int Run(const RunnerOptions& options) {
         input->SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
         input->AttachToFrameLoop();
     }
+    if (autoplay) autoplay->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     const bool stopped = StoppedOnError();
@@ -126,6 +139,7 @@ int Run(const RunnerOptions& options) {
     if (!options.quiet) PrintSummary(summary, ran, persist);
     const int code = ran < 0 ? input->ExitCode() : stopped ? 3 : 0;
     input.reset();
+    autoplay.reset();
     Log::Debugf("kestrelmark: ran {} frames", ran);
     // What the run made is freed here, layer by layer, while every state is alive: left to the
     // end of the process, objects would be freed after states their destructors still use.

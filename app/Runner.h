@@ -29,6 +29,8 @@ struct RunnerOptions {
     std::string logFile;
     std::string executablePath;
     localsdk::Settings sdk;  // --sdk KEY=VALUE (localsdk/SdkSettings.h); its seed is --seed
+    std::string autoplay;    // --autoplay perfect|miss|FILE (src/tools/AutoPlayer.h); empty: none
+    int autoplayLevels = 0;  // --autoplay-levels N: stop after the N-th Next (0: never)
 };
 
 // Default number of frames when neither --frames nor --seconds is given.

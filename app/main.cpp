@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
             "LANGUAGE"));
     cli.add_option("--seed", options.seed, "Seed of the random sources");
     cli.add_option("--input", options.inputScript, "Input script to replay")->check(CLI::ExistingFile);
+    auto* autoplay = cli.add_option("--autoplay", options.autoplay,
+                                    "Play by itself: perfect, miss or a FILE of shots per level");
+    cli.add_option("--autoplay-levels", options.autoplayLevels, "Stop playing by itself after the N-th Next")
+        ->check(NumberAtLeast(1, false, "a whole number of levels, 1 or more"))
+        ->needs(autoplay);
+    autoplay->excludes("--input");
     cli.add_option("--scene", options.scene, "Start in this scene instead of Splash (development)");
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");

@@ -1,4 +1,5 @@
 #include "engine/events/Messenger.h"
+#include "engine/events/MessengerStats.h"
 
 #include <cxxabi.h>
 
@@ -201,6 +202,13 @@ void Messenger::Reset() {
     s.events.clear();
     s.permanent.clear();
     s.handles.Clear();  // bumps generations: old handles stay stale
+}
+
+size_t MessengerListenerTotal() {
+    size_t n = 0;
+    for (const auto& entry : S().events)
+        n += entry.second.live;
+    return n;
 }
 
 }  // namespace km

@@ -12,7 +12,7 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
-         input_script prefs document layers bundle billing_json purchases_file; do
+         input_script prefs document layers bundle billing_json purchases_file autoplay_file; do
   mkdir -p "$OUT/$t"
 done
 
@@ -45,6 +45,7 @@ printf 'ReadWritePath/Config/TableData.bin\0ReadWritePath' >"$OUT/entry_name/exc
 
 cp "$SRC"/tests/engine/input/fixtures/*.input "$OUT/input_script/"
 cp "$INSTALL/layers.json" "$OUT/layers/"
+printf '# a plan\n1: 101:ring10 102:ring10 miss miss miss\n2: miss\n' >"$OUT/autoplay_file/plan"
 # Billing records as the local SDK sends them, and its purchase file.
 PURCHASE='{"orderId":"GPA.0001-0002-0003-00004","packageName":"com.tarvo.kq2","productId":"com.tarvo.kq2.weapon1","purchaseTime":1735689600123,"purchaseState":0,"purchaseToken":"abcdefghijklmnopqrstuvwxyzabcdef","quantity":1,"acknowledged":false}'
 printf '{"items":[%s]}' "$PURCHASE" >"$OUT/billing_json/purchases"

@@ -1,10 +1,17 @@
 #include "battle/match/ShootMediator.h"
 
 #include <algorithm>
+#include <climits>
+#include <set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "battle/StaticObjectManager.h"
+#include "battle/match/CurrencyDict.h"
 #include "battle/match/RoundTarget.h"
+#include "battle/match/ShootResultSound.h"
+#include "battle/settle/UIShootResult.h"
 #include "battle/view/PracticeShootView.h"
 #include "battle/view/ShootView.h"
 #include "data/player/Player.h"
@@ -12,25 +19,37 @@
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resettable.h"
+#include "engine/core/Trace.h"
 #include "engine/events/Messenger.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "frame/async/CorvaneGame.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/startup/Global.h"
+#include "frame/util/FrameUtils.h"
 #include "menu/LevelSelecter.h"
+#include "menu/PhysicalContrl.h"
 #include "modes/CollectFruit.h"
 #include "modes/dungeon/DungonManager.h"
 #include "modes/rooms/BattleRoomManager.h"
+#include "rewards/RewardInfoContrl.h"
 #include "services/AdWeaponInfo.h"
 #include "services/ads/AdArrow.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdPerception.h"
+#include "services/ads/ContrastTest.h"
 #include "services/bridge/GMSExt.h"
 #include "shooting/shooter/Shooter.h"
 #include "targets/behaviours/DropDownTarget.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
+#include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
+#include "ui/UIManager.h"
+#include "ui/hud/HudStandIns.h"
 #include "ui/hud/TargetStateContrlUI.h"
 
 namespace {
@@ -52,7 +71,13 @@ corvane::TableData* Tables() {
 }
 
 int GoldScore(const corvane::ChallengeDataDefine* c) {
-    return c && c->Condition.size() >= 3 ? c->Condition[2] : std::numeric_limits<int>::max();
+    return ShootMediator::ReadThresholds(c).gold;
+}
+
+// Levels whose short threshold list has been logged in this process.
+std::set<int32_t>& LoggedShortLevels() {
+    static km::Resettable<std::set<int32_t>> logged("ShootMediator.shortThresholds", km::ResetLayer::Game);
+    return *logged;
 }
 
 TargetManager* Targets() {
@@ -224,6 +249,7 @@ void ShootMediator::OnRoundFinished() {
                 if (TargetStateContrlUI* ui = v->targetStateContrlUI.Get()) ui->OnTargetDie(target);
         }
         if (CurPlayer->ConstraintType != Rule::Time) RingScoring(obstacle);
+        km::Trace::Emit("battle", "score", fmt::format("{} {} {}", shot->round, n, CurPlayer->curScore));
     }
     if (gameType == GameType::TargetPractice)
         if (ShootView* v = view.Get()) v->ShowCurrent(CurPlayer, isBelleDie);
@@ -440,11 +466,415 @@ void ShootMediator::NextRoundStartCallBack(float uiDelay, TargetObject* ot) {
 
 // ---- the match end ----
 
+// ---- scoring ----
+
+TargetObject* ShootMediator::CheeringTarget() {
+    TargetManager* mgr = Targets();
+    if (!mgr) return nullptr;
+    if (targetObjWeapon) {
+        const auto& all = mgr->GetAllTargets();
+        if (std::find(all.begin(), all.end(), targetObjWeapon) != all.end()) return targetObjWeapon;
+        targetObjWeapon = nullptr;
+    }
+    for (TargetObject* t : mgr->FoundObstacleTarget(0)) {
+        const corvane::TargetController* ctrl = t->targetCtrl.Get();
+        if (ctrl && ctrl->TcType == Obstacle::Woman && t->aniPlayer.Get()) return targetObjWeapon = t;
+    }
+    return nullptr;
+}
+
+void ShootMediator::PlayCongratulateAnimation(int state) {
+    TargetObject* t = CheeringTarget();
+    AnimationPlayer* anim = t ? t->aniPlayer.Get() : nullptr;
+    if (!anim) return;
+    if (state == 3)
+        anim->CongratulateAction();
+    else if (state == 4)
+        anim->CongratulateClapAction();
+    else if (state == 5)
+        anim->CongratulateHighAction();
+}
+
+void ShootMediator::OnHitTheTarget(const ShootData* shot) {
+    if (gameType != GameType::TargetPractice || !shot || !CurPlayer) return;
+    corvane::TableData* tables = Tables();
+    const corvane::LevelDefine* level = tables && challenge ? tables->GetLevelByID(challenge->ID) : nullptr;
+    if (!level) return;
+    TargetManager* mgr = Targets();
+    ShootView* v = view.Get();
+    FightFloatingWordContrl* words = v ? v->floatingWordContrl.Get() : nullptr;
+    const size_t n = shot->listResults ? shot->listResults->size() : 0;
+    const bool timeLevel = CurPlayer->ConstraintType == Rule::Time;
+    if (level->fittedWeapon == static_cast<int32_t>(WeaponType::Shotgun) && n >= 1 && mgr) {
+        const auto prices =
+            timeLevel ? GetCurrencyDict(level->timeTargetPrice) : std::map<int32_t, Qel::Data::Currency>{};
+        int k = 0;
+        glm::vec3 centre(0.0f);
+        for (const ShootResult& hit : *shot->listResults) {
+            TargetObject* target = mgr->foundTarget(CurPlayer->curRound, hit.hitCollider.Get());
+            if (!target || !target->isRealTarget) continue;
+            const corvane::TargetController* ctrl = target->targetCtrl.Get();
+            if (ctrl && ctrl->TcType == Obstacle::Woman) continue;
+            if (timeLevel) {
+                const auto price = prices.find(target->m_targetData.ID);
+                if (price == prices.end() || price->second.value == 0) continue;
+                if (words) words->FloatingWords(price->second, target);
+                acquireCurrency.push_back(price->second);
+                ++k;
+            } else {
+                if (const km::Collider* col = hit.hitCollider.Get())
+                    centre += col->GetTransform().GetPosition();
+                ++k;
+            }
+        }
+        if (k == 0) return;
+        if (k == 1) {
+            PlayCongratulateAnimation(4);
+            return;
+        }
+        Qel::Data::PlayerProxy* proxy = Proxy();
+        if (!timeLevel && (!proxy || proxy->param().cellIndex == 0)) {
+            centre /= static_cast<float>(k);
+            if (words) words->FloatingWordsWithCombo(centre);
+            if (!ContrastTest::ArcheryNewCrown() && v) {
+                const km::Handle<ShootView> vh = view;
+                km::Tweens::DelayedCall(1.0, [vh, centre] {
+                    if (ShootView* sv = vh.Get())
+                        if (FightFloatingWordContrl* w = sv->floatingWordContrl.Get())
+                            w->FloatingEnergon(sv, centre);
+                });
+            }
+        }
+        PlayCongratulateAnimation(k >= 3 ? 5 : 3);
+        return;
+    }
+    if (level->fittedWeapon != static_cast<int32_t>(WeaponType::Riflt) || !UIManager::isNewCrownSettle ||
+        !mgr || n == 0)
+        return;
+    for (const ShootResult& hit : *shot->listResults) {
+        TargetObject* target = mgr->FindObject(shot->round, hit.id);
+        const corvane::TargetController* ctrl = target ? target->targetCtrl.Get() : nullptr;
+        if (!ctrl || !target->isRealTarget || !ctrl->IsCrownTarget()) continue;
+        const TargetData* shape = target->m_shape.Get();
+        if (words && v)
+            words->FloatingTargetLogo(v, shape ? shape->GetTransform().GetPosition() : glm::vec3(0.0f));
+        if (v) v->isGetCrown = true;
+        isHitCrownTarget = true;
+        PlayCongratulateAnimation(5);
+        return;
+    }
+}
+
+void ShootMediator::RingScoring(TargetObject* obstacle) {
+    PlayerInfo& player = *CurPlayer;
+    const std::shared_ptr<ShootData> shot = player.curShoot();
+    const size_t n = shot && shot->listResults ? shot->listResults->size() : 0;
+    const bool penalty = DungonManager::Instance().IsDungon && DungonHitWeapon;
+    constexpr int kPenalty = 10;
+    if (n == 0) {
+        ShowMiss(obstacle);
+        return;
+    }
+    if (n == 1) {
+        if (penalty) {
+            player.curScore -= kPenalty;
+            ShowRingNum(-kPenalty, 0, false);
+            return;
+        }
+        const int s = shot->listResults->front().hitScore;
+        if (s == -1) {
+            ShowMiss(obstacle);
+        } else {
+            player.curScore += s;
+            if (s >= 1) ShowRingNum(s, 0, false);
+        }
+        ShootResultSound::PlayScoreSounds(player.roundRecorder, 0, s);
+        return;
+    }
+    int sum = 0;
+    for (const ShootResult& r : *shot->listResults)
+        sum += r.hitScore;
+    player.curScore += sum;
+    if (penalty) {
+        player.curScore -= kPenalty;
+        ShowRingNum(sum - kPenalty, 0, true);
+        return;
+    }
+    if (sum != 0)
+        ShowRingNum(sum, static_cast<int>(n), true);
+    else
+        ShowMiss(obstacle);
+    ShootResultSound::PlayScoreSounds(player.roundRecorder, static_cast<int>(n), sum);
+}
+
+float ShootMediator::ShowMiss(TargetObject* obstacle) {
+    ShootView* v = view.Get();
+    if (!v) return 0.0f;
+    UIShootResult* ring = v->ringUI.Get();
+    const float length = ring ? ring->showMiss() : 0.0f;
+    if (!obstacle)
+        if (TargetManager* mgr = Targets())
+            for (TargetObject* t : mgr->FoundObstacleTarget(CurPlayer->curRound))
+                if (AnimationPlayer* anim = t->aniPlayer.Get()) anim->MissAction();
+    return length;
+}
+
+float ShootMediator::ShowRingNum(int num, int countOfHit, bool isMakeAchievement) {
+    ShootView* v = view.Get();
+    if (!v) return 0.0f;
+    UIShootResult* ring = v->ringUI.Get();
+    const float length = ring ? ring->ShowRingNum(num, countOfHit, isMakeAchievement, v->currType) : 0.0f;
+    if (num < 5 || CurPlayer->weaponType() == WeaponType::Shotgun || isHitCrownTarget) return length;
+    if (TargetManager* mgr = Targets())
+        for (TargetObject* t : mgr->FoundObstacleTarget(CurPlayer->curRound)) {
+            AnimationPlayer* anim = t->aniPlayer.Get();
+            if (!anim) continue;
+            if (num >= 15)
+                anim->CongratulateHighAction();
+            else if (num >= 10)
+                anim->CongratulateAction();
+            else
+                anim->CongratulateClapAction();
+        }
+    return length;
+}
+
+// ---- the match end ----
+
+int ShootMediator::Thresholds::Stored(int threshold) {
+    return threshold == INT_MAX ? 0 : threshold;
+}
+
+ShootMediator::Thresholds ShootMediator::ReadThresholds(const corvane::ChallengeDataDefine* c) {
+    Thresholds t;
+    const std::vector<int32_t> empty;
+    const std::vector<int32_t>& list = c ? c->Condition : empty;
+    auto at = [&list](size_t i) { return i < list.size() ? list[i] : INT_MAX; };
+    t.copper = at(0);
+    t.silver = at(1);
+    t.gold = at(2);
+    t.crown = list.size() > 3 ? list[3] : t.gold;
+    if (c && list.size() < 3 && LoggedShortLevels().insert(c->ID).second)
+        km::Log::Errorf(
+            "ShootMediator: level {} has {} score thresholds of 3; the missing ones are unreachable", c->ID,
+            list.size());
+    return t;
+}
+
+ShootPhase ShootMediator::Grade(int score, const Thresholds& t, bool fruitLevel, bool fruitComplete) {
+    ShootPhase grade = ShootPhase::Fail;
+    if (!fruitLevel && score >= t.crown)
+        grade = ShootPhase::Crown;
+    else if (score >= t.gold)
+        grade = ShootPhase::Gold;
+    else if (score >= t.silver)
+        grade = ShootPhase::Silver;
+    else if (score >= t.copper)
+        grade = ShootPhase::Copper;
+    if (fruitLevel && score >= t.gold && fruitComplete) grade = ShootPhase::Crown;
+    return grade;
+}
+
+void ShootMediator::OnFail() {
+    if (PhysicalContrl::physicalVaule() >= Global::physicalStandard) {
+        const int now = Qel::Util::FrameUtils::GetCurrentTimeUnix();
+        PhysicalContrl::preTimeStamp = now;
+        km::Preferences::Instance().SetInt(Global::timeStampChange, now);
+    }
+    corvane::Player& p = corvane::Player::instance();
+    const int32_t hp = std::max(0, p.hp() - 1);
+    PhysicalContrl::physicalVaule(hp);
+    p.SetHp(hp);
+}
+
+void ShootMediator::OnPlayAD() {
+    if (ShootView* v = view.Get())
+        if (RewardInfoContrl* r = v->rewardCtrl.Get()) r->ShowRewardBulletInfo();
+}
+
+void ShootMediator::OnReceiveAward(int bulletCount) {
+    if (CurPlayer) CurPlayer->initedArrowCnt = bulletCount;
+}
+
+void ShootMediator::OnReceiveTime(int time) {
+    if (CurPlayer) CurPlayer->initedSecord += time;
+}
+
+Qel::Data::PlayerShootParam ShootMediator::PracticeRecord(ShootPhase grade) const {
+    const Thresholds t = ReadThresholds(challenge);
+    const ShootView* v = view.Get();
+    Qel::Data::PlayerShootParam r;
+    r.score = CurPlayer->curScore;
+    r.arrowed = CurPlayer->curArrow;
+    r.winLose = grade == ShootPhase::Fail ? WinOrLose::Lose : WinOrLose::Win;
+    r.phase = grade;
+    r.GoldScore = Thresholds::Stored(t.gold);
+    r.SilverScore = Thresholds::Stored(t.silver);
+    r.CopperScore = Thresholds::Stored(t.copper);
+    r.residueBullets = (v ? v->totalBullet : 0) - CurPlayer->curArrow;
+    r.combo = CurPlayer->combo;
+    r.getCurrencies = acquireCurrency;
+    r.targetId = CurPlayer->keyTargetId;
+    r.dropKey = CurPlayer->dropKey;
+    return r;
+}
+
+void ShootMediator::StoreRecord(const Qel::Data::PlayerShootParam& record, ShootPhase bgPhase) {
+    Qel::Data::PlayerProxy* proxy = Proxy();
+    if (!proxy) return;
+    proxy->shootParam(record);
+    proxy->forBGPhase = bgPhase;
+}
+
+void ShootMediator::OpenSettlement() {
+    Qel::Data::PlayerProxy* proxy = Proxy();
+    ShootView* v = view.Get();
+    if (!proxy || !v) return;
+    const Qel::Data::PlayerShootParam stored = proxy->shootParam();
+    const std::weak_ptr<ShootMediator> weak = weak_from_this();
+    if (stored.phase == ShootPhase::Fail)
+        v->OnFail(proxy, [weak] {
+            if (auto m = weak.lock()) m->OnFailToQuit();
+        });
+    else
+        v->QuitBattleAni(stored, false, [weak] {
+            if (auto m = weak.lock()) m->OnGameOver();
+        });
+}
+
 void ShootMediator::MatchEnd() {
-    if (isMatchEnd) return;
+    if (isMatchEnd || !CurPlayer) return;
     isMatchEnd = true;
     km::Messenger::Broadcast(kMatchEnd);
     AdWeaponInfo::ClearTempWeapon();
+    if (!ContrastTest::ArcheryNewCrown()) {
+        MatchEndOldVerssion();
+        return;
+    }
+    mIsBottleMatch = true;
+    if (gameType != GameType::TargetPractice) {
+        GMSExt::LogLevelEnd(CurPlayer->choosenFieldID + 20000, true);
+        Qel::Data::PlayerShootParam r;
+        r.winLose = WinOrLose::Win;
+        r.phase = ShootPhase::Silver;
+        r.killEnemeys = CurPlayer->kill;
+        r.headShot = CurPlayer->headShot;
+        r.residueHp = CurPlayer->curHp;
+        r.currlevel = challenge ? challenge->ID : CurPlayer->choosenFieldID;
+        StoreRecord(r, ShootPhase::Silver);
+        const std::weak_ptr<ShootMediator> weak = weak_from_this();
+        corvane::Game::DelayedCall(
+            [weak] {
+                if (auto m = weak.lock()) m->OnGameOver();
+            },
+            3.0f);
+        return;
+    }
+    if (!challenge) return;
+    ShootPhase grade = ShootPhase::Fail;
+    if (CurPlayer->ConstraintType == Rule::Time) {
+        if (!acquireCurrency.empty())
+            grade = ShootPhase::Gold;
+        else
+            OnFail();
+    } else if (DungonManager::Instance().IsDungon) {
+        corvane::TableData* tables = Tables();
+        const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challenge->ID) : nullptr;
+        const bool win = level && CurPlayer->curScore >= level->dungonCondition;
+        const std::weak_ptr<ShootMediator> weak = weak_from_this();
+        if (ShootView* v = view.Get())
+            v->OnDungonQuit(win, [weak] {
+                if (auto m = weak.lock()) m->OnGameOver();
+            });
+        return;
+    } else {
+        const bool fruit = CollectFruit::IsCollectFruitChallenge();
+        grade = Grade(CurPlayer->curScore, ReadThresholds(challenge), fruit,
+                      fruit && CollectFruit::IsAllComplete());
+    }
+    GMSExt::LogLevelEnd(challenge->ID, grade != ShootPhase::Fail);
+    StoreRecord(PracticeRecord(grade), grade);
+    km::Trace::Emit("battle", "end",
+                    fmt::format("{} {} {}", challenge->ID, ShootPhaseName(grade), CurPlayer->curScore));
+    OpenSettlement();
+}
+
+void ShootMediator::MatchEndOldVerssion() {
+    mIsBottleMatch = true;
+    if (gameType != GameType::TargetPractice) {
+        GMSExt::LogLevelEnd(CurPlayer->choosenFieldID + 20000, false);
+        Qel::Data::PlayerShootParam r;
+        r.winLose = WinOrLose::Win;
+        r.phase = ShootPhase::Silver;
+        r.killEnemeys = CurPlayer->kill;
+        r.headShot = CurPlayer->headShot;
+        r.residueHp = CurPlayer->curHp;
+        r.currlevel = challenge ? challenge->ID : CurPlayer->choosenFieldID;
+        StoreRecord(r, ShootPhase::Silver);
+        const std::weak_ptr<ShootMediator> weak = weak_from_this();
+        corvane::Game::DelayedCall(
+            [weak] {
+                if (auto m = weak.lock()) m->OnGameOver();
+            },
+            3.0f);
+        return;
+    }
+    if (!challenge) return;
+    ShootPhase grade = ShootPhase::Fail;
+    const int s = CurPlayer->curScore;
+    const Thresholds t = ReadThresholds(challenge);
+    if (CurPlayer->ConstraintType == Rule::Time) {
+        if (!acquireCurrency.empty())
+            grade = ShootPhase::Gold;
+        else
+            OnFail();
+    } else if (DungonManager::Instance().IsDungon) {
+        corvane::TableData* tables = Tables();
+        const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challenge->ID) : nullptr;
+        const bool win = level && s >= level->dungonCondition;
+        const std::weak_ptr<ShootMediator> weak = weak_from_this();
+        if (ShootView* v = view.Get())
+            v->OnDungonQuit(win, [weak] {
+                if (auto m = weak.lock()) m->OnGameOver();
+            });
+        return;
+    } else if (s >= t.gold) {
+        grade = ShootPhase::Gold;
+        const ShootView* v = view.Get();
+        const bool crownLevel = v && v->hasCrown;
+        const WeaponType type = CurPlayer->weaponType();
+        if (crownLevel && type == WeaponType::Riflt &&
+            (!isBelleDie || (UIManager::isNewCrownSettle && v->isGetCrown)))
+            grade = ShootPhase::Crown;
+        corvane::TableData* tables = Tables();
+        const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challenge->ID) : nullptr;
+        if (crownLevel && type == WeaponType::Shotgun && level && CurPlayer->combo >= level->crownPower)
+            grade = ShootPhase::Crown;
+    } else if (s >= t.silver) {
+        grade = ShootPhase::Silver;
+    } else if (s >= t.copper) {
+        grade = ShootPhase::Copper;
+    }
+    GMSExt::LogLevelEnd(challenge->ID, grade != ShootPhase::Fail);
+    StoreRecord(PracticeRecord(grade), grade);
+    km::Trace::Emit("battle", "end", fmt::format("{} {} {}", challenge->ID, ShootPhaseName(grade), s));
+    OpenSettlement();
+}
+
+void ShootMediator::HitObstcleGameOver() {
+    if (!CurPlayer) return;
+    OnFail();
+    Qel::Data::PlayerShootParam r = PracticeRecord(ShootPhase::Fail);
+    r.winLose = WinOrLose::Lose;
+    r.targetId = 0;
+    r.dropKey = false;
+    StoreRecord(r, ShootPhase::Fail);
+    GMSExt::LogLevelEnd(challenge ? challenge->ID : CurPlayer->choosenFieldID, false);
+    if (AdManager::interstitialAdState() == AdManager::AdState::Loaded && AdPerception::isOverNoAdLevel()) {
+        AdManager::ShowInterstitialAd(nullptr);
+        GMSExt::LogInterstitialAd(InterstitialAdType::LEVEL_END);
+    }
+    OnGameOver();
 }
 
 bool ShootMediator::HasPendingEnd() const {

@@ -18,8 +18,9 @@
 // The end timers (scheduled, time over, fruit) belong to the HUD object: destroying it, or
 // "free", cancels them, so leaving a match never ends a view that is gone; within a running match
 // a second end meets MatchEnd's once-guard. Whatever calls back into the match later holds the
-// mediator weakly. Trace: none of its own (the view prints `battle ready` and `battle round`).
-// Main thread only.
+// mediator weakly. Trace: `battle score <round> <hits> <score>` after each shot's scoring and
+// `battle end <level> <grade> <score>` when the match end stores its result (the view prints
+// `battle ready` and `battle round`). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,9 @@
 
 #include "battle/view/BaseShootView.h"
 #include "data/TableDefines.h"
+#include "data/progress/Currency.h"
 #include "data/progress/PlayerParameter.h"
+#include "data/progress/PlayerShootParam.h"
 #include "engine/events/ListenerHandle.h"
 #include "engine/mvc/Mediator.h"
 #include "engine/scene/Handle.h"
@@ -94,14 +97,64 @@ public:
     void OnTargetAutoDestory();
     void NextRoundStartCallBack(float uiDelay, TargetObject* ot);
 
-    // ---- scoring and the match end (their own steps come with the match end) ----
-    void OnHitTheTarget(const ShootData* shot) {}
-    void RingScoring(TargetObject* obstacle) {}
-    void OnFail() {}
-    void OnPlayAD() {}
-    void HitObstcleGameOver() {}
-    // Runs once per match: broadcasts "MATCH_END" and ends a trial weapon lent by an advert.
+    // ---- scoring ----
+    // The currencies the shots collected (Time levels), in collecting order.
+    std::vector<Qel::Data::Currency> acquireCurrency;
+    // The cheering target (the first Woman obstacle of round 0 with a behaviour), once found.
+    TargetObject* targetObjWeapon = nullptr;
+
+    // After a shot (TargetPractice only), by the level's fitted weapon: on a shotgun level the
+    // real targets hit (Woman obstacles aside) collect their prices on Time levels, or float the
+    // combo word at their mean position on others, and cheer (one: low; two: congratulate; three
+    // or more: high); on a rifle level with the new crown settlement on, the first crown target
+    // hit floats the crown logo and counts as the crown.
+    void OnHitTheTarget(const ShootData* shot);
+    // The shot's points: none hit shows "MISS"; one hit adds its ring score (-1 is a miss, shown
+    // as "MISS"; 1 or more is shown); several add their sum (a -1 counts as -1) and show it with
+    // the hit count, "MISS" for a sum of 0; in a dungeon a shot that killed an obstacle costs 10
+    // more. The score voice follows (none for a shot without hits or a miss). Trace: `battle score
+    // <round> <hits> <score>` with the new score.
+    void RingScoring(TargetObject* obstacle);
+    // "MISS" on the ring panel; without an obstacle every obstacle of the current round with a
+    // behaviour plays its miss. Returns the panel's clip length (0 without a view).
+    float ShowMiss(TargetObject* obstacle);
+    // The score on the ring panel; from 5 points up the round's obstacles cheer (high from 15,
+    // congratulate from 10, clap from 5) unless the weapon is a shotgun or the crown was hit.
+    float ShowRingNum(int num, int countOfHit, bool isMakeAchievement);
+    // The cheering target's reaction: 3 congratulate, 4 clap, 5 high; other values nothing.
+    void PlayCongratulateAnimation(int state);
+
+    // ---- the match end ----
+    // The level's thresholds as the grade reads them: copper, silver, gold and crown (Condition[3]
+    // when present, else the gold score). A missing entry is unreachable (INT_MAX) and stored as
+    // 0 in the record, logged once per level; the row itself is never changed.
+    struct Thresholds {
+        int copper = 0, silver = 0, gold = 0, crown = 0;
+        // The value stored in the record for a threshold (0 for a missing one).
+        static int Stored(int threshold);
+    };
+    static Thresholds ReadThresholds(const corvane::ChallengeDataDefine* c);
+    // The grade of `score`: Crown from the crown score on a level without fruit goals, else Gold,
+    // Silver, Copper from their scores, else Fail; on a fruit level a score from the gold score
+    // with every fruit goal complete is Crown.
+    static ShootPhase Grade(int score, const Thresholds& t, bool fruitLevel, bool fruitComplete);
+    // One stamina point for a failed attempt (never below 0).
+    void OnFail();
+    void OnPlayAD();
+    void OnReceiveAward(int bulletCount);
+    void OnReceiveTime(int time);
+    bool onHandChanged() { return true; }
+    void HitObstcleGameOver();
+    void PhysiclVauleReduceOfFail() { MatchEnd(); }
+    // Runs once per match: broadcasts "MATCH_END", ends a trial weapon lent by an advert, grades
+    // the match, stores the record (trace `battle end <level> <grade> <score>`), reports the level
+    // end and opens the fail panel or the in-scene settlement (a dungeon battle opens the dungeon
+    // settle panel and stores nothing).
     void MatchEnd();
+    // The older grade (the crown switch off): no crown score; Gold from the gold score, Crown for a
+    // rifle on a crown level without an obstacle killed (or with the crown target hit), or for a
+    // shotgun whose combo reached the level's crownPower.
+    void MatchEndOldVerssion();
     // A physics target settled (a bottle broke on the ground): nothing once the end began or an
     // end is scheduled (delayTime above 0); otherwise the match ends when its goal is reached, or,
     // outside Time levels, when the round has no target left and it is target practice.
@@ -133,6 +186,11 @@ private:
     Qel::Data::PlayerProxy* Proxy() const;
     void ScheduleEnd(float delay);
     km::GameObject* HudObject() const;
+    // The record of a TargetPractice match end (first column) for `grade`.
+    Qel::Data::PlayerShootParam PracticeRecord(ShootPhase grade) const;
+    void StoreRecord(const Qel::Data::PlayerShootParam& record, ShootPhase bgPhase);
+    void OpenSettlement();
+    TargetObject* CheeringTarget();
 
     km::GameObject* viewObject_ = nullptr;
     km::Handle<km::GameObject> hud_;

@@ -14,8 +14,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "battle/view/BaseShootView.h"
+#include "data/progress/PlayerShootParam.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenHandle.h"
@@ -46,6 +48,9 @@ class UIGuidePanel;
 class UIProgressTip;
 class UIShootResult;
 class UIWind_Indicator;
+namespace Qel::Data {
+class PlayerProxy;
+}
 
 class ShootView : public BaseShootView {
 public:
@@ -165,6 +170,28 @@ public:
     // The crown settlement takes the screen: the top bar slides to anchored y 330 and the weapon
     // button to anchored x 150 over 0.5 s; the mate panel's remove-wind button is hidden.
     void OnSettle();
+    // The reward box that flies onto the countdown settlement.
+    km::Handle<km::GameObject> boxTrans;
+    // The match failed: the in-round HUD stays, "UnPack/FailPanel" opens under the HUD canvas's
+    // root and gets the level-progress record and the continuation.
+    void OnFail(Qel::Data::PlayerProxy* pProxy, std::function<void()> callback);
+    // Any other grade: the in-round HUD is cleared, then a Time level plays its time-out and opens
+    // the countdown settlement; Crown opens the crown settlement at once; other grades wait 0.5 s,
+    // slide the top bar and the weapon button away over 0.5 s and open the win settlement.
+    void QuitBattleAni(const Qel::Data::PlayerShootParam& param, bool isBelleDie,
+                       std::function<void()> callBack);
+    // The end of a dungeon battle: the HUD cleared, then the dungeon settle panel.
+    void OnDungonQuit(bool isWin, std::function<void()> callBack);
+    // One settlement each ("UnPack/SettlePanelOfWinNew" and the crown panels under the view; the
+    // countdown and dungeon panels under the HUD canvas's root). Each logs one line and opens
+    // nothing when its template or component is missing.
+    void SettleOfWin(const Qel::Data::PlayerShootParam& param, std::function<void()> callBack);
+    void SettleOfCrown(const Qel::Data::PlayerShootParam& param, std::function<void()> callBack);
+    void SettleOfDungon(bool isWin, std::function<void()> callBack);
+    void CountdownLevelSettle(const Qel::Data::PlayerShootParam& param);
+    // go moves to endTrans over `time` seconds, then callback (when given).
+    void DoFlyHeartAni(km::GameObject* go, km::Transform* endTrans, float time,
+                       std::function<void()> callback);
 
     // The obstacle cue panel shows the cue, then doJob.
     void ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
@@ -185,5 +212,11 @@ private:
     ArmController* Arm() const;
     // The arm plays the refill of costBullets, then OnFillBulletsEnd (at once without an arm).
     void FillThroughArm(int costBullets);
+    // The settlement's first step: buff, advert button, hand, target markers, weapon switch and
+    // cancel button out of the way.
+    void ClearHudForSettle();
+    // The object a panel is placed under: the view itself, or the root of the HUD canvas.
+    km::GameObject* OpenPanel(std::string_view path, km::GameObject* parent);
+    km::GameObject* HudCanvasRoot();
     bool cancelWired_ = false;
 };

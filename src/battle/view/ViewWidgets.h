@@ -20,11 +20,16 @@ public:
     void OnCountDown(int secondsLeft, float ratio) {}
 };
 
-// The start countdown and time-out of a time-limited level.
+// The start countdown and time-out of a time-limited level. So far the time-out calls back at
+// once and the settle step hides the widget.
 class CountDownStart : public km::Component {
 public:
     void PauseAni(bool isPause) {}
     float GetAniLength() const { return 0.0f; }
+    void OnTimeOut(std::function<void()> callback) {
+        if (callback) callback();
+    }
+    void OnSettle() { GetGameObject()->SetActive(false); }
 };
 
 // The pause button of the battle HUD: its button (`btn`, on the same object) sends "quit", which

@@ -60,6 +60,14 @@ inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
 inline constexpr std::string_view TargetSign = "Unpack/targetSign";
 inline constexpr std::string_view LevelKey = "UnPack/Key";
 
+// The in-scene settlements the shooting view opens at a match end.
+inline constexpr std::string_view FailPanel = "UnPack/FailPanel";
+inline constexpr std::string_view SettlePanelOfWinNew = "UnPack/SettlePanelOfWinNew";
+inline constexpr std::string_view SettlePanelOfCrown = "UnPack/SettlePanelOfCrown";
+inline constexpr std::string_view SettlePanelOfCrownStar = "UnPack/SettlePanelOfCrownStar";
+inline constexpr std::string_view CountDowSettle = "UnPack/CountDowSettle";
+inline constexpr std::string_view DungonSettlePanel = "Prefabs/UI/DungonSettlePanel";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -99,6 +107,12 @@ inline constexpr Path kPaths[] = {
     {BattleResultItem, "template"},
     {ModelShowPanel, "template"},
     {SlotMachine, "template"},
+    {FailPanel, "template"},
+    {SettlePanelOfWinNew, "template"},
+    {SettlePanelOfCrown, "template"},
+    {SettlePanelOfCrownStar, "template"},
+    {CountDowSettle, "template"},
+    {DungonSettlePanel, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

@@ -11,7 +11,22 @@
 
 class ShootView;
 
-class FightFloatingWordContrl : public km::Component {};
+class TargetObject;
+namespace Qel::Data {
+struct Currency;
+}
+
+class FightFloatingWordContrl : public km::Component {
+public:
+    // A collected currency floats up from the target.
+    void FloatingWords(const Qel::Data::Currency& currency, TargetObject* target) {}
+    // The combo word of a shotgun shot that hit several targets, at their mean position.
+    void FloatingWordsWithCombo(glm::vec3 centre) {}
+    // The energy orb that flies from `centre` to the HUD.
+    void FloatingEnergon(ShootView* view, glm::vec3 centre) {}
+    // The crown logo over the crown target.
+    void FloatingTargetLogo(ShootView* view, glm::vec3 position) {}
+};
 
 class UIGuidePanel : public km::Component {
 public:

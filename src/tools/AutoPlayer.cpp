@@ -1,0 +1,264 @@
+#include "tools/AutoPlayer.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "battle/match/ShootMediator.h"
+#include "battle/result/BattleResultPanel.h"
+#include "battle/root/LevelHelper.h"
+#include "battle/view/ShootView.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFrame.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiQuery.h"
+#include "frame/mvc/OrvexFacade.h"
+#include "shooting/player/PlayerInfo.h"
+#include "shooting/projectile/ArrowObject.h"
+#include "shooting/shooter/Shooter.h"
+#include "targets/manager/TargetManager.h"
+#include "targets/model/TargetController.h"
+#include "targets/model/TargetObject.h"
+
+namespace {
+
+constexpr int kFinger = 9;
+constexpr int64_t kTapPause = 30;  // frames between two taps
+
+std::optional<int32_t> Number(std::string_view text) {
+    int32_t v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+ShootMediator* Match() {
+    return dynamic_cast<ShootMediator*>(OrvexFacade::Instance().RetrieveMediator(ShootMediator::NAME).get());
+}
+
+// The object's path from its root, as the UI query reads it.
+std::string PathOf(const km::GameObject* go) {
+    std::string path = go->GetName();
+    for (const km::Transform* t = go->GetTransform().GetParent(); t; t = t->GetParent())
+        path = t->GetGameObject()->GetName() + "/" + path;
+    return path;
+}
+
+// The button at `child` under the object named `root`, when shown, interactable and wired.
+km::Button* ReadyButton(std::string_view root, std::string_view child) {
+    km::GameObject* panel = km::GameObject::Find(root);
+    if (!panel || !panel->IsActiveInHierarchy()) return nullptr;
+    km::Transform* t = panel->GetTransform().Find(child);
+    km::Button* b = t ? t->GetGameObject()->GetComponent<km::Button>() : nullptr;
+    if (!b || !b->GetGameObject()->IsActiveInHierarchy() || !b->IsInteractable()) return nullptr;
+    if (b->bindings.empty() && b->OnClick().Size() == 0) return nullptr;
+    return b;
+}
+
+}  // namespace
+
+AutoPlayer::~AutoPlayer() {
+    DetachFromFrameLoop();
+}
+
+std::optional<std::map<int32_t, std::vector<AutoPlayer::Shot>>> AutoPlayer::Parse(const std::string& text,
+                                                                                  std::string& error) {
+    std::map<int32_t, std::vector<Shot>> plan;
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t colon = line.find(':');
+        const std::optional<int32_t> level =
+            colon == std::string::npos ? std::nullopt
+                                       : Number(std::string_view(line).substr(first, colon - first));
+        if (!level || *level <= 0) {
+            error = "line " + std::to_string(n) + ": not '<level>: <shot> ...'";
+            return std::nullopt;
+        }
+        std::vector<Shot>& shots = plan[*level];
+        std::istringstream words(line.substr(colon + 1));
+        std::string word;
+        while (words >> word) {
+            if (word == "miss") {
+                shots.push_back(Shot{});
+                continue;
+            }
+            const size_t sep = word.find(':');
+            const std::optional<int32_t> row =
+                sep == std::string::npos ? std::nullopt : Number(std::string_view(word).substr(0, sep));
+            if (!row || sep + 1 >= word.size()) {
+                error = "line " + std::to_string(n) + ": shot '" + word +
+                        "' is not '<row id>:<collider>' or 'miss'";
+                return std::nullopt;
+            }
+            shots.push_back(Shot{false, ShotInjector::Hit{*row, word.substr(sep + 1)}});
+        }
+    }
+    return plan;
+}
+
+std::unique_ptr<AutoPlayer> AutoPlayer::Make(const std::string& spec, std::string& error) {
+    auto player = std::make_unique<AutoPlayer>();
+    if (spec == "perfect") return player;
+    if (spec == "miss") {
+        player->mode_ = Mode::Miss;
+        return player;
+    }
+    std::ifstream in(spec, std::ios::binary);
+    if (!in) {
+        error = "cannot read autoplay file " + spec;
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<std::map<int32_t, std::vector<Shot>>> plan = Parse(text.str(), error);
+    if (!plan) {
+        error = "autoplay file " + spec + " " + error;
+        return nullptr;
+    }
+    player->mode_ = Mode::File;
+    player->plan_ = std::move(*plan);
+    return player;
+}
+
+void AutoPlayer::AttachToFrameLoop() {
+    DetachFromFrameLoop();
+    system_ = km::FrameSystems::Add(km::FramePhase::Input, "autoplay", [this] { Step(); });
+}
+
+void AutoPlayer::DetachFromFrameLoop() {
+    km::FrameSystems::Remove(system_);
+    system_ = {};
+}
+
+void AutoPlayer::Step() {
+    if (!fingerDown_ && pendingNext_ != km::Handle<km::Button>()) {
+        const km::Button* b = pendingNext_.Get();
+        if (!b || b->ClickCount() > clicksBefore_) ++nexts_;
+        pendingNext_ = {};
+    }
+    if (fingerDown_) {
+        surface_.Up(kFinger);
+        fingerDown_ = false;
+    } else if (!Stopped()) {
+        TryShoot();
+        TryTap();
+    }
+    km::InputFrame frame;
+    frame.touches = surface_.EndFrame(km::Time::RealTime());
+    km::Input::BeginFrame(frame);
+}
+
+std::optional<ShotInjector::Hit> AutoPlayer::PerfectShot() {
+    ShootMediator* m = Match();
+    TargetManager* mgr = TargetManager::Instance().get();
+    if (!m || !m->CurPlayer || !mgr) return std::nullopt;
+    for (TargetObject* t : mgr->GetRoundTargets(m->CurPlayer->curRound)) {
+        const km::GameObject* shape = t->m_objShape.Get();
+        const corvane::TargetController* ctrl = t->targetCtrl.Get();
+        if (!shape || !shape->IsActiveInHierarchy() || t->IsDead || !t->isRealTarget || !ctrl ||
+            ctrl->TcType != corvane::TargetController::ObstacleType::None)
+            continue;
+        if (t->prevTarObj && !t->prevTarObj->IsDead) continue;
+        const km::Collider* best = nullptr;
+        int32_t bestScore = 0;
+        for (const corvane::TargetColliderEntity& e : ctrl->colliders) {
+            const km::Collider* c = e.collider.Get();
+            if (c && (!best || e.score > bestScore)) {
+                best = c;
+                bestScore = e.score;
+            }
+        }
+        if (best) return ShotInjector::Hit{t->m_targetData.ID, best->GetGameObject()->GetName()};
+    }
+    return std::nullopt;
+}
+
+std::optional<ShotInjector::Hit> AutoPlayer::NextHit(int32_t level, bool& miss) {
+    miss = false;
+    if (mode_ == Mode::Miss) {
+        miss = true;
+        return std::nullopt;
+    }
+    if (mode_ == Mode::File) {
+        const auto planned = plan_.find(level);
+        size_t& used = used_[level];
+        if (planned != plan_.end() && used < planned->second.size()) {
+            const Shot& shot = planned->second[used];
+            if (shot.miss) {
+                miss = true;
+                return std::nullopt;
+            }
+            return shot.hit;
+        }
+    }
+    return PerfectShot();
+}
+
+void AutoPlayer::TryShoot() {
+    ShootMediator* m = Match();
+    if (!m || !m->CurPlayer || m->isMatchEnd) return;
+    BaseShootView* view = m->baseView.Get();
+    Shooter* shooter = view ? view->shooter.Get() : nullptr;
+    if (!shooter || !ShotInjector::Accepts(*shooter)) return;
+    // A new match's set-up puts its projectile on the weapon a few frames after the shooter opens.
+    if (!shooter->mArrowObj.Get()) return;
+    const int32_t level = m->CurPlayer->choosenFieldID;
+    bool miss = false;
+    const std::optional<ShotInjector::Hit> hit = NextHit(level, miss);
+    if (!hit && !miss) return;
+    std::vector<ShotInjector::Hit> hits;
+    if (hit) hits.push_back(*hit);
+    if (ShotInjector::Fire(*shooter, hits) && mode_ == Mode::File) ++used_[level];
+}
+
+bool AutoPlayer::Tap(const std::string& path) {
+    const std::optional<glm::vec2> at = km::UiQuery::ButtonResolver()(path);
+    if (!at) return false;
+    surface_.Down(kFinger, *at);
+    fingerDown_ = true;
+    tapUntil_ = km::Time::FrameCount() + kTapPause;
+    return true;
+}
+
+void AutoPlayer::TryTap() {
+    if (km::Time::FrameCount() < tapUntil_) return;
+    if (km::Button* b = ReadyButton("AdArrow(Clone)", "Continue")) {
+        Tap(PathOf(b->GetGameObject()));
+        return;
+    }
+    if (km::Button* b = ReadyButton("FailPanel(Clone)", "btnRePlay")) {
+        Tap(PathOf(b->GetGameObject()));
+        return;
+    }
+    const km::GameObject* screen =
+        replayFrom_ > 0 ? km::GameObject::Find("BattleResultPanel(Clone)") : nullptr;
+    const BattleResultPanel* result = screen ? screen->GetComponent<BattleResultPanel>() : nullptr;
+    if (result && result->CurrLevel >= replayFrom_)
+        if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnReplay")) {
+            Tap(PathOf(b->GetGameObject()));
+            return;
+        }
+    if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnNext")) {
+        if (Tap(PathOf(b->GetGameObject()))) {
+            pendingNext_ = b->GetHandleAs<km::Button>();
+            clicksBefore_ = b->ClickCount();
+        }
+        return;
+    }
+    if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "btnPlay")) {
+        Tap(PathOf(b->GetGameObject()));
+        return;
+    }
+    // The overlay's Start, once the next level's shooting scene is placed and waits for its start.
+    ShootMediator* m = Match();
+    if (m && m->CurPlayer && !m->isMatchEnd && m->baseView.Get() && !LevelHelper::IsInGame())
+        if (km::Button* b = ReadyButton("LevelSelecter(Clone)", "Main/btnStart"))
+            Tap(PathOf(b->GetGameObject()));
+}

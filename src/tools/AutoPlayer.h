@@ -1,0 +1,90 @@
+#pragma once
+// AutoPlayer: the automatic player of headless runs (`kestrelmark --autoplay perfect|miss|FILE`).
+// Every frame, as the frame loop's input system, it:
+// - fires, whenever the match's shooter accepts a shot (ShotInjector::Accepts), the next shot
+//   through the shot injector: "perfect" shoots the first target of the current round, in list
+//   order, that is shown, alive, real, of controller type None and not a successor waiting for its
+//   predecessor, at its highest-scoring listed collider (the first listed on a tie); without such
+//   a target it fires nothing and looks again next frame. "miss" misses. A FILE holds a line per
+//   level, `<level>: <shot> ...`, each shot `<row id>:<collider>` or `miss`; once a level's shots
+//   run out it plays perfect;
+// - taps, through the UI query's button resolver and the real pointer path, the first of these
+//   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
+//   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
+//   After a tap it waits half a second before the next one.
+// With a level limit N it stops (fires and taps nothing more) after the N-th Next.
+// Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystems.h"
+#include "engine/input/TouchSurface.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "tools/ShotInjector.h"
+
+class Shooter;
+class TargetObject;
+
+class AutoPlayer {
+public:
+    enum class Mode { Perfect, Miss, File };
+    struct Shot {
+        bool miss = true;
+        ShotInjector::Hit hit;
+    };
+
+    // "perfect", "miss" or a FILE; none with `error` set for a file that cannot be read or has a
+    // line that is not `<level>: <shot> ...`.
+    static std::unique_ptr<AutoPlayer> Make(const std::string& spec, std::string& error);
+    // Parses a FILE's text; none with `error` set ("line N: ...").
+    static std::optional<std::map<int32_t, std::vector<Shot>>> Parse(const std::string& text,
+                                                                     std::string& error);
+
+    AutoPlayer() = default;
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+    ~AutoPlayer();
+
+    Mode mode() const { return mode_; }
+    // Stop after the N-th Next (0: never).
+    void SetLevelLimit(int n) { levelLimit_ = n; }
+    // From `level` on (0: never), the result screen's Replay is tapped instead of Next (soak runs).
+    void SetReplayFrom(int level) { replayFrom_ = level; }
+    // Registers it as the frame loop's input system; it must outlive the attachment.
+    void AttachToFrameLoop();
+    void DetachFromFrameLoop();
+    // One frame: the shot (when the shooter accepts one), then the taps, then the frame's touches
+    // handed to the input.
+    void Step();
+    int NextsTapped() const { return nexts_; }
+    bool Stopped() const { return levelLimit_ > 0 && nexts_ >= levelLimit_; }
+
+    // The perfect shot at the current round; none when no target qualifies.
+    static std::optional<ShotInjector::Hit> PerfectShot();
+
+private:
+    void TryShoot();
+    void TryTap();
+    bool Tap(const std::string& path);
+    std::optional<ShotInjector::Hit> NextHit(int32_t level, bool& miss);
+
+    Mode mode_ = Mode::Perfect;
+    std::map<int32_t, std::vector<Shot>> plan_;
+    std::map<int32_t, size_t> used_;
+    int levelLimit_ = 0;
+    int replayFrom_ = 0;
+    int nexts_ = 0;
+    int64_t tapUntil_ = -1;
+    // The Next just tapped and its click count before the tap: the tap counts once it clicked.
+    km::Handle<km::Button> pendingNext_;
+    int clicksBefore_ = 0;
+    bool fingerDown_ = false;
+    km::TouchSurface surface_;
+    km::SystemToken system_{};
+};

@@ -1,0 +1,171 @@
+// The automatic player end to end on an empty persistent folder: levels 1 to 3 won in a row, level
+// 1 missed until the fail panel's Replay, a planned file of shots, and a file that cannot be read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/RunCommand.h"
+#include "support/EngineTest.h"
+
+namespace km::test {
+namespace {
+
+using apptest::RunCommand;
+
+class AutoplayRunTest : public EngineTest {
+protected:
+    static std::string Game() { return std::string(KM_BINARY_DIR) + "/app/kestrelmark"; }
+    static std::string SaveTool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
+    std::string Folder(const std::string& name) {
+        const std::string dir = (TempDir() / name).string();
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    // The trace's lines without their frame numbers.
+    static std::vector<std::string> Events(const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.size() > 1 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1])))
+                lines.push_back(line.substr(line.find(' ') + 1));
+        return lines;
+    }
+    // Index of the first line at or after `from` that equals `want`, or -1.
+    static int Find(const std::vector<std::string>& lines, const std::string& want, int from) {
+        for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+            if (lines[i] == want) return i;
+        return -1;
+    }
+    static int Count(const std::vector<std::string>& lines, const std::string& prefix, int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i)
+            n += lines[i].rfind(prefix, 0) == 0;
+        return n;
+    }
+    // Dollars of the player record plus the pending "TEMP_COINS".
+    static int Money(const std::string& dir) {
+        int code = -1;
+        const std::string player = RunCommand(SaveTool() + " player " + dir, code);
+        const std::string prefs = RunCommand(SaveTool() + " prefs " + dir, code);
+        std::smatch m;
+        int money = 0;
+        if (std::regex_search(player, m, std::regex(R"(dollars: (\d+))"))) money += std::stoi(m[1]);
+        if (std::regex_search(prefs, m, std::regex(R"(TEMP_COINS int (\d+))"))) money += std::stoi(m[1]);
+        return money;
+    }
+};
+
+TEST_F(AutoplayRunTest, APerfectPlayerWinsLevelsOneToThreeAndReachesLevelFour) {
+    const std::string before = Folder("before");
+    int code = -1;
+    RunCommand(Game() + " --persist " + before + " --seconds 1 --quiet", code);
+    ASSERT_EQ(code, 0);
+    const int startMoney = Money(before);
+
+    const std::string dir = Folder("p");
+    const std::string cmd = " --autoplay perfect --autoplay-levels 3 --seconds 300 --trace --quiet";
+    const std::string out = RunCommand(Game() + " --persist " + dir + cmd, code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+
+    struct Level {
+        int level;
+        const char* end;
+        const char* settle;
+    };
+    const Level levels[] = {{1, "battle end 1 Crown 50", "ui open SettlePanelOfCrown(Clone)"},
+                            {2, "battle end 2 Gold 50", "ui open SettlePanelOfWinNew(Clone)"},
+                            {3, "battle end 3 Crown 50", "ui open SettlePanelOfCrown(Clone)"}};
+    // The next level's load comes with the result screen, before its BATTLE_END.
+    int at = 0, loadFrom = 0;
+    for (const Level& l : levels) {
+        SCOPED_TRACE(l.level);
+        const std::string L = std::to_string(l.level);
+        const int load =
+            Find(lines, "battle load " + L + " 0 " + (l.level == 1 ? "True" : "False"), loadFrom);
+        ASSERT_GE(load, 0);
+        const int sready = Find(lines, "notify sready", load);
+        const int ready = Find(lines, "battle ready " + L, std::max(sready, at));
+        ASSERT_GE(sready, 0);
+        ASSERT_GE(ready, 0);
+        const int matchEnd = Find(lines, "event MATCH_END", ready);
+        ASSERT_GE(matchEnd, 0);
+        EXPECT_GE(Count(lines, "battle score ", ready, matchEnd), 1);
+        EXPECT_EQ(Count(lines, "battle score ", ready, matchEnd), Count(lines, "shot end", ready, matchEnd))
+            << "one score line per shot";
+        const int end = Find(lines, l.end, matchEnd);
+        const int settle = Find(lines, l.settle, end);
+        ASSERT_GE(end, 0);
+        ASSERT_GE(settle, 0);
+        const int result = Find(lines, "ui open BattleResultPanel(Clone)", settle);
+        const int saved = Find(lines, "save usr.bin", settle);
+        ASSERT_GE(result, 0);
+        ASSERT_GE(saved, 0);
+        loadFrom = std::min(result, saved);
+        at = Find(lines, "event BATTLE_END " + std::to_string(l.level + 1), std::max(result, saved));
+        ASSERT_GE(at, 0);
+    }
+    const int lastResult =
+        Find(lines, "ui open BattleResultPanel(Clone)", Find(lines, "battle end 3 Crown 50", 0));
+    EXPECT_GE(Find(lines, "battle load 4 0 False", lastResult), 0);
+
+    const std::string usr = RunCommand(SaveTool() + " usr " + dir, code);
+    EXPECT_NE(usr.find("\"level\":3"), std::string::npos) << usr;
+    EXPECT_NE(usr.find(R"([{"ID":1,"Medal":5},{"ID":2,"Medal":4},{"ID":3,"Medal":5}])"), std::string::npos)
+        << usr;
+    EXPECT_EQ(Money(dir) - startMoney, 200 + 240 + 280);
+
+    const std::string again = Folder("again");
+    EXPECT_EQ(RunCommand(Game() + " --persist " + again + cmd, code), out) << "one seed, one trace";
+}
+
+TEST_F(AutoplayRunTest, APlayerWhoMissesFailsLevelOneAndReplaysItWithoutASave) {
+    int code = -1;
+    const std::string out = RunCommand(
+        Game() + " --persist " + Folder("p") + " --autoplay miss --seconds 60 --trace --quiet", code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+    const int offer = Find(lines, "ui open AdArrow(Clone)", 0);
+    ASSERT_GE(offer, 0);
+    EXPECT_EQ(Count(lines, "battle score 0 0 0", 0, offer), 5);
+    EXPECT_EQ(Count(lines, "battle score ", 0, offer), 5);
+    const int matchEnd = Find(lines, "event MATCH_END", offer);
+    const int end = Find(lines, "battle end 1 Fail 0", matchEnd);
+    const int fail = Find(lines, "ui open FailPanel(Clone)", end);
+    ASSERT_GE(matchEnd, 0);
+    ASSERT_GE(end, 0);
+    ASSERT_GE(fail, 0);
+    EXPECT_GE(Find(lines, "battle load 1 0 True", fail), 0) << "the fail panel's Replay";
+    EXPECT_EQ(Find(lines, "save usr.bin", 0), -1);
+}
+
+TEST_F(AutoplayRunTest, APlannedLevelPlaysItsShotsAndAnUnreadablePlanIsABadArgument) {
+    const std::string plan = (TempDir() / "plan.txt").string();
+    std::ofstream(plan) << "# two tens, then three misses\n1: 101:ring10 102:ring10 miss miss miss\n";
+    int code = -1;
+    const std::string out = RunCommand(
+        Game() + " --persist " + Folder("p") + " --autoplay " + plan + " --seconds 30 --trace --quiet", code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+    const int end = Find(lines, "battle end 1 Copper 20", 0);
+    ASSERT_GE(end, 0) << out;
+    EXPECT_GE(Find(lines, "ui open SettlePanelOfWinNew(Clone)", end), 0);
+
+    const std::string bad = (TempDir() / "bad.txt").string();
+    std::ofstream(bad) << "1: 101\n";
+    for (const std::string& file : {(TempDir() / "none.txt").string(), bad}) {
+        RunCommand(Game() + " --persist " + Folder("q") + " --autoplay " + file + " --frames 1 --quiet",
+                   code);
+        EXPECT_EQ(code, 2) << file;
+    }
+}
+
+}  // namespace
+}  // namespace km::test
