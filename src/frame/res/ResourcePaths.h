@@ -135,6 +135,35 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/BlankWeapon_PBR", "material"},
     {"Prefabs/BlankWeapon_MOBILESPEC", "material"},
     {"Prefabs/BlankWeapon_MOBILEDIFF", "material"},
+    // The in-battle weapon bar: its panel and the panel's two item templates, the buy-bullets and
+    // dungeon bullet panels an item opens, the pictures of the sample weapons and the grade
+    // letters (shooting/hud/WeaponBarRes.h builds these two from the id and the grade).
+    {"UnPack/WeaponSystermNew", "template"},
+    {"UnPack/WeaponItem", "template"},
+    {"UnPack/WeaponItemDungon", "template"},
+    {"UnPack/BuyBulletsPanel", "template"},
+    {"Prefabs/UI/DungonBulletsPanel", "template"},
+    {"Weapon/WeaponDiagram/1", "template"},
+    {"Weapon/WeaponDiagram/23", "template"},
+    {"Weapon/WeaponDiagram/31", "template"},
+    {"Weapon/WeaponDiagram/39", "template"},
+    {"Weapon/WeaponDiagram/41", "template"},
+    {"Weapon/WeaponDiagram/61", "template"},
+    {"Weapon/WeaponDiagram/62", "template"},
+    {"Weapon/WeaponDiagram/63", "template"},
+    {"Weapon/WeaponDiagram/81", "template"},
+    {"Weapon/WeaponDiagram/82", "template"},
+    {"Weapon/WeaponDiagram/83", "template"},
+    {"Weapon/WeaponDiagram/101", "template"},
+    {"Weapon/WeaponDiagram/102", "template"},
+    {"Weapon/WeaponDiagram/201", "template"},
+    {"Weapon/WeaponDiagram/301", "template"},
+    {"Weapon/WeaponLevel/C", "template"},
+    {"Weapon/WeaponLevel/B", "template"},
+    {"Weapon/WeaponLevel/A", "template"},
+    {"Weapon/WeaponLevel/S", "template"},
+    {"Weapon/WeaponLevel/SS", "template"},
+    {"Weapon/WeaponLevel/SSS", "template"},
 };
 
 struct TablePath {

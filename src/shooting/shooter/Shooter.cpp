@@ -190,7 +190,8 @@ void Shooter::OnInputIng(glm::vec3 pos) {
     if (type == WeaponType::Shotgun && _status == Shoot_Status::Aiming && !isFillingBullet && !isStopShoot)
         if (ShootView* view = mView.Get()) view->AimCancel(true);
     track();
-    // A machine gun that is aiming fires automatically here: that comes with machine-gun fire.
+    if (type == WeaponType::Machinegun && _status == Shoot_Status::Aiming && !isStopShoot && !touchOnButton)
+        MachinegunTouchFire();
 }
 
 Shooter::MoveEndStatus Shooter::OnInputEnd(glm::vec3 pos) {
@@ -227,8 +228,10 @@ void Shooter::PlayDrawBowAnim(glm::vec3 startPos) {
     mLastTouchTime = now;  // taken before the bullet check
     if (!CheckBulletCount()) return;
     const WeaponType type = CurWeaponType();
-    // A machine gun draws its own way (machine-gun fire); nothing happens here for it yet.
-    if (type == WeaponType::Machinegun) return;
+    if (type == WeaponType::Machinegun) {
+        PlayDrawBowAnim_Machinegun(startPos);
+        return;
+    }
     const bool shotgun = type == WeaponType::Shotgun;
     if (shotgun && bulletFlying) return;
 

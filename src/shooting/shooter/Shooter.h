@@ -240,6 +240,48 @@ public:
     // Starts the firing animation; for weapon type 0 also pauses the round's target animations.
     void PostFire(std::shared_ptr<ShootData> data);
 
+    // ---- machine-gun fire (ShooterMachinegun.cpp) ----
+    // A machine gun raises straight into aim at the touch and, while the finger stays down and
+    // the gun is Aiming, fires by itself from the touch-move hook: bursts of the arm's
+    // bulletsInOneShoot shots oneBulletShootDelay apart, then shootingDelay, and only over a
+    // round target (the gun with UIManager::machineGunId fires at anything). The counter and
+    // both timers count only frames with the finger down and the gun Aiming, stand still while
+    // isStopShoot is set and are never reset at round changes.
+    int bulletCounter = 0;
+    float cooldownTimer = 0.0f;
+    // The control point's raise of a machine-gun shot over a target tagged "target".
+    float bezierMinY = 10.0f;
+    float bezierMaxY = 8.0f;
+    float bezierMinZ = 30.0f;
+    float bezierMaxZ = 130.0f;
+    // The fire button is held / the last crosshair check found a target; with the fire-button
+    // and crosshair switches off they only change crosshair clips.
+    bool btnCanFire = false;
+    bool canFire = false;
+    // The machine-gun draw: nothing while dragging is off; else the crosshair's pull, Aiming and
+    // Aim_End, OnTouchStart, the aim controller's touch and pull, the arm's shot preparation
+    // without a reload, and the scope may straighten. No zoom.
+    void PlayDrawBowAnim_Machinegun(glm::vec3 startPos);
+    // The ray under the crosshair (triggers ignored; 500 units for weapon type 0, else 1000),
+    // with the round's penetrable colliders off meanwhile when isInteractive. A hit only on a
+    // collider of a current-round target with a controller, or of one without a controller
+    // whose collider is tagged "target"; otherwise all zero. result_wind is always zero.
+    ShootResult_Raycast CheckHitTarget(bool isInteractive, glm::vec3 fireStartPos, glm::vec3 dir);
+    // Fire routine A: the shot at a given ray result; 10 sweep segments (50 for weapon type 0),
+    // the control point halfway (the 0.618 point raised by max(bezierMinY, ...) over a
+    // "target" collider in a round without penetrable targets), the arm's speed, damage, crit
+    // and accuracy on the record. The round's colliders are left alone.
+    km::RoutineHandle Fire_Machinegun(bool isInteractive, ShootResult_Raycast sr, glm::vec3 fireStartPos,
+                                      WeaponType weaponType,
+                                      std::function<void(std::shared_ptr<ShootData>)> postFire);
+    // Fire routine B: the aim rays with wind first (penetrable colliders off meanwhile), the
+    // straight end replaced by the wind-bent one when it lies farther in z; then as routine A.
+    km::RoutineHandle Fire_Machinegun(bool isInteractive, glm::vec3 fireStartPos, WeaponType weaponType,
+                                      std::function<void(std::shared_ptr<ShootData>)> postFire);
+    void SetStatusAimMachinegun();
+    // Keeps the press; a release plays the crosshair's end, a press in target practice its pull.
+    void PressFireBtn(bool press);
+
     // ---- binding a match and the round reset (ShooterSetPlayer.cpp) ----
     // Binds the match: keeps fm, view and player, loads the follow camera's impact effects, takes
     // the drag detector out of watch mode in Play mode, makes the finger detector, keeps the
@@ -412,6 +454,8 @@ private:
     WeaponType CurWeaponType() const;
     int CurWeaponId() const;
     int CurRound() const;
+    // One touch-move frame of a held machine gun.
+    void MachinegunTouchFire();
 
     Shoot_Status _status = Shoot_Status::Disable;
     Aiming_Status _aimStatus = Aiming_Status::None;

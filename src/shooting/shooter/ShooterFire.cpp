@@ -1,6 +1,8 @@
 // The shot: the two aim rays, the fire routine that sweeps the path over three frames, and one
 // segment of the sweep.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "data/player/Player.h"
 #include "data/tables/CommonDefines.h"
@@ -27,10 +29,13 @@ constexpr float kRayLength = 500.0f;
 // Sweep segments.
 constexpr int kShotgunSegments = 30;
 constexpr int kSegments = 50;
+constexpr int kMachinegunSegments = 10;
 // How far the last segment of a shot other than a shotgun's reaches past the aim end.
 constexpr float kLastSegmentReach = 1.01f;
 // Where the control point of the projectile's curve sits between the ends.
 constexpr float kControlFraction = 0.618f;
+// The tag (lower case, unlike score colliders' "Target") that lifts a machine-gun shot's curve.
+constexpr const char* kLowerTargetTag = "target";
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -44,48 +49,85 @@ void TakeTagAndLayer(const km::PhysicsHit& hit, Shooter::ShootResult_Raycast& r)
 }
 
 // Ends the shot: the record becomes the match's current shot, the round's colliders are told to
-// switch off (which leaves them on), and postFire runs unless it ran part-way.
-void Store(Shooter& s, const std::shared_ptr<ShootData>& record, bool postFired,
+// switch off (which leaves them on; a machine-gun shot leaves them alone), and postFire runs
+// unless it ran part-way.
+void Store(Shooter& s, const std::shared_ptr<ShootData>& record, bool postFired, bool machineGun,
            const std::function<void(std::shared_ptr<ShootData>)>& postFire) {
     if (const std::shared_ptr<PlayerInfo> player = s.mCurPlayer()) player->curShoot(record);
-    s.targetMgr()->roundCollision(record->round, false);
+    if (!machineGun) s.targetMgr()->roundCollision(record->round, false);
     if (!postFired && postFire) postFire(record);
 }
 
+// How a machine-gun shot is aimed: at a given ray result (routine A), or by the aim rays with
+// wind (routine B, the gun with the machine-gun id).
+struct MachinegunAim {
+    bool interactive = false;
+    std::optional<Shooter::ShootResult_Raycast> given;
+};
+
+// The control point of a machine-gun shot: halfway, or over a "target" collider in a round
+// without penetrable targets the 0.618 point raised by at least bezierMinY.
+glm::vec3 MachinegunControl(const Shooter& s, const glm::vec3& start, const glm::vec3& end,
+                            const Shooter::ShootResult_Raycast& aim, bool interactive) {
+    if (interactive || aim.tag != kLowerTargetTag) return (start + end) * 0.5f;
+    glm::vec3 control = start + (end - start) * kControlFraction;
+    control.y += std::max(s.bezierMinY, (aim.result_wind.z - s.bezierMinZ) / s.bezierMaxZ * s.bezierMaxY);
+    return control;
+}
+
 km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, WeaponType weaponType,
-                        std::function<void(std::shared_ptr<ShootData>)> postFire) {
+                        std::function<void(std::shared_ptr<ShootData>)> postFire,
+                        std::optional<MachinegunAim> machine) {
     Shooter* s = self.Get();
     if (!s) co_return;
     const std::shared_ptr<PlayerInfo> player = s->mCurPlayer();
     const int round = player ? player->curRound : 0;
     TargetManager* mgr = s->targetMgr();
+    const bool machineGun = machine.has_value();
 
     // Release frame: the aim rays pass through the round's penetrable targets.
     s->bulletFlying = true;
-    const bool interactive = mgr->isInteractive(round);
-    if (interactive) mgr->roundInteractiveCollision(round, false);
-    const km::Camera* eye = s->eyeCamera.Get();
-    Shooter::ShootResult_Raycast aim =
-        s->roughlyGetTarget(fireStartPos, fireStartPos - (eye ? eye->Position() : fireStartPos));
-    aim.result_nowind = aim.result_wind;  // the shot follows the wind-bent ray
+    Shooter::ShootResult_Raycast aim;
+    if (machine && machine->given) {
+        aim = *machine->given;
+    } else {
+        const bool interactive = machine ? machine->interactive : mgr->isInteractive(round);
+        if (interactive) mgr->roundInteractiveCollision(round, false);
+        const km::Camera* eye = s->eyeCamera.Get();
+        aim = s->roughlyGetTarget(fireStartPos, fireStartPos - (eye ? eye->Position() : fireStartPos));
+        if (interactive) mgr->roundInteractiveCollision(round, true);
+        if (!machine)
+            aim.result_nowind = aim.result_wind;  // the shot follows the wind-bent ray
+        else if (aim.result_nowind.z > aim.result_wind.z)
+            aim.result_nowind = aim.result_wind;  // never farther than the wind-bent end
+    }
     const glm::vec3 end = aim.result_nowind;
-    if (interactive) mgr->roundInteractiveCollision(round, true);
 
-    glm::vec3 control = fireStartPos + (end - fireStartPos) * kControlFraction;
-    control.y += glm::distance(fireStartPos, aim.result_wind) /
-                 static_cast<float>(MagicNum::GRAVITY_RADIAN_COEFFICIENT);
+    glm::vec3 control;
+    if (machine) {
+        control = MachinegunControl(*s, fireStartPos, end, aim, machine->interactive);
+    } else {
+        control = fireStartPos + (end - fireStartPos) * kControlFraction;
+        control.y += glm::distance(fireStartPos, aim.result_wind) /
+                     static_cast<float>(MagicNum::GRAVITY_RADIAN_COEFFICIENT);
+    }
     const ArmController* arm = s->armCtrl.Get();
     if (player) player->ArrowSpeedFactor = arm ? arm->bulletSpeed : 1000.0f;
     const float speed = player ? player->ArrowSpeed() : 0.0f;
     const float flight = glm::distance(fireStartPos, end) / speed;
     const EnvMaterials mat = Qel::Data::CommonDefines::getMaterial(aim.tag);
     const HitObjectType kind = Qel::Data::CommonDefines::getHitType(km::Layers::LayerToName(aim.layer));
-    auto record = std::make_shared<ShootData>(
-        ShootData::GetData(fireStartPos, end, aim.result_wind, control, flight, mat, kind, round));
+    auto record = std::make_shared<ShootData>(ShootData::GetData(
+        fireStartPos, end, machine ? end : aim.result_wind, control, flight, mat, kind, round));
     const corvane::WeaponDefine* row = player ? player->weapon() : nullptr;
     record->weaponId = row ? row->id : 0;
     record->weaponType = weaponType;
     record->multiRounds = player && player->maxRoundIndex > 0;
+    if (machine && arm) {
+        record->hitDamage = record->baseDamage = arm->currHitDamage;
+        record->hitCrit = arm->currCritRate;
+        record->hitAccuracy = arm->accuracyRate;
+    }
 
     // A flight time that is not a positive number would put not-a-number points into the
     // queries: the shot is stored without hits.
@@ -96,12 +138,13 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
             flight, glm::distance(fireStartPos, end), speed);
         record->hitTime = 0.0f;
         record->totalTime = 0.0f;
-        Store(*s, record, false, postFire);
+        Store(*s, record, false, machineGun, postFire);
         co_return;
     }
 
     const bool shotgun = weaponType == WeaponType::Shotgun;
-    const int segments = shotgun ? kShotgunSegments : kSegments;
+    const int segments = machine ? (weaponType == WeaponType::Riflt ? kSegments : kMachinegunSegments)
+                                 : (shotgun ? kShotgunSegments : kSegments);
     const float dt = flight / static_cast<float>(segments);
     const int yieldStep = segments / 3 + 1;
     glm::vec3 prev = fireStartPos;
@@ -111,7 +154,7 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
     for (int i = 0; i < segments; ++i) {
         current += dt;
         glm::vec3 segEnd = fireStartPos + (end - fireStartPos) * std::min(current / flight, 1.0f);
-        if (i == segments - 1 && !shotgun)
+        if (i == segments - 1 && (machineGun || !shotgun))
             segEnd += km::math::LookRotation(segEnd - prev) * glm::vec3(0.0f, 0.0f, kLastSegmentReach);
         if (s->CheckValidCollision(*record, segEnd, prev, previous, dt)) {
             record->hitTime = record->listResults->back().hitTime;
@@ -129,7 +172,7 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
         s = self.Get();
         if (!s) co_return;  // the shooter went away mid-sweep: the shot is dropped
     }
-    Store(*s, record, postFired, postFire);
+    Store(*s, record, postFired, machineGun, postFire);
 }
 
 }  // namespace
@@ -137,8 +180,26 @@ km::Routine FireRoutine(km::Handle<Shooter> self, glm::vec3 fireStartPos, Weapon
 km::RoutineHandle Shooter::Fire(glm::vec3 fireStartPos, WeaponType weaponType,
                                 std::function<void(std::shared_ptr<ShootData>)> postFire) {
     return km::Routines::Start(
-        GetGameObject(), FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire)),
+        GetGameObject(),
+        FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType, std::move(postFire), std::nullopt),
         "Fire");
+}
+
+km::RoutineHandle Shooter::Fire_Machinegun(bool isInteractive, ShootResult_Raycast sr, glm::vec3 fireStartPos,
+                                           WeaponType weaponType,
+                                           std::function<void(std::shared_ptr<ShootData>)> postFire) {
+    return km::Routines::Start(GetGameObject(),
+                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType,
+                                           std::move(postFire), MachinegunAim{isInteractive, std::move(sr)}),
+                               "Fire_Machinegun");
+}
+
+km::RoutineHandle Shooter::Fire_Machinegun(bool isInteractive, glm::vec3 fireStartPos, WeaponType weaponType,
+                                           std::function<void(std::shared_ptr<ShootData>)> postFire) {
+    return km::Routines::Start(GetGameObject(),
+                               FireRoutine(GetHandleAs<Shooter>(), fireStartPos, weaponType,
+                                           std::move(postFire), MachinegunAim{isInteractive, std::nullopt}),
+                               "Fire_Machinegun");
 }
 
 Shooter::ShootResult_Raycast Shooter::roughlyGetTarget(const glm::vec3& fireStartPos, const glm::vec3& dir) {

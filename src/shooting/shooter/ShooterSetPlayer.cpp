@@ -407,8 +407,10 @@ void Shooter::SetRedayState(std::function<void()> OnRoundChange) {
 int Shooter::GetTheBestWeapon() {
     if (!mWeaponListByOrder) {
         std::vector<const corvane::WeaponDefine*> list;
-        for (const corvane::WeaponDefine& w : WeaponSystermEnter::owendWeaponList())
-            list.push_back(&w);
+        corvane::TableData* tables = DataManager::Instance().csvData.get();
+        for (const int32_t id : WeaponSystermEnter::owendWeaponList())
+            if (const corvane::WeaponDefine* w = tables ? tables->GetWeaponByid(id) : nullptr)
+                list.push_back(w);
         std::stable_sort(list.begin(), list.end(),
                          [](const corvane::WeaponDefine* a, const corvane::WeaponDefine* b) {
                              return a->orderNum > b->orderNum;

@@ -152,6 +152,12 @@ void TestRange::SetUp() {
         add(box, TargetAttribs::ExistByRound);
     for (const auto& box : penetrableTargets)
         add(box, TargetAttribs::IsPenetrative);
+    for (const auto& box : machinegunTargets) {
+        add(box, TargetAttribs::ExistByRound);
+        if (TargetObject* t =
+                box.Get() ? targetMgr_->foundTarget(0, box->GetComponent<km::Collider>()) : nullptr)
+            t->ActivateCollider(true);
+    }
     if (MissCollider* miss = MissCollider::ctorOne()) {
         km::GameObject* root = range.Get();
         miss->SetEnvs(targetMgr_->Max_Target_Z(), MagicNum::MISS_TARGET_OFSSET,
@@ -173,6 +179,8 @@ void TestRange::SetUp() {
         if (arm && status == Aiming_Status::Aim_Start) arm->OnAim();
     };
     Magazine(MagazineStep::Init);
+    // The weapon button builds its list from the record and the battle parameters set above.
+    if (km::GameObject* button = weaponButton.Get()) button->SetActive(true);
     const corvane::WeaponDefine* weapon = player_->weapon();
     if (weapon) Swap(weapon->id);
 }
@@ -208,15 +216,18 @@ void TestRange::Bind(Shooter& s) {
     s.SetPlayer(GameType::TargetPractice, player_, fieldMgr_.get(), view_.Get(), nullptr);
 }
 
-void TestRange::Swap(int weaponId) {
+void TestRange::Swap(int weaponId, bool takeClip) {
     const km::Handle<TestRange> self = GetHandleAs<TestRange>();
     km::Routines::Start(GetGameObject(),
                         StaticObjectManager::SwapWeaponNew(
                             weaponId, false,
-                            [self](bool ok) {
+                            [self, takeClip](bool ok) {
                                 TestRange* r = self.Get();
                                 Shooter* s = r ? r->shooter() : nullptr;
                                 if (!ok || !s) return;
+                                const corvane::WeaponDefine* row =
+                                    r->player_ ? r->player_->weapon() : nullptr;
+                                if (takeClip && row) r->player_->ModifyBulletsClip(row->clipCapcity);
                                 // The loader holds the arrows at the model's
                                 // node; the range keeps its own holders.
                                 s->arrowParentList = r->holders_;
@@ -243,14 +254,22 @@ bool TestRange::Refill(Shooter& s) {
         s.isFillingBullet = true;
         s.weaponsDepotState(Shooter::WeaponsDepotState::Disable);
     }
+    if (type == WeaponType::Machinegun) s.isStopShoot = true;
     const km::Handle<Shooter> sh = s.GetHandleAs<Shooter>();
     if (!arm) return true;
-    // The end of the fill: a shotgun's hand-over; the idle of the other weapons opens input again.
+    // The end of the fill: a shotgun's hand-over; a machine gun fires again; the idle of the other
+    // weapons opens input again.
     arm->OnWeaponFill(player_->bulletsInClip, nullptr, [sh, type, self = GetHandleAs<TestRange>()] {
-        if (TestRange* range = self.Get()) range->Magazine(MagazineStep::Filled);
+        TestRange* range = self.Get();
+        if (range) range->Magazine(MagazineStep::Filled);
         Shooter* r = sh.Get();
         if (!r) return;
         if (type == WeaponType::Shotgun) r->SetRedayState(nullptr);
+        if (type == WeaponType::Machinegun) {
+            Qel::Util::DragProcessor::SetActivated(true);
+            r->isStopShoot =
+                range && range->player_ && range->player_->initedArrowCnt - range->player_->curArrow <= 0;
+        }
     });
     if (type != WeaponType::Shotgun && type != WeaponType::Machinegun) {
         const int id = player_->weapon() ? player_->weapon()->id : 0;
@@ -284,7 +303,10 @@ void TestRange::RoundEnd() {
     player_->CostBullet();
     Magazine(MagazineStep::Shot);
     s->bulletFlying = false;
-    if (player_->initedArrowCnt - player_->curArrow <= 0) return;  // the granted shots are spent
+    if (player_->initedArrowCnt - player_->curArrow <= 0) {
+        s->isStopShoot = true;  // the granted shots are spent: a held machine gun stops
+        return;
+    }
     const std::shared_ptr<ShootData> shot = player_->curShoot();
     if (shot && player_->weaponType() != WeaponType::Shotgun &&
         s->getNewOrResetArrow(shot->getHited(), EnvMaterials::None, shot->targetType))
@@ -309,13 +331,15 @@ void TestRange::Update() {
                 km::GameObject::Destroy(old->GetGameObject());
                 s->mArrowObj = {};
             }
-        Swap(weaponId);
+        Swap(weaponId, weaponId == kMachinegunId);
     }
     if (km::Input::GetKeyDown('e') && !matchEnded_) {
         matchEnded_ = true;
         if (Shooter* s = shooter()) s->isStopShoot = true;
         Magazine(MagazineStep::MatchEnd);
     }
+    if (km::Input::GetKeyDown(km::KeyCode::Alpha0 + kMachinegunLaneKey))
+        r->GetTransform().SetRotation(km::math::Euler(0.0f, kMachinegunLaneYaw, 0.0f));
     for (size_t lane = 0; lane < kLaneYaw.size(); ++lane) {
         if (!km::Input::GetKeyDown(km::KeyCode::Alpha0 + 1 + static_cast<int>(lane))) continue;
         r->GetTransform().SetRotation(km::math::Euler(0.0f, kLaneYaw[lane], 0.0f));
@@ -325,5 +349,7 @@ void TestRange::Update() {
 KM_COMPONENT(TestRange, "TestRange", km::Field("range", &TestRange::range),
              km::Field("targets", &TestRange::targets),
              km::Field("penetrableTargets", &TestRange::penetrableTargets),
+             km::Field("machinegunTargets", &TestRange::machinegunTargets),
+             km::Field("weaponButton", &TestRange::weaponButton),
              km::Field("rigPosition", &TestRange::rigPosition),
              km::Field("clipController", &TestRange::clipController));

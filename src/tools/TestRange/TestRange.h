@@ -43,11 +43,12 @@
 // makes: OnInit with the challenge when the range is set up, ShowCurrBullets after each shot's
 // cost, OnFillBullets when a refill ends; key e ends the match: shooting stops and the
 // left-bullet bonus (RecoveryLeftBullets) runs, once.
-// Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees. Key s puts
-// shotgun 61 in hand and key r rifle 81 through SwapWeaponNew (the arrow in hand is destroyed;
-// the loader writes the player's weapon and asks a new pool for the next arrow; then the
-// holders as above).
-// Without the level or weapon row (no player) it logs one line and sets nothing up.
+// Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees; key 8 to the
+// machine-gun lane at -60 degrees. After the last granted shot the driver sets isStopShoot, as
+// the match does at its end, so a held machine gun fires no more. Key s puts shotgun 61 in hand,
+// key r rifle 81 and key m machine gun 101 (with its clip) through SwapWeaponNew (the arrow in hand is
+// destroyed; the loader writes the player's weapon and asks a new pool for the next arrow; then the holders
+// as above). Without the level or weapon row (no player) it logs one line and sets nothing up.
 
 #include <array>
 #include <memory>
@@ -88,14 +89,25 @@ public:
     // Projectile holders on the weapon: the arrow's and, for a shotgun, its fake arrows'.
     static constexpr int kArrowHolders = 3;
     // Keys that put a weapon in hand, with the weapon's id.
-    static constexpr std::array<std::pair<int, int>, 2> kWeaponKeys = {{{'s', 61}, {'r', 81}}};
+    static constexpr std::array<std::pair<int, int>, 3> kWeaponKeys = {{{'s', 61}, {'r', 81}, {'m', 101}}};
+    // The machine-gun lane, key 8: its targets stand within 40 units, so each bullet's flight
+    // ends before the next launch.
+    static constexpr int kMachinegunLaneKey = 8;
+    static constexpr float kMachinegunLaneYaw = -60.0f;
+    // The machine gun of key m; its swap also gives the battle player its clip.
+    static constexpr int kMachinegunId = 101;
 
     // The range's root (the miss object goes under it) and the boxes to register as targets.
     km::Handle<km::GameObject> range;
     std::vector<km::Handle<km::GameObject>> targets;
     std::vector<km::Handle<km::GameObject>> penetrableTargets;
+    // The machine-gun lane's targets: a machine-gun draw switches no colliders on, so they are
+    // registered with their colliders on.
+    std::vector<km::Handle<km::GameObject>> machinegunTargets;
     glm::vec3 rigPosition{0.0f, 1.5f, 0.0f};
     km::Handle<MagazineClipController> clipController;
+    // The weapon button on the range's canvas, shown once the battle parameters are set.
+    km::Handle<km::GameObject> weaponButton;
 
     // The set-up's results (null until the tables are published).
     Shooter* shooter() const;
@@ -113,7 +125,7 @@ private:
     // The end of a shot's track.
     void RoundEnd();
     // The weapon rig assembled (or swapped) by the battle loader; then the range's holders.
-    void Swap(int weaponId);
+    void Swap(int weaponId, bool takeClip = false);
     // The arm reloads, or refills an empty clip as the battle view has it; true for a refill.
     bool Refill(Shooter& s);
     // The battle view's calls on the magazine corner.

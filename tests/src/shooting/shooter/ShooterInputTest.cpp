@@ -259,7 +259,8 @@ TEST_F(ShooterInputTest, TheWeaponChangeButtonMarksAnActualCombatTouch) {
         PointAt(c.at);
         s->OnInput({c.at.x, c.at.y, 0});
         EXPECT_EQ(s->touchOnButton, c.onButton);
-        EXPECT_EQ(s->Status(), S::Idle) << "a machine gun's draw is its own";
+        EXPECT_EQ(s->Status(), c.at == kButton ? S::Idle : S::Aiming)
+            << "a touch on the interface is ignored; a machine gun raises straight into aim";
         s->OnInputEnd({c.at.x, c.at.y, 0});
         EXPECT_FALSE(s->touchOnButton);
         km::GameObject::Destroy(s->GetGameObject());

@@ -59,6 +59,8 @@ protected:
         ShootingTest::SetUp();
         for (int level : {1, 2, 3})
             AddLevel(level);
+        for (int id : {31, 41, 62, 82})
+            AddWeapon(id, id == 62 ? WeaponType::Shotgun : WeaponType::Riflt);
         Publish();
     }
     void TearDown() override {
@@ -367,13 +369,13 @@ TEST_F(ShooterSetPlayerTest, TheRefillHandOverWaitsForTheReadyClipsReport) {
 TEST_F(ShooterSetPlayerTest, TheBestWeaponIsTheFirstByOrderWithMoreThanThreeShots) {
     auto* proxy = Proxy();
     corvane::Player& player = corvane::Player::instance();
-    const auto owned = [](std::vector<std::pair<int, int>> idOrder) {
+    corvane::TableData& tables = *DataManager::Instance().csvData;
+    const auto owned = [&tables](std::vector<std::pair<int, int>> idOrder) {
         auto& list = WeaponSystermEnter::owendWeaponList();
         list.clear();
         for (auto [id, order] : idOrder) {
-            auto& w = list.emplace_back();
-            w.id = id;
-            w.orderNum = order;
+            if (corvane::WeaponDefine* w = tables.GetWeaponByid(id)) w->orderNum = order;
+            list.push_back(id);
         }
     };
     struct Case {
