@@ -484,12 +484,14 @@ TEST_F(BlastTargetsTest, BreakablePartsDeathEffectPlaysAfterItsDelayAndGoesAfter
     auto* part = go->AddComponent<BeAttackController>();
     part->PlayDeathEffect(0.5f);  // no effect: nothing
     km::GameObject* fx = Node("DeathFx");
+    fx->SetActive(false);
     auto* shortOne = Node("Short", fx)->AddComponent<km::ParticleSystem>();
     shortOne->main.duration = 0.5f;
     shortOne->main.playOnAwake = false;
     auto* longOne = Node("Long", fx)->AddComponent<km::ParticleSystem>();
     longOne->main.duration = 1.0f;
     longOne->main.playOnAwake = false;
+    fx->SetActive(true);
     part->deathFx = fx->GetHandle();
     part->PlayDeathEffect(0.5f);
     km::FrameLoop::Step(20, 1.0 / 50.0);
@@ -498,7 +500,7 @@ TEST_F(BlastTargetsTest, BreakablePartsDeathEffectPlaysAfterItsDelayAndGoesAfter
     EXPECT_TRUE(longOne->IsPlaying());
     EXPECT_TRUE(shortOne->IsPlaying());
     const km::Handle<km::GameObject> h = fx->GetHandle();
-    km::FrameLoop::Step(45, 1.0 / 50.0);
+    km::FrameLoop::Step(40, 1.0 / 50.0);
     EXPECT_NE(h.Get(), nullptr) << "still there before its longest system ends";
     km::FrameLoop::Step(10, 1.0 / 50.0);
     EXPECT_EQ(h.Get(), nullptr);
