@@ -107,8 +107,10 @@ void BM_FiveFruitBursts(benchmark::State& state) {
         Scene s = MakeScene();
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        for (ExplodingFruit* fruit : s.fruits)
-            benchmark::DoNotOptimize(fruit->death(nullptr, nullptr));
+        for (ExplodingFruit* fruit : s.fruits) {
+            float seconds = fruit->death(nullptr, nullptr);
+            benchmark::DoNotOptimize(seconds);
+        }
         km::FrameLoop::Step(1, kDt);
         burst = std::min(burst, Us(Clock::now() - t0));
         state.PauseTiming();
