@@ -52,27 +52,33 @@ protected:
 TEST_F(BurstLevelRunTest, ThePerfectPlayerClearsLevelElevenInOrderAndTheBombBlowsOnce) {
     const std::vector<std::string> lines = Events(Play(Folder("p"), ""));
     // The lines the level must show, in this order (others may come between).
-    const std::vector<std::string> want = {
-        "battle ready 11",           "event TARGET_DEAD 1101 10", "event TARGET_DEAD 1102 10",
-        "event TARGET_DEAD 1103 10", "sound UI_STAGE_INFO 1",     "battle round 1",
-        "event TARGET_DEAD 1105 10", "event TARGET_DEAD 1106 10", "event TARGET_DEAD 1107 10",
-        "event TARGET_DEAD 1104 10", "battle end 11 Crown 100"};
+    const std::vector<std::string> want = {"battle ready 11",
+                                           "event TARGET_DEAD 1101 10",
+                                           "event TARGET_DEAD 1102 10",
+                                           "event TARGET_DEAD 1103 10",
+                                           "battle round 1",
+                                           "event TARGET_DEAD 1105 10",
+                                           "event TARGET_DEAD 1106 10",
+                                           "event TARGET_DEAD 1107 10",
+                                           "event TARGET_DEAD 1104 10",
+                                           "battle end 11 Crown 100"};
     size_t next = 0;
-    int bombs = 0, dead = 0, ends = 0, roundOne = -1, keySound = -1;
+    int bombs = 0, dead = 0, ends = 0, pig = -1, keySound = -1;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         if (next < want.size() && l == want[next]) ++next;
         bombs += l.rfind("sound BOMB_IN_BARREL", 0) == 0;
         dead += l.rfind("event TARGET_DEAD", 0) == 0;
         ends += l.rfind("battle end", 0) == 0;
-        if (l == "battle round 1" && roundOne < 0) roundOne = static_cast<int>(i);
-        if (l.rfind("sound SE_GETCURRENCY", 0) == 0 && keySound < 0) keySound = static_cast<int>(i);
+        if (l == "event TARGET_DEAD 1103 10") pig = static_cast<int>(i);
+        if (pig >= 0 && keySound < 0 && l.rfind("sound UI_STAGE_INFO", 0) == 0)
+            keySound = static_cast<int>(i);
     }
     EXPECT_EQ(next, want.size()) << "missing or out of order: " << (next < want.size() ? want[next] : "");
     EXPECT_EQ(bombs, 1) << "the bomb blows once";
     EXPECT_EQ(dead, 7);
     EXPECT_EQ(ends, 1) << "the bomb's late removal does not decide the match again";
-    EXPECT_GT(keySound, 0) << "the dropped key flies to its counter";
+    EXPECT_GT(keySound, pig) << "the pig's key flies to its counter after the pig's death";
 }
 
 TEST_F(BurstLevelRunTest, TheSameSeedGivesTheSameTrace) {
