@@ -17,6 +17,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlurHole.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
@@ -487,6 +488,7 @@ void RegisterRendering() {
                        Field("cullingMask", &Light::cullingMask));
     R::Register<ImageEffect>("ImageEffect", Field("effect", &ImageEffect::effect),
                              Field("strength", &ImageEffect::strength));
+    R::Register<BlurHole>("BlurHole", Property("size", &BlurHole::GetSize, &BlurHole::SetSize));
     R::Register<Projector>(
         "Projector", Field("nearClipPlane", &Projector::nearClipPlane),
         Field("farClipPlane", &Projector::farClipPlane), Field("fieldOfView", &Projector::fieldOfView),

@@ -12,6 +12,9 @@
 namespace km {
 
 namespace {
+// Below this distance (in content units) a content pulled back at rest speed snaps to the edge.
+constexpr float kElasticSnap = 0.5f;
+
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
@@ -138,8 +141,11 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && offset[a] != 0.0f) {
                 float speed = velocity_[a];
-                pos[a] = math::SmoothDamp(pos[a], pos[a] + offset[a], speed, elasticity, dt);
+                const float edge = pos[a] + offset[a];
+                pos[a] = math::SmoothDamp(pos[a], edge, speed, elasticity, dt);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
+                // The last crawl of the pull lands exactly on the edge.
+                if (speed == 0.0f && std::fabs(edge - pos[a]) < kElasticSnap) pos[a] = edge;
                 velocity_[a] = speed;
             } else if (inertia) {
                 velocity_[a] *= std::pow(decelerationRate, dt);

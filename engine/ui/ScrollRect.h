@@ -9,7 +9,8 @@
 // Release: with inertia, the content keeps the velocity measured while dragging (smoothed per
 // frame) and slows by `decelerationRate` per second (velocity *= rate^dt); a speed below 1 unit
 // per second is rest. An Elastic content outside the edges returns within about `elasticity`
-// seconds. All of it runs in the late hook on real frame time (Time::UnscaledDeltaTime), so the
+// seconds and comes to rest exactly on the edge (once it is slower than rest speed and within
+// half a unit of it, it is put there). All of it runs in the late hook on real frame time (Time::UnscaledDeltaTime), so the
 // same drags over the same frames end at the same offset.
 //
 // `OnValueChanged` reports the normalised position (0 = left/bottom edge, 1 = right/top) in the

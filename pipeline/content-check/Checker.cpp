@@ -308,6 +308,7 @@ struct Checker {
                         Add("tables/Level.csv", fmt::format("/ID {}/roundTargetIds", row.ID),
                             fmt::format("target {} of round {} is not in TargetGroup group {}", id, round,
                                         row.ID));
+            CheckOpenLists(row, targets);
         }
 
         std::map<int32_t, bool> inGroup;
@@ -417,6 +418,32 @@ struct Checker {
                 if (!WholeNumbers(text, 3))
                     Add("tables/Level.csv", fmt::format("/ID {}/dungonBattleRewards", row.ID),
                         fmt::format("\"{}\" is not id:type:count", text));
+    }
+
+    // A level's release lists (openRigiBody): every entry is "<row>&<row>;<row>..." and every row
+    // it names has its TargetData row, so a prop never waits on a body that is not there.
+    void CheckOpenLists(const corvane::LevelDefine& row,
+                        const std::vector<corvane::TargetDataDefine>& targets) {
+        const std::string where = fmt::format("/ID {}/openRigiBody", row.ID);
+        for (const std::string& entry : row.openRigiBody) {
+            const auto sides = km::SplitText(entry, '&');
+            if (sides.size() != 2) {
+                Add("tables/Level.csv", where, fmt::format("\"{}\" is not <row>&<row>;<row>...", entry));
+                continue;
+            }
+            std::vector<std::string_view> rows = {sides[0]};
+            for (std::string_view piece : km::SplitText(sides[1], ';'))
+                if (!piece.empty()) rows.push_back(piece);
+            for (std::string_view piece : rows) {
+                const auto id = km::ParseInt32(piece);
+                if (!id)
+                    Add("tables/Level.csv", where,
+                        fmt::format("\"{}\" in \"{}\" is not a whole number", piece, entry));
+                else if (!RowById(targets, *id))
+                    Add("tables/Level.csv", where,
+                        fmt::format("target {} of \"{}\" has no TargetData row", *id, entry));
+            }
+        }
     }
 
     // A field's distance marks: every piece before the first "@" is an integer, and the rows of

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/StaticObjectManager.h"
 #include "battle/result/BattleResultPanel.h"
 #include "battle/root/LevelHelper.h"
+#include "battle/settle/SettlePanelOfGolds.h"
 #include "data/progress/PlayerProxy.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
@@ -17,10 +19,13 @@
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
+#include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "menu/carousel/LevelsMaker.h"
 #include "menu/entry/EnterViewPanel.h"
 #include "rewards/RewardRandomInfo.h"
+#include "services/AdRewardPanel.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -71,31 +76,67 @@ LevelSelecter* LevelSelecter::Instance() {
 }
 
 void LevelSelecter::SetButtons(bool interactable) {
-    for (const km::Handle<km::Button>& b : {btnStart, btn_AdReward, btn_WeaponShop})
+    for (const km::Handle<km::Button>& b : {btn_AdReward, btn_WeaponShop})
         if (km::Button* button = b.Get()) button->interactable = interactable;
+    if (km::Button* start = btnStart.Get()) start->interactable = interactable && StartReady();
+}
+
+bool LevelSelecter::StartReady() {
+    LevelsMaker* maker = LevelsMaker::instance();
+    if (!maker) return true;
+    Qel::Data::PlayerProxy* proxy = CarouselPlayer();
+    return proxy && maker->selectIndex == proxy->param().choosenFieldID && !StaticObjectManager::IsLoading();
 }
 
 void LevelSelecter::FadeIn() {
+    covered_ = true;
     if (km::GameObject* m = mask.Get()) m->SetActive(true);
     if (km::Animator* a = animator.Get()) a->SetTrigger(kFadeIn);
     SetButtons(false);
 }
 
 void LevelSelecter::FadeOut() {
+    covered_ = false;
     if (km::GameObject* m = mask.Get()) m->SetActive(false);
     if (km::Animator* a = animator.Get()) a->SetTrigger(kFadeOut);
+    LevelsMaker* maker = LevelsMaker::instance();
+    Qel::Data::PlayerProxy* proxy = CarouselPlayer();
+    if (maker && proxy && maker->selectIndex != proxy->param().choosenFieldID)
+        maker->SeatLevel(proxy->param().choosenFieldID);
+    // A result screen left by its Replay does not show the first child again: a field placed
+    // under the overlay with no screen over it brings the buttons back.
+    km::Transform& self = GetGameObject()->GetTransform();
+    bool screenUp = false;
+    for (int i = 1; i < self.GetChildCount(); ++i) {
+        km::GameObject* child = self.GetChild(i)->GetGameObject();
+        if (child->IsAlive() &&
+            (child->GetComponent<BattleResultPanel>() || child->GetComponent<SettlePanelOfGolds>()))
+            screenUp = true;
+    }
+    if (!screenUp && self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(true);
     SetButtons(true);
+}
+
+void LevelSelecter::Update() {
+    if (covered_) return;
+    if (km::Button* start = btnStart.Get()) start->interactable = StartReady();
 }
 
 void LevelSelecter::Awake() {
     const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
-    if (km::Button* b = btnStart.Get())
-        b->OnClick().Add([me] {
-            if (LevelSelecter* s = me.Get()) s->ClickStart();
-        });
+    auto bind = [me](const km::Handle<km::Button>& button, void (LevelSelecter::*handler)()) {
+        if (km::Button* b = button.Get())
+            b->OnClick().Add([me, handler] {
+                if (LevelSelecter* s = me.Get()) (s->*handler)();
+            });
+    };
+    bind(btnStart, &LevelSelecter::ClickStart);
+    bind(btn_AdReward, &LevelSelecter::EnterAdReward);
+    bind(btn_WeaponShop, &LevelSelecter::OnClickWeaponShop);
 }
 
 void LevelSelecter::ClickStart() {
+    if (!StartReady()) return;
     LevelsMaker* maker = LevelsMaker::instance();
     const int level = maker ? maker->selectIndex : 0;
     if (level == Global::assessmentLevel()) {
@@ -105,12 +146,37 @@ void LevelSelecter::ClickStart() {
     EnterViewPanel::OnLevelEnter(level);
 }
 
+namespace {
+// The button sound on the effects group, once, at its row's volume (1).
+void ButtonSound() {
+    Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::UI_BUTTON, false);
+}
+}  // namespace
+
+void LevelSelecter::EnterAdReward() {
+    ButtonSound();
+    UIManager::CancelCurrCoroutine();
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::AdRewardPanel));
+    if (!obj) return;
+    km::SceneManager::KeepAcrossLoads(obj);
+    if (AdRewardPanel* panel = obj->GetComponent<AdRewardPanel>()) panel->OnShow(-1);
+}
+
+void LevelSelecter::OnClickWeaponShop() {
+    UIManager::CancelCurrCoroutine();
+    ButtonSound();
+    if (km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::BackpackPanelNew)))
+        km::SceneManager::KeepAcrossLoads(obj);
+    Global::currLevel(0);
+    UIManager::HandleTempCurrency();
+}
+
 void LevelSelecter::ShowWinOrLoss() {
     using Qel::Loader::ResCacheMode;
     const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
     Qel::Loader::ResLoaderMgr::Instance().LoadAsync(
-        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template, {},
-        [me](const km::AssetRef& asset, const std::string&, const std::string&) {
+        std::string(ResourcePaths::BattleResultPanel), "", ResCacheMode::No_Cache | ResCacheMode::Template,
+        {}, [me](const km::AssetRef& asset, const std::string&, const std::string&) {
             if (LevelSelecter* s = me.Get()) s->loadFinished(asset);
         });
 }
@@ -122,21 +188,28 @@ void LevelSelecter::loadFinished(const km::AssetRef& asset) {
     const Qel::Data::PlayerShootParam result = proxy ? proxy->shootParam() : Qel::Data::PlayerShootParam{};
     if (proxy && result.winLose == WinOrLose::Win) proxy->changeParam(proxy->param().gameType);
     LoadNext();
+    km::Transform& self = GetGameObject()->GetTransform();
+    km::GameObject* first = self.GetChildCount() > 0 ? self.GetChild(0)->GetGameObject() : nullptr;
     auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
-    if (!tmpl) {
+    km::GameObject* panel = tmpl ? km::Instantiate(*tmpl) : nullptr;
+    if (!panel) {
         km::Log::Errorf("LevelSelecter.loadFinished: no template {}", ResourcePaths::BattleResultPanel);
+        if (first) first->SetActive(true);
         return;
     }
-    km::GameObject* panel = km::Instantiate(*tmpl);
-    if (!panel) return;
     km::UiTrace::OnInstantiated(panel);
-    km::Transform& self = GetGameObject()->GetTransform();
-    if (self.GetChildCount() > 0) self.GetChild(0)->GetGameObject()->SetActive(false);
+    if (first) first->SetActive(false);
     panel->GetTransform().SetParent(&self, false);
     panel->GetTransform().SetAsLastSibling();
-    // Game type 0 is the only one that loads a battle; the others have no result screen here.
-    if (proxy && proxy->param().gameType != GameType::TargetPractice) return;
-    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>()) screen->ShowWinOrLose(result, nullptr);
+    // Game type 0 is the only one that loads a battle; the others hand the record to the
+    // settlement panel of their type.
+    if (proxy && proxy->param().gameType != GameType::TargetPractice) {
+        if (SettlePanelOfGolds* settle = panel->GetComponent<SettlePanelOfGolds>())
+            settle->showWinOrLose(result, nullptr);
+        return;
+    }
+    if (BattleResultPanel* screen = panel->GetComponent<BattleResultPanel>())
+        screen->ShowWinOrLose(result, nullptr);
 }
 
 void LevelSelecter::LoadNext() {

@@ -13,7 +13,21 @@
 // is refreshed to the level after the loaded one, whose field then loads behind the screen),
 // hides the overlay's first child and shows the result under the overlay. Start (btnStart) opens
 // the level entry panel of the carousel's selected level, or the rate-the-app prompt at the
-// assessment level.
+// assessment level. The ad-reward button opens the watch-ads panel, the weapon-shop button the
+// backpack (both kept across scene loads); the shop also ends the current level and merges the
+// pending temporary currency.
+//
+// Faults handled:
+//   - A result load that brings no template: one error line and the first child shown again,
+//     no screen (the progress step and LoadNext have run).
+//   - A load that did not come from the carousel (a map cell, the pause dialog, the fail panel)
+//     leaves the carousel on another level: FadeOut seats the carousel on the loaded level when
+//     that level is ordinary and open, without a load.
+//   - Start works only while the selected level is the loaded one and no field load runs: it is
+//     not interactable otherwise (checked every frame) and a press then does nothing, so no entry
+//     opens over another level's field.
+//   - The result screen's Replay leaves the first child hidden: FadeOut shows it again unless a
+//     result screen is still over the overlay, so the overlay never comes back without buttons.
 // Main thread only.
 
 #include "engine/anim/Animator.h"
@@ -60,10 +74,20 @@ public:
     void LoadNext();
     // The Start button.
     void ClickStart();
+    // The ad-reward button.
+    void EnterAdReward();
+    // The weapon-shop button.
+    void OnClickWeaponShop();
+    // Whether Start may open the selected level now: its field is the loaded one and no field
+    // load runs (true without a carousel).
+    static bool StartReady();
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     void SetButtons(bool interactable);
+    // Between FadeIn and FadeOut.
+    bool covered_ = false;
 };

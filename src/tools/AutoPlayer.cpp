@@ -180,6 +180,21 @@ std::optional<ShotInjector::Hit> AutoPlayer::PerfectShot() {
     return std::nullopt;
 }
 
+// False while the target of row `rowId` belongs to the current round but is not shown yet (the
+// round's targets appear after its entrance); true otherwise, so a row the round lacks still fails
+// as the injector reports it.
+bool AutoPlayer::Shown(int32_t rowId) {
+    ShootMediator* m = Match();
+    TargetManager* mgr = TargetManager::Instance().get();
+    if (!m || !m->CurPlayer || !mgr) return true;
+    for (TargetObject* t : mgr->GetRoundTargets(m->CurPlayer->curRound))
+        if (t->m_targetData.ID == rowId) {
+            const km::GameObject* shape = t->m_objShape.Get();
+            return shape && shape->IsActiveInHierarchy();
+        }
+    return true;
+}
+
 std::optional<ShotInjector::Hit> AutoPlayer::NextHit(int32_t level, bool& miss) {
     miss = false;
     if (mode_ == Mode::Miss) {
@@ -195,6 +210,7 @@ std::optional<ShotInjector::Hit> AutoPlayer::NextHit(int32_t level, bool& miss) 
                 miss = true;
                 return std::nullopt;
             }
+            if (!Shown(shot.hit.targetId)) return std::nullopt;
             return shot.hit;
         }
     }

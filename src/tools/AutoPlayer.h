@@ -7,7 +7,8 @@
 //   predecessor, at its highest-scoring listed collider (the first listed on a tie); without such
 //   a target it fires nothing and looks again next frame. "miss" misses. A FILE holds a line per
 //   level, `<level>: <shot> ...`, each shot `<row id>:<collider>` or `miss`; once a level's shots
-//   run out it plays perfect;
+//   run out it plays perfect; a planned shot at a target of the current round waits until that
+//   target is shown;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
@@ -73,6 +74,7 @@ private:
     void TryTap();
     bool Tap(const std::string& path);
     std::optional<ShotInjector::Hit> NextHit(int32_t level, bool& miss);
+    static bool Shown(int32_t rowId);
 
     Mode mode_ = Mode::Perfect;
     std::map<int32_t, std::vector<Shot>> plan_;

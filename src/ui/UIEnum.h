@@ -5,7 +5,16 @@
 #include <string_view>
 
 struct UIEnum {
-    enum Value : int { Splash = 0, Start = 1 };
+    enum Value : int {
+        Splash = 0,
+        Start = 1,
+        Level = 2,
+        Battle = 3,
+        Failure = 4,
+        Vectory = 5,
+        Store = 6,
+        AdReward = 7
+    };
 
     Value value = Splash;
 
@@ -18,6 +27,18 @@ struct UIEnum {
                 return "Splash";
             case Start:
                 return "Start";
+            case Level:
+                return "Level";
+            case Battle:
+                return "Battle";
+            case Failure:
+                return "Failure";
+            case Vectory:
+                return "Vectory";
+            case Store:
+                return "Store";
+            case AdReward:
+                return "AdReward";
         }
         return "?";
     }

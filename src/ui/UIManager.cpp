@@ -385,7 +385,7 @@ void UIManager::OnPlayInterstitialAd(std::function<void()> callBack) {
         InterstitialEnterPanel* panel = obj ? obj->GetComponent<InterstitialEnterPanel>() : nullptr;
         if (!panel) return;
         adEnterPanel = panel->GetHandleAs<InterstitialEnterPanel>();
-        obj->SetActive(false);
+        if (km::GameObject* node = panel->node.Get()) node->SetActive(false);
         km::SceneManager::KeepAcrossLoads(obj);
     }
     adEnterPanel.Get()->OnInterstitialEnter(std::move(callBack));

@@ -24,15 +24,15 @@ struct Line {
 
 class QuitDialogRunTest : public EngineTest {
 protected:
-    // Runs kestrelmark on an empty folder with the fixture script; fills `lines` (trace lines)
-    // and `dumps` (each UI dump as one text).
-    int Run(const std::string& fixture, int seconds) {
+    // Runs kestrelmark on an empty folder with the fixture script and the extra options; fills
+    // `lines` (trace lines) and `dumps` (each UI dump as one text).
+    int Run(const std::string& fixture, int seconds, const std::string& options = "") {
         const std::string persist = (TempDir() / "p").string();
         std::filesystem::create_directories(persist);
         int code = -1;
         out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist +
                              " --seconds " + std::to_string(seconds) + " --trace --input " + KM_SOURCE_DIR +
-                             "/tests/app/fixtures/" + fixture,
+                             "/tests/app/fixtures/" + fixture + options,
                          code);
         std::istringstream in(out);
         std::string dump;
@@ -85,7 +85,8 @@ TEST_F(QuitDialogRunTest, HomeReloadsLevelOneUnderTheCarouselWhereBackOpensNothi
 }
 
 TEST_F(QuitDialogRunTest, ContinueRestartsTheLevelAndTheMenuScenesQuitEndsTheRun) {
-    const int code = Run("quit-leave.input", 30);
+    // Frame-timed for the road without an advert SDK (Continue plays no interstitial).
+    const int code = Run("quit-leave.input", 30, " --sdk init=off");
     EXPECT_EQ(code, 0) << out;
     // Continue: tapped at 240 (its click on 241), the load 0.5 s of game time later.
     EXPECT_EQ(FrameOf("battle load 1 0 True", 200), 241 + 30) << out;

@@ -281,14 +281,18 @@ TEST_F(RunnerTest, CorruptTableFileStopsStartUpAndTheNextStartInstallsAgain) {
     std::string prefsAfter = RunSavetool("prefs " + dir.string()).out;
     EXPECT_NE(prefsBefore.find("APP_VERSION"), std::string::npos);
     EXPECT_EQ(prefsAfter.find("APP_VERSION"), std::string::npos);
-    // Apart from the version line and the start count (the stopped start was a start) the
+    // Apart from the version line and the two start counts (the stopped start was a start) the
     // preferences are the same.
     EXPECT_NE(prefsBefore.find("APP_STARTUP_COUNT int 2\n"), std::string::npos) << prefsBefore;
     EXPECT_NE(prefsAfter.find("APP_STARTUP_COUNT int 3\n"), std::string::npos) << prefsAfter;
+    EXPECT_NE(prefsBefore.find("AppStartupCount int 2\n"), std::string::npos) << prefsBefore;
+    EXPECT_NE(prefsAfter.find("AppStartupCount int 3\n"), std::string::npos) << prefsAfter;
     auto dropVersion = [](const std::string& text) {
         std::string out;
         for (const auto& l : Lines(text))
-            if (l.rfind("APP_VERSION", 0) != 0 && l.rfind("APP_STARTUP_COUNT", 0) != 0) out += l + "\n";
+            if (l.rfind("APP_VERSION", 0) != 0 && l.rfind("APP_STARTUP_COUNT", 0) != 0 &&
+                l.rfind("AppStartupCount", 0) != 0)
+                out += l + "\n";
         return out;
     };
     EXPECT_EQ(dropVersion(prefsAfter), dropVersion(prefsBefore));

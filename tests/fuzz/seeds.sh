@@ -57,8 +57,13 @@ find "$INSTALL/resources" -name '*.json' | while IFS= read -r f; do
   rel=${f#"$INSTALL/resources/"}
   cp "$f" "$OUT/document/${rel//\//_}"
 done
-# A bundle of the start-up screens, and one of the whole built-in store.
-ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/bundlepack" "$INSTALL/resources/UnPack" "$OUT/bundle/unpack.ab" >/dev/null
+# A bundle of the start-up screens, and one of the whole built-in store. The screens' second
+# layouts (UnPack/Dungeon/, UnPack/DungeonPorTrait/) share names with the first and stay out.
+SCREENS="$WORK/screens"
+mkdir -p "$SCREENS"
+cp -r "$INSTALL/resources/UnPack/." "$SCREENS"
+rm -rf "$SCREENS/Dungeon" "$SCREENS/DungeonPorTrait"
+ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/bundlepack" "$SCREENS" "$OUT/bundle/unpack.ab" >/dev/null
 ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/bundlepack" "$INSTALL/resources" "$OUT/bundle/resources.ab" >/dev/null || true
 for t in "$OUT"/*/; do
   [ -n "$(ls -A "$t")" ] || { echo "seeds: no seed for $(basename "$t")" >&2; exit 1; }

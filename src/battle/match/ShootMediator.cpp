@@ -49,6 +49,7 @@
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 #include "ui/UIManager.h"
+#include "ui/hud/FightFloatingWordContrl.h"
 #include "ui/hud/HudStandIns.h"
 #include "ui/hud/TargetStateContrlUI.h"
 

@@ -30,6 +30,7 @@
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputManager.h"
 #include "frame/sound/SoundManager.h"
+#include "frame/util/ObjectPool.h"
 #include "frame/util/OrvexUtils.h"
 #include "modes/CountDownGameManager.h"
 #include "modes/dungeon/DungonManager.h"
@@ -49,6 +50,7 @@
 #include "targets/model/TargetObject.h"
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
+#include "ui/hud/FightFloatingWordContrl.h"
 #include "ui/hud/HudStandIns.h"
 #include "ui/hud/LevelKeyInfo.h"
 #include "ui/hud/ScoreInfo.h"
@@ -776,6 +778,8 @@ void ShootView::OnDestroy() {
     if (Shooter* s = shooter.Get()) s->OnStatusChanged = nullptr;
     StaticObjectManager::muzzleEffectDic().clear();
     StaticObjectManager::muzzleBulletEffectDic().clear();
+    // Currency words are reused within one match only.
+    ObjectPool::GetInstance()->OnClear();
     ltdAniStart.Kill();
     m_ctrlDelayCall.Kill();
     m_ani.Kill();

@@ -55,6 +55,13 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The menu's level map, its level cell and the regional gift panel a cell may open.
+inline constexpr std::string_view ChallengeMap = "UnPack/Challenge_Map";
+inline constexpr std::string_view MapItem = "UnPack/MapItem";
+inline constexpr std::string_view GiveGiftsPanel = "UnPack/GiveGiftsPanel";
+// The screens the level selecter's ad-reward and weapon-shop buttons open.
+inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
+inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
 // The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
 inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
 inline constexpr std::string_view TargetSign = "Unpack/targetSign";
@@ -112,6 +119,11 @@ inline constexpr Path kPaths[] = {
     {BattleResultItem, "template"},
     {ModelShowPanel, "template"},
     {SlotMachine, "template"},
+    {ChallengeMap, "template"},
+    {MapItem, "template"},
+    {GiveGiftsPanel, "template"},
+    {AdRewardPanel, "template"},
+    {BackpackPanelNew, "template"},
     {FailPanel, "template"},
     {SettlePanelOfWinNew, "template"},
     {SettlePanelOfCrown, "template"},

@@ -121,6 +121,19 @@ void LevelsMaker::Refresh(int toLevel) {
             if (cell->globalSeat >= 0) cell->UpdateView(cell->itemData, cell->globalSeat);
 }
 
+bool LevelsMaker::SeatLevel(int level) {
+    if (!scrollViewHelper || level < 1 || level > HighestOpen()) return false;
+    corvane::Game::CancelCall(dealyJump);
+    dealyJump = {};
+    checkFlag = false;
+    centerTransfrom = {};
+    scrollViewHelper->JumpTo(LevelItem::GetLocation(level));
+    lastSet = scrollViewHelper->GetNowSet();
+    noMoveCountTime = 0.0f;
+    selectIndex = level;
+    return true;
+}
+
 LevelItem* LevelsMaker::FindCell(int level) const {
     for (const km::Handle<LevelItem>& h : levelItems)
         if (LevelItem* cell = h.Get())

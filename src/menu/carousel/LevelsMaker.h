@@ -71,6 +71,10 @@ public:
     void OnDestroy() override;
 
     void Refresh(int toLevel);
+    // Seats the strip on `level` and selects it without loading anything: the pending field
+    // load and the touch that would centre another cell are dropped. Only an ordinary level up
+    // to HighestOpen() is taken; false (nothing changed) otherwise.
+    bool SeatLevel(int level);
     void ShowAnim();
     km::GameObject* GetCenterTransform() const;
     void UpdatePosition();

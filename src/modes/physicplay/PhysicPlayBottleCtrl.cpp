@@ -162,8 +162,7 @@ void PhysicPlayBottleCtrl::AddScore(TargetObject* target) {
     const km::Rigidbody* body = mModelRigi.Get();
     const glm::vec3 at = body ? body->GetGameObject()->GetTransform().GetPosition()
                               : GetGameObject()->GetTransform().GetPosition();
-    FloatDamageText::SetContent(fmt::format("+{0}", score), at, root ? &root->GetTransform() : nullptr,
-                                kScoreColor);
+    FloatDamageText::SetContent(fmt::format("+{0}", score), at, root ? &root->GetTransform() : nullptr);
 }
 
 void PhysicPlayBottleCtrl::OnOpenRigibody(const RigiBodyList& list) {

@@ -33,8 +33,6 @@ class DelayDisable;
 
 class PhysicPlayBottleCtrl : public AnimationPlayer {
 public:
-    static constexpr glm::vec4 kScoreColor{1.0f, 0.92f, 0.016f, 1.0f};  // yellow
-
     bool isCanned = false;
     float cannedRealExploreRate = 0.5f;
     float cannedMinUp = 0.3f;

@@ -1,5 +1,7 @@
 #include "modes/physicplay/PhysicPlayGavelockCtrl.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "frame/uifx/DelayDisable.h"
 #include "modes/physicplay/PhysicPlayEvents.h"
@@ -21,9 +24,33 @@ void PhysicPlayGavelockCtrl::OnDestroy() {
     km::Tweens::Kill(turnBack_);
 }
 
+// Over kTurnBackSeconds the part's local rotation goes back to (0, 0, 0); a hinged part turns about
+// its hinge (the anchor stays where it is), so the joint has nothing to pull back. It ends at rest.
+km::TweenHandle PhysicPlayGavelockCtrl::TurnBack(km::Rigidbody& body) {
+    km::Transform& t = body.GetGameObject()->GetTransform();
+    const glm::quat from = t.GetLocalRotation();
+    const km::HingeJoint* joint = hinge.Get();
+    const glm::vec3 anchor = joint ? joint->anchor : glm::vec3(0.0f);
+    const glm::vec3 pivot = t.GetLocalPosition() + from * anchor;  // in the parent's axes
+    const bool hinged = joint != nullptr;
+    const km::Handle<km::Rigidbody> part = body.GetHandleAs<km::Rigidbody>();
+    return km::Tweens::Value(0.0f, 1.0f, kTurnBackSeconds, [part, from, anchor, pivot, hinged](float k) {
+        km::Rigidbody* b = part.Get();
+        if (!b) return;
+        km::Transform& tr = b->GetGameObject()->GetTransform();
+        const glm::quat q = glm::slerp(from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), k);
+        tr.SetLocalRotation(q);
+        if (hinged) tr.SetLocalPosition(pivot - q * anchor);
+        b->SetVelocity(glm::vec3(0.0f));
+        b->SetAngularVelocity(glm::vec3(0.0f));
+    });
+}
+
 void PhysicPlayGavelockCtrl::Update() {
     km::Rigidbody* body = modelRigi.Get();
     if (!body) return;
+    // The turn back moves the part itself; the hinge's pull while it does is no swing.
+    if (turnBack_.IsRunning()) return;
     const float s = glm::length(body->GetVelocity());
     if (s > 1.0f)
         isRotate = true;
@@ -33,7 +60,7 @@ void PhysicPlayGavelockCtrl::Update() {
         body->SetVelocity(glm::vec3(0.0f));
         isRotate = false;
         km::Tweens::Kill(turnBack_);
-        turnBack_ = km::Tweens::RotateLocal(body->GetGameObject(), glm::vec3(0.0f), kTurnBackSeconds);
+        turnBack_ = TurnBack(*body);
         if (km::AudioSource* a = turnAroundSound.Get()) a->Play();
     }
 }
@@ -45,6 +72,7 @@ float PhysicPlayGavelockCtrl::hit(ShootResult* /*sr*/, ShootData* /*data*/, int 
     const km::Handle<PhysicPlayGavelockCtrl> self = GetHandleAs<PhysicPlayGavelockCtrl>();
     physicplay::BroadcastOpen(physicplay::OwnList(targetObj));
     if (!self.Get()) return 0.0f;
+    km::Tweens::Kill(turnBack_);  // a push while it turns back takes over from the turn
     if (km::Rigidbody* body = modelRigi.Get())
         body->AddForce(glm::vec3(0, 0, 1) * turnForce, km::ForceMode::Force);
     return displayTime;

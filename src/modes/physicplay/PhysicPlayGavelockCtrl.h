@@ -7,7 +7,8 @@
 //   hit does nothing.
 // - Every frame: above speed 1 the part counts as swinging; once swinging and at 0.5 or less it
 //   stops, turns back to the rotation (0, 0, 0) over 2 s and plays its turn sound; it reacts to
-//   hits again from then on.
+//   hits again from then on. A hinged part turns back about its hinge; while it turns back its speed
+//   is not read, and it ends at rest.
 // - Its contact handler pushes every body on the layer "Target" that the swinging part touches
 //   (hitForce along the contact, away from the part).
 // Both hit and death answer displayTime; death does nothing else. Main thread only.
@@ -47,6 +48,7 @@ public:
     void OnDestroy() override;
 
 private:
+    km::TweenHandle TurnBack(km::Rigidbody& body);
     km::TweenHandle turnBack_;
 };
 

@@ -2,12 +2,14 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 void AdExhibitionUI::OnShowBanner(float height) {
-    km::RectTransform* rect = bg.Get();
-    if (!rect) return;
-    rect->SetSizeDelta({rect->GetSizeDelta().x, height});
-    rect->GetGameObject()->SetActive(true);
+    km::Image* image = AdBgImg.Get();
+    if (!image) return;
+    image->GetGameObject()->SetActive(true);
+    if (km::RectTransform* rect = image->GetGameObject()->GetComponent<km::RectTransform>())
+        rect->SetSizeDelta({0.0f, height});
 }
 
-KM_COMPONENT(AdExhibitionUI, "AdExhibitionUI", km::Field("bg", &AdExhibitionUI::bg));
+KM_COMPONENT(AdExhibitionUI, "AdExhibitionUI", km::Field("AdBgImg", &AdExhibitionUI::AdBgImg));

@@ -1,24 +1,34 @@
 #pragma once
-// InterstitialEnterPanel: the notice shown just before an interstitial ad ("UnPack/InterstitialEnterTip").
-// OnInterstitialEnter shows the notice and plays its clip; once the clip's length has passed
-// (game time) it runs the callback and hides the notice again. The UI state keeps the one
-// notice across scene loads (UIManager::OnPlayInterstitialAd).
+// InterstitialEnterPanel: the notice shown just before an interstitial ad
+// ("UnPack/InterstitialEnterTip"). OnInterstitialEnter writes the notice's text into `tipWords`
+// and shows `node`; once the length of the clip "InterstitialAdAni" (of `mAnimation`) has passed
+// in game seconds it runs the callback (a missing one is skipped) and hides `node` again. It
+// starts no animation itself: the clip only gives the delay. A second call while one waits
+// replaces it. The UI state keeps the one notice across scene loads
+// (UIManager::OnPlayInterstitialAd).
 
 #include <functional>
 #include <string>
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
+#include "engine/ui/Text.h"
 
 class InterstitialEnterPanel : public km::Component {
 public:
-    km::Handle<km::ClipPlayer> ani;
-    std::string aniName = "InterstitialEnterAni";
+    static constexpr const char* kClipName = "InterstitialAdAni";
+    // The comma is the full-width one (U+FF0C).
+    static constexpr const char* kTipText =
+        "Viewing advertisement\xEF\xBC\x8Cyou can skip it 5 seconds later";
 
-    // A missing callback is skipped; the notice still shows and hides.
-    void OnInterstitialEnter(std::function<void()> callback);
+    km::Handle<km::ClipPlayer> mAnimation;
+    km::Handle<km::Text> tipWords;
+    km::Handle<km::GameObject> node;
+
+    void OnInterstitialEnter(std::function<void()> callBack);
 
 private:
     km::RoutineHandle pending_;

@@ -2,5 +2,4 @@
 
 #include "engine/content/ComponentRegistry.h"
 
-KM_COMPONENT(FightFloatingWordContrl, "FightFloatingWordContrl");
 KM_COMPONENT(UIGuidePanel, "UIGuidePanel");

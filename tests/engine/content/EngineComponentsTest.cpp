@@ -21,6 +21,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlurHole.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
@@ -372,6 +373,7 @@ TEST_F(EngineComponentsTest, EngineTypesAreRegisteredUnderTheirDocumentNamesAndO
         {"ParticleSystem", typeid(ParticleSystem)},
         {"Light", typeid(Light)},
         {"ImageEffect", typeid(ImageEffect)},
+        {"BlurHole", typeid(BlurHole)},
         {"Projector", typeid(Projector)},
     };
     for (int pass = 0; pass < 2; ++pass) {

@@ -96,6 +96,24 @@ TEST_F(UiTest, ElasticContentReturnsInsideTheEdges) {
     EXPECT_EQ(sc.scroll->GetVelocity(), glm::vec2(0.0f));
 }
 
+TEST_F(UiTest, ElasticContentComesToRestExactlyOnTheEdge) {
+    // A tall content far from the origin, pulled past either end and let go.
+    struct Case {
+        float pulled;
+        float edge;
+    };
+    for (Case c : {Case{-180.0f, 0.0f}, Case{1900.0f, 1800.0f}}) {
+        SCOPED_TRACE(c.pulled);
+        ResetAll();
+        Screen::SetResolution(800, 600);
+        Scroller sc = MakeScroller({300, 2000}, ScrollRect::MovementType::Elastic);
+        sc.content->SetAnchoredPosition({0.0f, c.pulled});
+        FrameLoop::Step(180);
+        EXPECT_EQ(sc.content->GetAnchoredPosition().y, c.edge);
+        EXPECT_EQ(sc.scroll->GetVelocity(), glm::vec2(0.0f));
+    }
+}
+
 class RecyclingListTest : public UiTest {
 protected:
     void SetUp() override {

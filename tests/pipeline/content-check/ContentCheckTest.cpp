@@ -151,7 +151,8 @@ protected:
         std::string challenge =
             "ID,ConstraintType,ConstraintValue,Condition\nlevel,rule,value,scores\n"
             "1,2,5,20|35|50\n2,2,6,20|35|45|70\n";
-        std::string level = "ID,roundTargetIds\nlevel,rounds\n1,101&102\n2,201|202\n";
+        std::string level =
+            "ID,roundTargetIds,openRigiBody\nlevel,rounds,bodies opened\n1,101&102,101&102;103\n2,201|202,\n";
         std::string field =
             "ID,RoundFactorGroupID,FieldShapeID,Mark\nfield,group,shape,mark\n1,1,1,\n2,2,1,30|50\n";
         std::string shape = "ID,ResourceName,LoadMethod\nshape,scene,method\n1,Bake_Military,1\n";
@@ -233,6 +234,12 @@ TEST_F(LevelTablesTest, EachBrokenRowIsReportedWithItsTableAndRow) {
          "tables/TargetData.csv: /ID 201/TargetPos: needs three values"},
         {"a control clip speed of 0", &Tables::target, "202,ring,1", "202,ring,0",
          "tables/TargetData.csv: /ID 202/CtrlAniSpeed:"},
+        {"a release entry without its released rows", &Tables::level, ",101&102;103", ",101",
+         "tables/Level.csv: /ID 1/openRigiBody: \"101\" is not <row>&<row>;<row>..."},
+        {"a released row that is not a number", &Tables::level, ",101&102;103", ",101&102;1x",
+         "tables/Level.csv: /ID 1/openRigiBody: \"1x\" in \"101&102;1x\" is not a whole number"},
+        {"a released row without TargetData", &Tables::level, ",101&102;103", ",101&102;109",
+         "tables/Level.csv: /ID 1/openRigiBody: target 109 of \"101&102;109\" has no TargetData row"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

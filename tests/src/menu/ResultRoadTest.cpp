@@ -12,15 +12,21 @@
 
 #include "battle/match/ShootMediator.h"
 #include "battle/result/BattleResultPanel.h"
+#include "battle/settle/FailPanel.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/SharedPrefs.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UiQuery.h"
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/startup/Global.h"
 #include "menu/LevelSelecter.h"
 #include "menu/carousel/LevelsMaker.h"
 #include "menu/entry/EnterViewPanel.h"
+#include "services/ads/AdManager.h"
 #include "services/ads/AdPerception.h"
 #include "src/battle/BattleFixture.h"
 #include "ui/UIManager.h"
@@ -53,6 +59,8 @@ protected:
         UIManager::InitRewardWeaponList();
         MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
         Tables().GetFieldDataByID(2)->FieldShapeID = 1;  // level 2 on the range's scene field too
+        // An initialised ad network with no ad to show: level ends are counted, nothing plays.
+        AdManager::SetRewardedProvider([](AdManager::Answer) {});
         km::GameObject* global = km::GameObject::Create("Global");
         global->AddComponent<AdPerception>();
         km::SceneManager::KeepAcrossLoads(global);
@@ -176,6 +184,47 @@ TEST_F(ResultRoadTest, ReplayOnTheResultReloadsThePlayedLevel) {
     Step(1);
     EXPECT_TRUE(Traced("ui close BattleResultPanel(Clone)"));
     EXPECT_FALSE(Traced("event BATTLE_END 2")) << "a replay moves nothing on";
+}
+
+// The finger that presses the result screen's Replay is a touch the carousel sees, and the
+// overlay is hidden before the carousel gets to centre after it; the screen goes without showing
+// the overlay's first child again. When the replayed level fails and the fail panel's Close
+// reloads it (not as a replay), the overlay comes back over that load: it loads the replayed level
+// only, ends selecting it (not the level the strip was left on) and shows its buttons again.
+TEST_F(ResultRoadTest, AfterAReplayTheOverlayLoadsTheReplayedLevelNotTheCentredOne) {
+    BattleResultPanel* panel = WinLevelOne();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(StepUntilTraced("battle load 2 0 False", 3));
+    ASSERT_TRUE(StepUntilLoaded());
+    Step(static_cast<int>(1.7 * 60));
+    ASSERT_TRUE(panel->ButtonsWired());
+    std::string path;
+    for (km::Transform* t = &panel->BtnReplay.Get()->GetGameObject()->GetTransform(); t; t = t->GetParent())
+        path = t->GetGameObject()->GetName() + (path.empty() ? "" : "/" + path);
+    auto script =
+        km::InputScript::Parse(std::to_string(km::Time::FrameCount() + 1) + " tapbutton " + path + "\n");
+    ASSERT_TRUE(script);
+    km::InputScriptPlayer tapper(std::move(*script));
+    tapper.SetButtonResolver(km::UiQuery::ButtonResolver());
+    tapper.AttachToFrameLoop();
+    ASSERT_TRUE(StepUntilTraced("battle load 1 0 True", 10));
+    tapper.DetachFromFrameLoop();
+    EXPECT_FALSE(overlay->GetGameObject()->IsActiveSelf());
+    ASSERT_TRUE(StepUntilLoaded());
+    Step(30);
+
+    trace.clear();
+    FailPanel::JumpToScene(1, false);
+    ASSERT_TRUE(StepUntilLoaded());
+    Step(180);
+    std::vector<std::string> loads;
+    for (const std::string& l : trace)
+        if (l.find(" battle load ") != std::string::npos) loads.push_back(l.substr(l.find(' ') + 1));
+    EXPECT_EQ(loads, std::vector<std::string>{"battle load 1 0 False"});
+    EXPECT_EQ(CarouselPlayer()->param().choosenFieldID, 1);
+    EXPECT_EQ(LevelsMaker::instance()->selectIndex, 1);
+    EXPECT_TRUE(FirstChild()->IsActiveSelf()) << "Replay left it hidden";
+    EXPECT_TRUE(overlay->btnStart.Get()->IsInteractable());
 }
 
 }  // namespace

@@ -335,7 +335,7 @@ TEST_F(UiStateTest, TheInterstitialNoticeIsMadeOnceAndRunsItsCallbackAfterItsCli
     int calls = 0;
     UIManager::OnPlayInterstitialAd([&calls] { ++calls; });
     km::GameObject* notice =
-        UIManager::adEnterPanel.Get() ? UIManager::adEnterPanel.Get()->GetGameObject() : nullptr;
+        UIManager::adEnterPanel.Get() ? UIManager::adEnterPanel.Get()->node.Get() : nullptr;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->IsActiveSelf());
     Step(59);

@@ -174,7 +174,10 @@ TEST_F(LoadingRoadTest, ATemplateFieldReportsRisingProgressAndEndsUnderTheCarous
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->GetGameObject()->IsActiveSelf());
     EXPECT_FALSE(overlay->mask.Get()->IsActiveSelf()) << "faded out";
-    EXPECT_TRUE(overlay->btnStart.Get()->interactable);
+    EXPECT_TRUE(overlay->btn_AdReward.Get()->interactable);
+    EXPECT_TRUE(overlay->btn_WeaponShop.Get()->interactable);
+    EXPECT_FALSE(overlay->btnStart.Get()->interactable)
+        << "no battle parameters name level 2: not the carousel's";
     EXPECT_FALSE(LevelHelper::IsInGame());
     EXPECT_FALSE(LevelHelper::shootRootPanelCompared().Get()->IsActiveSelf());
     EXPECT_EQ(Lines("event"), (std::vector<std::string>{"event BlurOpen", "event BlurOpen"}));

@@ -278,9 +278,10 @@ TEST_F(MatchTest, ARifleRoundChangeRefillsAndStartsTheNextWave) {
     EXPECT_EQ(p.bulletsInClip, std::min(3, p.weapon()->clipCapcity));
     auto* view = dynamic_cast<ShootView*>(m->baseView.Get());
     EXPECT_EQ(view->waveText_en.Get()->GetText(), "2");
-    EXPECT_TRUE(Lines("battle").empty());
+    EXPECT_EQ(Lines("battle"), std::vector<std::string>{"battle score 0 0 0"})
+        << "the wave waits for its clip";
     Step(61);
-    EXPECT_EQ(Lines("battle"), std::vector<std::string>{"battle round 1"});
+    EXPECT_EQ(Lines("battle"), (std::vector<std::string>{"battle score 0 0 0", "battle round 1"}));
 }
 
 // The lottery result stored for the level: a weapon holds the first wave 2 s after the ready

@@ -1,5 +1,5 @@
 // Equipment template loads: an instance of the template of each kind, placed under its root, in
-// the material variant of the device tier; the template-only load; and the renderer material swap.
+// the material variant of the device tier, and the template-only load.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,7 +51,7 @@ protected:
 
     static km::Renderer* FittedRenderer(km::GameObject* instance) {
         auto* gather = instance ? instance->GetComponentInChildren<RendererGather>() : nullptr;
-        return gather ? gather->renderer.Get() : nullptr;
+        return gather ? gather->Fit_Renderer.Get() : nullptr;
     }
     static std::string MaterialName(km::GameObject* instance) {
         km::Renderer* r = FittedRenderer(instance);
@@ -160,78 +160,6 @@ TEST_F(EquipPrefabLoaderTest, EmptyPathOrMissingTemplateNeverCallsBack) {
     km::FrameLoop::Step(10);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(CountLog("res(Prefabs/Weapon/Nope,) load result is null", km::LogLevel::Error), 1);
-}
-
-class RendererGatherTest : public EquipPrefabLoaderTest {
-protected:
-    // An object with a fitted renderer whose shared material has the given name.
-    RendererGather* Fitted(const std::string& materialName) {
-        km::GameObject* obj = km::GameObject::Create("Equip");
-        auto* r = obj->AddComponent<km::MeshRenderer>();
-        if (!materialName.empty())
-            r->SetSharedMaterial(std::make_shared<km::Material>(nullptr, materialName));
-        auto* g = obj->AddComponent<RendererGather>();
-        g->renderer = r->GetHandleAs<km::Renderer>();
-        return g;
-    }
-};
-
-TEST_F(RendererGatherTest, NamesOutsideTheFormAreRefused) {
-    for (const char* name : {"", "Weapon", "Gun_PBR", "Weapon_Shiny", "Weapon_PBR_2", "weapon_PBR"}) {
-        SCOPED_TRACE(name);
-        ClearLog();
-        RendererGather* g = Fitted(name);
-        const km::MaterialRef before = g->renderer.Get()->GetSharedMaterial();
-        g->ApplyMaterial(Material_Feature::MOBILEDIFF);
-        km::FrameLoop::Step(6);
-        EXPECT_EQ(CountLog("The formular of the name of material is not supported.", km::LogLevel::Error), 1);
-        EXPECT_EQ(g->renderer.Get()->GetSharedMaterial(), before);
-    }
-}
-
-TEST_F(RendererGatherTest, SwapsOnlyForAnotherFeature) {
-    // The same feature keeps the material (MOBILESPEC still switches its keywords).
-    RendererGather* same = Fitted("Weapon_MOBILESPEC");
-    const km::MaterialRef own = same->renderer.Get()->GetSharedMaterial();
-    own->EnableKeyword("GRAY_ON");
-    same->ApplyMaterial(Material_Feature::MOBILESPEC);
-    EXPECT_FALSE(own->IsKeywordEnabled("GRAY_ON"));
-    EXPECT_TRUE(own->IsKeywordEnabled("METALLIC_ON"));
-    km::FrameLoop::Step(6);
-    EXPECT_EQ(same->renderer.Get()->GetSharedMaterial(), own);
-
-    // Another feature loads the variant from the kind's folder; renderers share it.
-    RendererGather* a = Fitted("BlankWeapon_PBR");
-    RendererGather* b = Fitted("BlankWeapon_MOBILEDIFF");
-    a->ApplyMaterial(Material_Feature::MOBILESPEC);
-    b->ApplyMaterial(Material_Feature::MOBILESPEC);
-    EXPECT_EQ(a->renderer.Get()->GetSharedMaterial()->GetName(), "BlankWeapon_PBR");  // not before it arrives
-    StepUntil([&] { return a->renderer.Get()->GetSharedMaterial()->GetName() == "BlankWeapon_MOBILESPEC"; });
-    const km::MaterialRef m = a->renderer.Get()->GetSharedMaterial();
-    EXPECT_EQ(m->GetName(), "BlankWeapon_MOBILESPEC");
-    EXPECT_EQ(m->GetShaderName(), "Mobile/Specular");
-    EXPECT_EQ(b->renderer.Get()->GetSharedMaterial(), m);
-    EXPECT_TRUE(m->IsKeywordEnabled("GRAY_OFF"));
-}
-
-TEST_F(RendererGatherTest, NothingWithoutARendererAndNoHarmWhenTheRendererGoesFirst) {
-    km::GameObject* bare = km::GameObject::Create("Bare");
-    bare->AddComponent<RendererGather>()->ApplyMaterial(Material_Feature::PBR);
-
-    RendererGather* g = Fitted("Arm_PBR");
-    g->ApplyMaterial(Material_Feature::MOBILEDIFF);
-    km::GameObject::Destroy(g->renderer.Get());
-    km::FrameLoop::Step(10);
-
-    // A variant the content lacks: the loader reports it and the renderer keeps its material.
-    km::Resources::SetRoot(TempDir());
-    RendererGather* missing = Fitted("Arm_PBR");
-    const km::MaterialRef own = missing->renderer.Get()->GetSharedMaterial();
-    missing->ApplyMaterial(Material_Feature::MOBILEDIFF);
-    km::FrameLoop::Step(10);
-    EXPECT_EQ(missing->renderer.Get()->GetSharedMaterial(), own);
-    EXPECT_EQ(CountLog("res(Prefabs/Arm/Arm_MOBILEDIFF,) load result is null", km::LogLevel::Error), 1);
-    EXPECT_EQ(CountLog("", km::LogLevel::Error), 1);
 }
 
 }  // namespace

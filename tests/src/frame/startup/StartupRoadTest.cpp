@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <tuple>
 
 #include "battle/StaticObjectManager.h"
 #include "data/player/Player.h"
@@ -233,12 +235,22 @@ TEST_F(StartupRoadTest, LoadingCurtainFadesOnLoading) {
 
 TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     // The first scene: one object tagged "Global" with the start-up component, the music and the
-    // UI state, and the shooting sounds' controller (a scene loaded once, as it keeps itself
-    // across loads).
+    // UI state, the shooting sounds' controller, and the level selecter's backdrop and blur
+    // camera (a scene loaded once, as it keeps itself across loads).
     auto splash =
         std::dynamic_pointer_cast<const km::SceneAsset>(Resources::SceneByName(SceneName::SplashScene));
     ASSERT_NE(splash, nullptr);
-    ASSERT_EQ(splash->Tree().Roots().size(), 2u);
+    ASSERT_EQ(splash->Tree().Roots().size(), 4u);
+    for (auto [root, name, type] :
+         {std::tuple{2, "BGPanel", "BGPanel_Anim"}, std::tuple{3, "BlurCamera", "Effect_Anim"}}) {
+        const auto& node =
+            splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[static_cast<size_t>(root)])];
+        EXPECT_EQ(node.name, name);
+        bool found = false;
+        for (const auto& c : node.components)
+            found = found || (c.type && c.type->Name() == std::string(type));
+        EXPECT_TRUE(found) << name;
+    }
     const auto& sounds = splash->Tree().Nodes()[static_cast<size_t>(splash->Tree().Roots()[1])];
     ASSERT_EQ(sounds.components.size(), 1u);
     EXPECT_EQ(sounds.components[0].typeName, "SoundController");
@@ -247,7 +259,8 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
     std::vector<std::string> types;
     for (const auto& c : global.components)
         types.push_back(c.type ? c.type->Name() : "?" + c.typeName);
-    EXPECT_EQ(types, (std::vector<std::string>{"Global", "BGMusic", "UIManager", "AdPerception"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Global", "BGMusic", "UIManager", "AdManager", "AdPerception"}));
 
     // Each screen's plug names its mediator; every screen is announced as a UI root.
     struct Case {

@@ -17,6 +17,7 @@
 #include "src/modes/physicplay/PhysicPlayFixture.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
+#include "ui/FloatDamageText.h"
 
 namespace physicplaytest {
 namespace {
@@ -107,8 +108,9 @@ TEST_F(PhysicPlayPropsTest, ABottleScoresItsZoneOnceWhereItLandsAndAsksForTheEnd
         if (c.text) {
             const km::TextMesh* t = texts.back();
             EXPECT_EQ(t->GetText(), "+10");
-            EXPECT_EQ(t->GetColor(), PhysicPlayBottleCtrl::kScoreColor);
-            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y, 1.0f) << "where the body landed";
+            EXPECT_EQ(t->GetColor(), FloatDamageText::yellowCol);
+            // 3 units over where the body landed, and rising 3 more once its clip has run.
+            EXPECT_LT(t->GetGameObject()->GetTransform().GetPosition().y - 2 * FloatDamageText::kRise, 1.0f);
         }
         EXPECT_EQ(match_->HasPendingEnd() || match_->isMatchEnd, c.end) << "the match's end begun or pending";
         // A second ground contact does nothing more.

@@ -378,7 +378,7 @@ TEST_F(ArrowFlightTest, ANegativeHitShowsItsScoreInRedAtTheHitPoint) {
     ArrowObject* a = Arrow();
     TargetObject* t = TargetAt("Bad", 20);
     auto d = Record({0, 1.5f, 40}, 0.1f);
-    AddHit(*d, t, 0.02f, -2);
+    AddHit(*d, t, 0.02f, -10);
     Launch(a, d);
     Frames(10);
     km::GameObject* node = km::GameObject::Find("DamageTextTrans");
@@ -387,10 +387,10 @@ TEST_F(ArrowFlightTest, ANegativeHitShowsItsScoreInRedAtTheHitPoint) {
     km::GameObject* item = node->GetTransform().GetChild(0)->GetGameObject();
     const km::TextMesh* text = item->GetComponentInChildren<km::TextMesh>(true);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetText(), "-2");
+    EXPECT_EQ(text->GetText(), "-10");
     EXPECT_EQ(text->GetColor(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(text->GetFontSize(), 10);
-    EXPECT_EQ(item->GetTransform().GetPosition(), t->getWorldPos());
+    EXPECT_EQ(item->GetTransform().GetPosition(), t->getWorldPos() + glm::vec3(0, 3, 0));
 }
 
 TEST_F(ArrowFlightTest, AZeroFlightTimeLandsAtTheEndPointInTheFirstStep) {

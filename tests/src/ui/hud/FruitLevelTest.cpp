@@ -64,7 +64,6 @@ TEST_F(FruitLevelTest, TwoPumpkinsCountDownAndTheThirdShotBringsTheCrown) {
     for (const auto& s : shots) {
         SCOPED_TRACE(s.target);
         ASSERT_NE(ShotInjector::Fire(shooter, {{s.target, "ring10"}}), nullptr);
-        m->CurPlayer->curScore += 10;                        // the shot's scoring
         Step(static_cast<int>(std::lround(0.3 * 60)) + 60);  // the kill, then a second
         EXPECT_EQ(Pumpkins(), s.before);
         Step(12);  // 1.1 s after the kill
