@@ -75,6 +75,11 @@ inline constexpr std::string_view SettlePanelOfCrownStar = "UnPack/SettlePanelOf
 inline constexpr std::string_view CountDowSettle = "UnPack/CountDowSettle";
 inline constexpr std::string_view DungonSettlePanel = "Prefabs/UI/DungonSettlePanel";
 
+// The effects of the bursting targets: the gold burst of a monster's death and the wood
+// splinters of a breakable part.
+inline constexpr std::string_view GoldExplodEffect = "Prefabs/Effect/GoldExplodEffect";
+inline constexpr std::string_view WoodBreakEffect = "Prefabs/Effect/WoodBreakEffect";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -125,6 +130,8 @@ inline constexpr Path kPaths[] = {
     {SettlePanelOfCrownStar, "template"},
     {CountDowSettle, "template"},
     {DungonSettlePanel, "template"},
+    {GoldExplodEffect, "template"},
+    {WoodBreakEffect, "template"},
     {"Prefabs/Arm/Arm_PBR", "material"},
     {"Prefabs/Arm/Arm_MOBILESPEC", "material"},
     {"Prefabs/Arm/Arm_MOBILEDIFF", "material"},

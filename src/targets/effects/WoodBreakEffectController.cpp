@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "frame/async/CorvaneGame.h"
+#include "frame/res/ResourcePaths.h"
 #include "frame/util/TarvoUtils.h"
 
 void WoodBreakEffectController::Awake() {
@@ -23,7 +24,7 @@ void WoodBreakEffectController::Explode(float force) {
 
 void WoodBreakEffectController::WoodBreakEffect(float defaultForce, const glm::vec3& pos, float woodScale) {
     km::GameObject* go =
-        tarvo::Utils::CreateGameObjectWithName("Prefabs/Effect/WoodBreakEffect", nullptr, glm::vec3(0.0f));
+        tarvo::Utils::CreateGameObjectWithName(ResourcePaths::WoodBreakEffect, nullptr, glm::vec3(0.0f));
     if (!go) return;
     go->GetTransform().SetPosition(pos);
     go->GetTransform().SetLocalScale(glm::vec3(woodScale));

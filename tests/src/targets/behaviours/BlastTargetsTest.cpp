@@ -3,9 +3,18 @@
 
 #include <string>
 
+#include <filesystem>
+
+#include "battle/match/ShootMediator.h"
+#include "battle/view/PracticeShootView.h"
+#include "battle/view/ShootView.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/targets/behaviours/BurstFixture.h"
@@ -17,9 +26,14 @@
 #include "targets/behaviours/destruction.h"
 #include "targets/effects/GoldExplodController.h"
 #include "targets/effects/WoodBreakEffectController.h"
+#include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
+#include "targets/monsters/EnemyController.h"
+#include "targets/monsters/SkillBulletController.h"
+#include "targets/monsters/SkillController.h"
+#include "ui/HpManager.h"
 
 namespace targettest {
 namespace {
@@ -314,6 +328,182 @@ TEST_F(BlastTargetsTest, BreakablePartsBurstUsesTheModelAndTheInnerRootsUp) {
     ExpectVec(Body(piece)->GetVelocity(), (glm::vec3(0, 0, 100) + d * 100.0f) * g.force, 1e-2f);
     ExpectVec(Body(piece)->GetAngularVelocity(), glm::cross(inner->GetTransform().Up(), d) * g.torque, 1e-2f);
     t.m_shape = {};
+}
+
+TEST_F(BlastTargetsTest, BreakablePartShutsAMonsterDownAndThrowsTheGoldBurstAtItself) {
+    km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
+    TargetObject t;
+    km::GameObject* go = Node("Monster");
+    go->GetTransform().SetPosition({3, 4, 5});
+    auto* ctrl = go->AddComponent<corvane::TargetController>();
+    ctrl->TcType = corvane::TargetController::ObstacleType::CSMonster;
+    t.targetCtrl = ctrl->GetHandleAs<corvane::TargetController>();
+    km::GameObject* bar = Node("Bar", go);
+    t.hpManger = bar->AddComponent<HpManager>()->GetHandleAs<HpManager>();
+    auto* walker = go->AddComponent<EnemyController>();
+    auto* agent = go->AddComponent<km::NavMeshAgent>();
+    walker->navMeshAgent = agent->GetHandleAs<km::NavMeshAgent>();
+    walker->isPathFinding = walker->isAttackPathfinding = true;
+    t.EnemyCtrl = walker->GetHandleAs<EnemyController>();
+    auto* skills = go->AddComponent<SkillController>();
+    km::GameObject* skillFx = Node("SkillFx");
+    skills->mEffects.push_back(skillFx->GetHandle());
+    skills->mUpdateCheck = true;
+    t.SkillCtrl = skills->GetHandleAs<SkillController>();
+    km::GameObject* marker = Node("Marker");
+    t.blastTipCtrl = marker->AddComponent<BlastingPromptCtrl>()->GetHandleAs<BlastingPromptCtrl>();
+    auto* part = go->AddComponent<BeAttackController>();
+    part->targetObj = &t;
+    const km::Handle<km::GameObject> fxHandle = skillFx->GetHandle(), markerHandle = marker->GetHandle();
+
+    EXPECT_EQ(part->death(nullptr, nullptr), 2.0f);
+    EXPECT_TRUE(t.hpManger->isDead);
+    EXPECT_FALSE(bar->IsActiveSelf());
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_FALSE(walker->isPathFinding);
+    EXPECT_FALSE(walker->isAttackPathfinding);
+    EXPECT_FALSE(skills->mUpdateCheck);
+    km::GameObject* gold = km::GameObject::Find("GoldExplodEffect(Clone)");
+    ASSERT_NE(gold, nullptr);
+    ExpectVec(gold->GetTransform().GetPosition(), {3, 4, 5});
+    km::FrameLoop::Step(1, 1.0 / 50.0);
+    EXPECT_EQ(fxHandle.Get(), nullptr);
+    EXPECT_EQ(markerHandle.Get(), nullptr);
+    km::GameObject* plane = Child(gold, "GoldPlane");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_FLOAT_EQ(plane->GetTransform().GetPosition().y, 0.0f) << "the gold plane lies on the ground";
+    t.targetCtrl = {};
+    t.hpManger = {};
+    t.EnemyCtrl = {};
+    t.SkillCtrl = {};
+}
+
+TEST_F(BlastTargetsTest, BreakablePartExplodesIntoItsPiecesOrIntoWoodSplintersAtTheModelCentre) {
+    km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
+    for (const bool withPieces : {true, false}) {
+        SCOPED_TRACE(withPieces);
+        TargetObject t;
+        km::GameObject* model = Model(t, "Model", 30.0f);
+        km::GameObject* centre = Node("modelCenter", model);
+        centre->GetTransform().SetLocalPosition({0, 1.5f, 0});
+        t.ModelCenter = centre->GetHandle();
+        km::GameObject* go = Node("Part", model);
+        go->SetActive(false);
+        km::GameObject* outer = Node("Parts outer", go);
+        km::GameObject* inner = Node("Parts inner", go);
+        km::GameObject* piece = withPieces ? Piece("Piece", inner) : nullptr;
+        inner->SetActive(false);
+        auto* part = go->AddComponent<BeAttackController>();
+        part->partsOuterRoot = outer->GetHandle();
+        part->partsInnerRoot = inner->GetHandle();
+        km::AudioSource* splash = Sound(Node("Splash", go));
+        part->splashSounds = {splash->GetHandleAs<km::AudioSource>()};
+        part->woodScale = 2.0f;
+        part->targetObj = &t;
+        go->SetActive(true);
+        km::FrameLoop::Step(1, 1.0 / 50.0);
+        part->draw = Script({0.0f, 0.5f, 0.0f});
+        part->Explode();
+        EXPECT_TRUE(splash->IsPlaying());
+        EXPECT_FALSE(outer->IsActiveSelf());
+        km::GameObject* wood = km::GameObject::Find("WoodBreakEffect(Clone)");
+        EXPECT_EQ(inner->IsActiveSelf(), withPieces);
+        EXPECT_EQ(wood != nullptr, !withPieces);
+        if (withPieces) {
+            EXPECT_FALSE(Body(piece)->IsKinematic());
+        } else {
+            ASSERT_NE(wood, nullptr);
+            ExpectVec(wood->GetTransform().GetPosition(), centre->GetTransform().GetPosition());
+            ExpectVec(wood->GetTransform().GetLocalScale(), glm::vec3(2.0f));
+            km::GameObject::Destroy(wood);
+        }
+        km::GameObject::Destroy(model);
+        km::FrameLoop::Step(1, 1.0 / 50.0);
+        t.m_shape = {};
+    }
+}
+
+TEST_F(BlastTargetsTest, BreakablePartsUncalledOperations) {
+    km::Resources::SetRoot(std::filesystem::path(KM_SOURCE_DIR) / "content" / "resources");
+    TargetObject t;
+    km::GameObject* go = Node("Part");
+    auto* part = go->AddComponent<BeAttackController>();
+    EXPECT_EQ(part->DisplayUnTarget("crate_break", {1, 2, 3}), nullptr) << "no target";
+    part->targetObj = &t;
+    EXPECT_EQ(part->DisplayUnTarget("", {1, 2, 3}), nullptr);
+    km::GameObject* made = part->DisplayUnTarget("crate_break", {1, 2, 3});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "crate_break(Clone)");
+    ExpectVec(made->GetTransform().GetPosition(), {1, 2, 3});
+    EXPECT_EQ(part->DisplayUnTarget("no_such_target", {0, 0, 0}), nullptr);
+    EXPECT_EQ(CountLog("Prefabs/Targets/no_such_target"), 1);
+    EXPECT_FALSE(part->CheckBoomInHand(nullptr, 7, true));
+    part->DisplayTarget(7);  // no path walker: no drop bomb, no failure
+
+    // The canvas only of the practice view.
+    auto match = std::make_shared<ShootMediator>();
+    auto mgr = TargetManager::Instance(match.get());
+    t.mTargetMgr = mgr.get();
+    EXPECT_EQ(part->GetUICanvas(), nullptr) << "no view";
+    km::GameObject* levelView = Node("LevelView");
+    levelView->AddComponent<km::Canvas>();
+    match->baseView = levelView->AddComponent<ShootView>()->GetHandleAs<BaseShootView>();
+    EXPECT_EQ(part->GetUICanvas(), nullptr);
+    km::GameObject* practice = Node("PracticeView");
+    auto* canvas = Node("Canvas", practice)->AddComponent<km::Canvas>();
+    match->baseView = practice->AddComponent<PracticeShootView>()->GetHandleAs<BaseShootView>();
+    EXPECT_EQ(part->GetUICanvas(), canvas);
+
+    // A monster bullet of this target in the round is its shield only when it is a defence
+    // bullet, and no bullet is: nothing dies.
+    km::GameObject* ownModel = Node("Own");
+    t.m_objShape = ownModel->GetHandle();
+    TargetObject bullet;
+    km::GameObject* b = Node("Bullet");
+    bullet.m_objShape = b->GetHandle();
+    auto* bulletCtrl = b->AddComponent<corvane::TargetController>();
+    bulletCtrl->TcType = corvane::TargetController::ObstacleType::CSMonsterBullet;
+    bullet.targetCtrl = bulletCtrl->GetHandleAs<corvane::TargetController>();
+    bullet.aniPlayer = b->AddComponent<SkillBulletController>()->GetHandleAs<AnimationPlayer>();
+    bullet.FatherObj = &t;
+    bullet.m_life = bullet.MaxLife = 3;
+    bullet.mTargetMgr = mgr.get();
+    mgr->roundTargets[0].push_back(&bullet);
+    part->DestroyChildShield(0);
+    EXPECT_FALSE(bullet.IsDead);
+    EXPECT_EQ(bullet.Life(), 3);
+    mgr->roundTargets[0].clear();
+    bullet.targetCtrl = {};
+    bullet.aniPlayer = {};
+    t.mTargetMgr = nullptr;
+    bullet.mTargetMgr = nullptr;
+}
+
+TEST_F(BlastTargetsTest, BreakablePartsDeathEffectPlaysAfterItsDelayAndGoesAfterItsLongestSystem) {
+    km::GameObject* go = Node("Part");
+    auto* part = go->AddComponent<BeAttackController>();
+    part->PlayDeathEffect(0.5f);  // no effect: nothing
+    km::GameObject* fx = Node("DeathFx");
+    fx->SetActive(false);
+    auto* shortOne = Node("Short", fx)->AddComponent<km::ParticleSystem>();
+    shortOne->main.duration = 0.5f;
+    shortOne->main.playOnAwake = false;
+    auto* longOne = Node("Long", fx)->AddComponent<km::ParticleSystem>();
+    longOne->main.duration = 1.0f;
+    longOne->main.playOnAwake = false;
+    fx->SetActive(true);
+    part->deathFx = fx->GetHandle();
+    part->PlayDeathEffect(0.5f);
+    km::FrameLoop::Step(20, 1.0 / 50.0);
+    EXPECT_FALSE(longOne->IsPlaying());
+    km::FrameLoop::Step(10, 1.0 / 50.0);
+    EXPECT_TRUE(longOne->IsPlaying());
+    EXPECT_TRUE(shortOne->IsPlaying());
+    const km::Handle<km::GameObject> h = fx->GetHandle();
+    km::FrameLoop::Step(40, 1.0 / 50.0);
+    EXPECT_NE(h.Get(), nullptr) << "still there before its longest system ends";
+    km::FrameLoop::Step(10, 1.0 / 50.0);
+    EXPECT_EQ(h.Get(), nullptr);
 }
 
 TEST_F(BlastTargetsTest, GoldPlaneSitsAtHeightZeroAndAMissingWoodEffectBurstsNothing) {

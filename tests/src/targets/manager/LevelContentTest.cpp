@@ -9,6 +9,8 @@
 
 #include "battle/match/ShootMediator.h"
 #include "battle/view/BaseShootView.h"
+#include "battle/view/PracticeShootView.h"
+#include "battle/view/ShootView.h"
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "engine/physics/Collider.h"
@@ -22,6 +24,13 @@
 #include "shooting/shooter/MissCollider.h"
 #include "src/frame/FrameFixture.h"
 #include "src/targets/TargetsFixture.h"
+#include "targets/behaviours/BoomController.h"
+#include "targets/behaviours/ClownController.h"
+#include "targets/behaviours/ExplodSpreadEffect.h"
+#include "targets/behaviours/ExplodingFruit.h"
+#include "targets/behaviours/ExplodingKeyPig.h"
+#include "targets/behaviours/TimeBombTarget.h"
+#include "targets/behaviours/destruction.h"
 #include "targets/fields/MapPlugins.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
@@ -92,6 +101,49 @@ TEST_F(LevelContentTest, LevelTwoLoadsItsMarksAndItsRoundWithTheSuccessorParked)
     EXPECT_FALSE(parked->animPlayed);
     EXPECT_TRUE(!parked->m_aniEventCtrl.Get() || !parked->m_aniEventCtrl->IsPlaying());
     EXPECT_FALSE(parked->targetCtrl.Get() && parked->targetCtrl->destoryTimerEnable);
+}
+
+TEST_F(LevelContentTest, LevelElevenLoadsItsBurstingTargetsAndOnlyTheLevelViewTakesThePigsKey) {
+    TargetManager& mgr = LoadLevel(11);
+    const std::vector<TargetObject*> first = mgr.roundTargets[0], second = mgr.roundTargets[1];
+    ASSERT_EQ(Ids(first), std::vector<int>({1101, 1102, 1103}));
+    ASSERT_EQ(Ids(second), std::vector<int>({1105, 1106, 1107, 1104})) << "the bomb comes last";
+    EXPECT_NE(dynamic_cast<ExplodingFruit*>(first[0]->aniPlayer.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<ExplodSpreadEffect*>(first[1]->aniPlayer.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<ClownController*>(second[0]->aniPlayer.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<BoomController*>(second[1]->aniPlayer.Get()), nullptr);
+    auto* crate = dynamic_cast<destruction*>(second[2]->aniPlayer.Get());
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FALSE(crate->AutoDestroy) << "the crate shatters only when shot";
+    auto* bomb = dynamic_cast<TimeBombTarget*>(second[3]->aniPlayer.Get());
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_FLOAT_EQ(bomb->AutoDestTime, 20.0f);
+    EXPECT_FLOAT_EQ(bomb->time, 3.0f);
+    for (TargetObject* t : {first[0], first[1], first[2], second[0], second[1], second[2], second[3]}) {
+        EXPECT_TRUE(t->isRealTarget) << t->m_targetData.ID;
+        EXPECT_EQ(t->targetCtrl->TcType, corvane::TargetController::ObstacleType::None) << t->m_targetData.ID;
+    }
+
+    // The key pig drops its key through the level view, with its row id; the practice view takes
+    // none.
+    TargetObject* pig = first[2];
+    ASSERT_NE(dynamic_cast<ExplodingKeyPig*>(pig->aniPlayer.Get()), nullptr);
+    ShootResult hit;
+    hit.hitCollider = pig->targetCtrl->colliders.at(0).collider;
+    for (const bool practice : {true, false}) {
+        SCOPED_TRACE(practice);
+        km::GameObject* viewObject = km::GameObject::Create("View");
+        BaseShootView* view = practice
+                                  ? static_cast<BaseShootView*>(viewObject->AddComponent<PracticeShootView>())
+                                  : viewObject->AddComponent<ShootView>();
+        view->mMediator = match_.get();
+        match_->baseView = view->GetHandleAs<BaseShootView>();
+        match_->CurPlayer->keyTargetId = -1;
+        match_->CurPlayer->dropKey = false;
+        EXPECT_EQ(pig->aniPlayer->death(&hit, nullptr), 10.0f);
+        EXPECT_EQ(match_->CurPlayer->keyTargetId, practice ? -1 : 1103);
+        EXPECT_EQ(match_->CurPlayer->dropKey, !practice);
+    }
 }
 
 TEST_F(LevelContentTest, EveryLevelLoadsARoundOfTargetsOnItsFieldScene) {

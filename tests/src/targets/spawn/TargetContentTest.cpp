@@ -1,4 +1,4 @@
-// The targets of the first three levels, spawned from the built table file and the content's
+// The targets of the first three levels and of level 11, spawned from the built table file and the content's
 // templates and clips.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ protected:
     std::vector<std::unique_ptr<TargetObject>> spawned_;
 };
 
-constexpr int kRows[] = {101, 102, 103, 201, 202, 203, 204, 205, 301, 302, 303, 304, 306, -30, 30, -50, 50};
+constexpr int kRows[] = {101, 102,  103,  201,  202,  203,  204,  205,  301, 302, 303, 304,
+                         306, 1101, 1102, 1103, 1104, 1105, 1106, 1107, -30, 30,  -50, 50};
 
 TEST_F(TargetContentTest, EveryRowSpawnsHiddenWithItsZonesOffExceptTheSigns) {
     for (int id : kRows) {
