@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/RunCommand.h"
 #include "app/Runner.h"
@@ -122,6 +126,93 @@ TEST_F(AdRunTest, ALevelEndInTheFieldSceneOpensInterstitialsWithoutPlayingOne) {
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"EVT_INT_AD TYPE=LEVEL_BEGIN groupID=8",
                                                         "EVT_INT_LEVEL_BEGIN groupID=8"}));
     app::Finish();
+}
+
+// Two levels played by the automatic player: no interstitial at a level end in the field scene,
+// one at level 2's Play (journaled as its level's begin, the level starting once it is dismissed)
+// and one at its win settlement (journaled as its end); a listed device, an empty fill and the
+// no-forced-ads switch show none.
+TEST_F(AdRunTest, TwoPlayedLevelsShowTheEntryAndSettlementInterstitials) {
+    const std::string tool = std::string(KM_BINARY_DIR) + "/bin/savetool";
+    const auto play = [&](const std::string& name, const std::string& extra, std::string& out) {
+        const std::string persist = (TempDir() / name).string();
+        std::filesystem::create_directories(persist);
+        int code = -1;
+        if (extra == "noforced") {
+            RunCommand(tool + " prefs " + persist + " --set NO_FORCED_ADS=1", code);
+            EXPECT_EQ(code, 0);
+        }
+        out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist +
+                             " --autoplay perfect --autoplay-levels 2 --seconds 240 --trace" +
+                             (extra == "noforced" ? "" : extra),
+                         code);
+        EXPECT_EQ(code, 0) << out;
+        return persist;
+    };
+    const auto prefs = [&](const std::string& persist) {
+        int code = -1;
+        return RunCommand(tool + " prefs " + persist, code);
+    };
+
+    std::string out;
+    const std::string persist = play("default", "", out);
+    const std::vector<std::string> lines = apptest::TraceEvents(out);
+    const auto find = [&](const std::string& want, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(want, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    const int ended = find("event BATTLE_END 2", 0);
+    const int entry = find("ui open LeveLEnterInfo(Clone)", ended < 0 ? 0 : ended);
+    ASSERT_GE(ended, 0) << out;
+    ASSERT_GE(entry, 0) << out;
+    EXPECT_EQ(find("sdk showInterstitialAd", ended), find("sdk showInterstitialAd", entry))
+        << "no level-end interstitial in the field scene\n"
+        << out;
+    const int shown = find("sdk showInterstitialAd", entry);
+    const int dismissed = find("sdk triggerInterstitialAdDismissed", shown < 0 ? entry : shown);
+    const int start = find("event START", dismissed < 0 ? entry : dismissed);
+    ASSERT_GE(shown, 0) << out;
+    EXPECT_GE(dismissed, 0) << out;
+    EXPECT_GE(start, 0) << out;
+    const int settle = find("ui open SettlePanelOfWinNew(Clone)", start < 0 ? shown : start);
+    ASSERT_GE(settle, 0) << out;
+    const int second = find("sdk showInterstitialAd", settle);
+    EXPECT_GE(second, 0) << out;
+    EXPECT_LT(second, find("ui close SettlePanelOfWinNew(Clone)", settle)) << out;
+
+    std::vector<std::string> journaled;  // "name TYPE" of the interstitial events
+    std::ifstream journal(std::filesystem::path(persist) / "localsdk" / "analytics.jsonl");
+    for (std::string line; std::getline(journal, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains("name")) continue;
+        const std::string name = j["name"].get<std::string>();
+        if (name.rfind("EVT_INT_", 0) != 0) continue;
+        const auto& p = j["params"];
+        journaled.push_back(name + " " + p.value("groupID", "") + " " + p.value("TYPE", ""));
+    }
+    EXPECT_EQ(journaled, (std::vector<std::string>{"EVT_INT_AD 8 LEVEL_BEGIN", "EVT_INT_LEVEL_BEGIN 8 ",
+                                                   "EVT_INT_AD 8 LEVEL_END", "EVT_INT_LEVEL_END 8 "}));
+    const std::string stored = prefs(persist);
+    EXPECT_NE(stored.find("CURR_MAX_LEVEL int 3\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("AppStartupCount int 1\n"), std::string::npos) << stored;
+
+    struct Variant {
+        const char* name;
+        const char* extra;
+        bool enables;
+        bool maxLevel;
+    };
+    for (const Variant& v :
+         {Variant{"fiji", " --sdk device=fiji", false, false},
+          Variant{"nofill", " --sdk fill=nofill", true, true}, Variant{"noforced", "noforced", true, true}}) {
+        SCOPED_TRACE(v.name);
+        const std::string dir = play(v.name, v.extra, out);
+        EXPECT_EQ(Count(out, " sdk showInterstitialAd"), 0) << out;
+        EXPECT_EQ(Count(out, " sdk setRewardedAdEnable"), v.enables ? 1 : 0) << out;
+        EXPECT_NE(out.find("battle end 2 Gold 50"), std::string::npos) << "both levels still play";
+        EXPECT_EQ(prefs(dir).find("CURR_MAX_LEVEL int 3\n") != std::string::npos, v.maxLevel);
+    }
 }
 
 }  // namespace
