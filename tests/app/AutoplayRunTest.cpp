@@ -159,5 +159,63 @@ TEST_F(AutoplayRunTest, APlannedLevelPlaysItsShotsAndAnUnreadablePlanIsABadArgum
     }
 }
 
+// What the same three won levels show on the way: one load of each next level, the entry panel
+// and the start before levels 2 and 3, the crown only on level 3, and the level's analytics in
+// their order.
+TEST_F(AutoplayRunTest, ThreeWonLevelsLoadOnceEachEnterThroughThePanelAndReportTheirAnalytics) {
+    int code = -1;
+    const std::string out =
+        RunCommand(Game() + " --persist " + Folder("p") +
+                       " --autoplay perfect --autoplay-levels 3 --seconds 400 --trace --quiet",
+                   code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+    const int all = static_cast<int>(lines.size());
+    for (int level : {2, 3, 4})
+        EXPECT_EQ(Count(lines, "battle load " + std::to_string(level) + " 0 False", 0, all), 1) << level;
+
+    int from = 0;
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        const std::string L = std::to_string(level);
+        const std::string id = "0000" + L;
+        const int ready = Find(lines, "battle ready " + L, from);
+        ASSERT_GE(ready, 0) << out;
+        if (level > 1) {
+            const int entry = Find(lines, "ui open LeveLEnterInfo(Clone)", from);
+            const int blur = Find(lines, "event Blur", entry);
+            const int start = Find(lines, "event START", blur);
+            ASSERT_GE(entry, 0);
+            ASSERT_GE(blur, 0);
+            ASSERT_GE(start, 0);
+            EXPECT_LE(start, ready);
+            EXPECT_GE(Find(lines, "analytics EventLevelStart Level=" + id, from), 0);
+            EXPECT_LT(Find(lines, "analytics EventLevelStart Level=" + id, from), ready + 4);
+        }
+        const int begin = Find(lines, "analytics logMissionBegin " + id, from);
+        const int started = Find(lines, "analytics EventLevelStart Level=" + id, begin);
+        const int entered = Find(lines, "analytics lvl_" + id + "_enter groupID=8", started);
+        ASSERT_GE(begin, 0);
+        EXPECT_EQ(started, begin + 1);
+        EXPECT_EQ(entered, begin + 2);
+        const int matchEnd = Find(lines, "event MATCH_END", ready);
+        ASSERT_GE(matchEnd, 0);
+        EXPECT_EQ(Count(lines, "event GET_CROWN", ready, matchEnd), level == 3 ? 1 : 0);
+        if (level == 3) {
+            const int crown = Find(lines, "event GET_CROWN", ready);
+            const int trophy = Find(lines, "sound SE_SETRESULT_TROPHY_APPEAR 2", crown);
+            EXPECT_GT(trophy, crown);
+            EXPECT_LT(trophy, matchEnd);
+        }
+        const int completed = Find(lines, "analytics logMissionCompleted " + id, matchEnd);
+        EXPECT_EQ(completed, matchEnd + 1);
+        EXPECT_EQ(Find(lines, "analytics EventLevelEnd Success=True Level=" + id, completed), completed + 1);
+        const int logged = Find(lines, "analytics logLevel " + L, completed);
+        ASSERT_GE(logged, 0);
+        EXPECT_EQ(Find(lines, "analytics EVT_WEAPON_USE WEAPON_ID=81", from) < ready, true);
+        from = logged;
+    }
+}
+
 }  // namespace
 }  // namespace km::test
