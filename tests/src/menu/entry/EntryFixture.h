@@ -8,6 +8,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
+#include "frame/async/AsyncTask.h"
 #include "menu/entry/EnterViewPanel.h"
 #include "rewards/RandomDrawManager.h"
 #include "rewards/RandomRewardExhibition.h"
@@ -35,7 +36,11 @@ protected:
     static bool Playing(const km::Handle<km::ClipPlayer>& player, const char* clip) {
         return player.Get() && player.Get()->IsPlaying(clip);
     }
-    void Clear() { trace.clear(); }
+    // The save worker traces too: its pending lines are written before the list is cleared.
+    void Clear() {
+        AsyncTask::Instance().WaitIdleForTests();
+        trace.clear();
+    }
     // Trace lines (without their frame) that are one of `kinds` or start with one and a space.
     std::vector<std::string> Kinds(std::initializer_list<std::string_view> kinds) const {
         std::vector<std::string> out;
