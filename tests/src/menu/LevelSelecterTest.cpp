@@ -45,6 +45,16 @@ protected:
         if (Qel::Data::PlayerProxy* p = CarouselPlayer()) p->WaitSavesForTests();
         BattleTest::TearDown();
     }
+    // Shows the overlay's result and steps until its screen is made (null when none after 10 frames).
+    static km::GameObject* ShowResult(LevelSelecter* overlay) {
+        overlay->ShowWinOrLoss();
+        km::GameObject* panel = nullptr;
+        for (int i = 0; i < 10 && !panel; ++i) {
+            Step(1);
+            panel = km::GameObject::Find("BattleResultPanel(Clone)");
+        }
+        return panel;
+    }
     // Wins `level` (it becomes the best level when higher).
     static void Win(int level) {
         Qel::Data::PlayerProxy* p = CarouselPlayer();
@@ -191,12 +201,7 @@ TEST_F(LevelSelecterTest, ALostResultStoresNothingButStillMovesOn) {
     LevelSelecter::HidLevelSelecter();
     trace.clear();
 
-    overlay->ShowWinOrLoss();
-    km::GameObject* panel = nullptr;
-    for (int i = 0; i < 10 && !panel; ++i) {
-        Step(1);
-        panel = km::GameObject::Find("BattleResultPanel(Clone)");
-    }
+    km::GameObject* panel = ShowResult(overlay);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(overlay->GetGameObject()->IsActiveSelf());
     EXPECT_FALSE(overlay->GetGameObject()->GetTransform().GetChild(0)->GetGameObject()->IsActiveSelf());
@@ -283,12 +288,7 @@ TEST_F(LevelSelecterTest, AResultRecordsAWinKeepsTheBetterMedalAndAlwaysMovesOn)
         result.score = 30;
         p->shootParam(result);
         trace.clear();
-        overlay->ShowWinOrLoss();
-        km::GameObject* panel = nullptr;
-        for (int i = 0; i < 10 && !panel; ++i) {
-            Step(1);
-            panel = km::GameObject::Find("BattleResultPanel(Clone)");
-        }
+        km::GameObject* panel = ShowResult(overlay);
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(p->WaitSavesForTests());
         EXPECT_EQ(p->maxlevel(), c.best);
@@ -358,12 +358,7 @@ TEST_F(LevelSelecterTest, OtherGameTypesAndAMissingTemplateGiveNoResultScreen) {
 
     p->create(1, 100, 100, 100, 1, Hand::RightHand, GameMode::Play, GameType::ActualCombat, 0);
     p->shootParam(won);
-    overlay->ShowWinOrLoss();
-    km::GameObject* panel = nullptr;
-    for (int i = 0; i < 10 && !panel; ++i) {
-        Step(1);
-        panel = km::GameObject::Find("BattleResultPanel(Clone)");
-    }
+    km::GameObject* panel = ShowResult(overlay);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetComponent<BattleResultPanel>()->ShootParam.score, 0)
         << "not handed to the result screen";
