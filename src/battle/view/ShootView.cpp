@@ -387,7 +387,7 @@ void ShootView::OnShootReady() {
     km::Trace::Emit("battle", "ready", std::to_string(level));
     const LotteryResults r = RewardRandomInfo::CheckReward(level);
     float delay = 0.0f;
-    if (r != LotteryResults::None) {
+    if (r != LotteryResults::RewardNone) {
         if (RewardInfoContrl* reward = rewardCtrl.Get()) reward->OnObtainsTheReward();
         if (r == LotteryResults::RewardWeapon) delay = kLotteryWeaponDelay;
     }
