@@ -101,7 +101,8 @@ TEST_F(EnterViewPanelTest, ThePanelIsAFullScreenObjectAboveTheOverlayThatSurvive
     RandomRewardExhibition* view = Roller(p)->randomExhibition.Get();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->btn_enter.Get(), nullptr);
-    EXPECT_EQ(root.Find("randomExhibition/btn_enter")->GetGameObject(), view->btn_enter.Get()->GetGameObject());
+    EXPECT_EQ(root.Find("randomExhibition/btn_enter")->GetGameObject(),
+              view->btn_enter.Get()->GetGameObject());
     EXPECT_EQ(view->enterViewPanel.Get(), p);
     EXPECT_EQ(Roller(p)->btn_AD.Get(), p->btnAD.Get()) << "the roller's button is the panel's";
     EXPECT_EQ(Roller(p)->imgList.size(), 7u);
