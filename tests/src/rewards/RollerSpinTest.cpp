@@ -162,6 +162,8 @@ TEST_F(RollerSpinTest, AStoredResultShowsInPlaceOfTheRoller) {
         RandomDrawManager* roller = Roller(p);
         EXPECT_FALSE(roller->GetGameObject()->IsActiveSelf());
         EXPECT_TRUE(roller->rewardDisplay.Get()->IsActiveSelf());
+        EXPECT_FALSE(p->btnAD.Get()->GetGameObject()->IsActiveInHierarchy())
+            << "nothing left to roll or pay for";
         const km::Handle<km::Image>& shown = c.buff ? roller->buffImg : roller->rewardImg;
         const km::Handle<km::Image>& other = c.buff ? roller->rewardImg : roller->buffImg;
         EXPECT_TRUE(shown.Get()->GetGameObject()->IsActiveSelf());
