@@ -245,7 +245,7 @@ bool AutoPlayer::Tap(const std::string& path) {
 
 void AutoPlayer::TryTap() {
     if (km::Time::FrameCount() < tapUntil_) return;
-    if (km::Button* b = ReadyButton("AdArrow(Clone)", "Continue")) {
+    if (km::Button* b = ReadyButton("AdArrow(Clone)", "btnContinue")) {
         Tap(PathOf(b->GetGameObject()));
         return;
     }
