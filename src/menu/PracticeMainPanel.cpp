@@ -30,7 +30,8 @@ DailyGoldAdController* PracticeMainPanel::OnClickDailyGold() {
         km::Log::Errorf("PracticeMainPanel: {} has no DailyGoldAdController", path);
         return nullptr;
     }
-    if (km::GameObject* parent = dailyGoldParent.Get()) obj->GetTransform().SetParent(&parent->GetTransform(), false);
+    if (km::GameObject* parent = dailyGoldParent.Get())
+        obj->GetTransform().SetParent(&parent->GetTransform(), false);
     if (km::RectTransform* rect = km::GetRectTransform(obj)) {
         rect->SetAnchoredPosition({0.0f, 0.0f});
         rect->SetSizeDelta({0.0f, 0.0f});
@@ -40,7 +41,8 @@ DailyGoldAdController* PracticeMainPanel::OnClickDailyGold() {
 }
 
 void PracticeMainPanel::SetCoins() {
-    if (km::Text* t = coinText.Get()) t->SetText(Global::CurrencyScaleConversion(corvane::Player::instance().dollars()));
+    if (km::Text* t = coinText.Get())
+        t->SetText(Global::CurrencyScaleConversion(corvane::Player::instance().dollars()));
 }
 
 void PracticeMainPanel::ShowWeaponList(bool show) {

@@ -32,7 +32,8 @@ void DailyGoldAdController::Refresh() {
     const int count = corvane::Player::instance().TodayCount();
     for (size_t i = 0; i < itemCtrls.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (DailyGoldItemCtrl* cell = itemCtrls[i].Get()) cell->InitData(index, index == count, index < count);
+        if (DailyGoldItemCtrl* cell = itemCtrls[i].Get())
+            cell->InitData(index, index == count, index < count);
     }
     if (km::Slider* s = slider.Get()) s->SetValue(static_cast<float>(count) * 0.25f);
 }
@@ -76,11 +77,13 @@ void DailyGoldAdController::CloseUI() {
     if (PracticeMainPanel* hub = mParentPanel.Get()) hub->ShowWeaponList(true);
 }
 
-KM_COMPONENT(DailyGoldAdController, "DailyGoldAdController", km::Field("btnAd", &DailyGoldAdController::btnAd),
+KM_COMPONENT(DailyGoldAdController, "DailyGoldAdController",
+             km::Field("btnAd", &DailyGoldAdController::btnAd),
              km::Field("itemCtrls", &DailyGoldAdController::itemCtrls),
              km::Field("slider", &DailyGoldAdController::slider),
              km::Field("btnClose", &DailyGoldAdController::btnClose),
              km::Field("goLoading", &DailyGoldAdController::goLoading),
              km::Field("goPlay", &DailyGoldAdController::goPlay),
              km::Field("mParentPanel", &DailyGoldAdController::mParentPanel),
-             km::Op("PlayAds", &DailyGoldAdController::PlayAds), km::Op("CloseUI", &DailyGoldAdController::CloseUI));
+             km::Op("PlayAds", &DailyGoldAdController::PlayAds),
+             km::Op("CloseUI", &DailyGoldAdController::CloseUI));

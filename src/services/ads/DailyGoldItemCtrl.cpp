@@ -41,7 +41,7 @@ void DailyGoldItemCtrl::InitData(int index, bool isCur, bool isBefore) {
 }
 
 KM_COMPONENT(DailyGoldItemCtrl, "DailyGoldItemCtrl", km::Field("goldNumber", &DailyGoldItemCtrl::goldNumber),
-             km::Field("indexNumber", &DailyGoldItemCtrl::indexNumber), km::Field("ok", &DailyGoldItemCtrl::ok),
-             km::Field("curItemBg", &DailyGoldItemCtrl::curItemBg),
+             km::Field("indexNumber", &DailyGoldItemCtrl::indexNumber),
+             km::Field("ok", &DailyGoldItemCtrl::ok), km::Field("curItemBg", &DailyGoldItemCtrl::curItemBg),
              km::Field("curIndexBg", &DailyGoldItemCtrl::curIndexBg),
              km::Field("signColor", &DailyGoldItemCtrl::signColor));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/events/Messenger.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -44,7 +45,8 @@ const Row kRows[] = {
     {"OpenGoldBoxCtrl.OnClickDouble", false, 3, 3, "DOUBLE", T::UnlimitFirePower, Report::EveryResult,
      Tip::TipsOfNoAd},
     {"PraBattleResultPanel.OnClickAd", true, 5, 15, "", T::CS_DOUBLE_GOLD, Report::Success, Tip::SharedTips},
-    {"ReliveAdController.PlayMotivationalAds", true, 5, 5, "", T::CS_RELIVE, Report::Success, Tip::SharedTips},
+    {"ReliveAdController.PlayMotivationalAds", true, 5, 5, "", T::CS_RELIVE, Report::Success,
+     Tip::SharedTips},
     {"ResurrectionPanel.PlayMotivationalAds", false, 5, 5, "FAILURE", T::REVIVE, Report::EveryResult,
      Tip::TipsOfNoAd},
     {"BackpackItemUI.OnClickRandomAd", false, 5, 5, "ENTER", T::BAG, Report::EveryResult, Tip::None},
@@ -71,8 +73,10 @@ struct RoadCase {
     const char* name;
     Road road;
 };
-const RoadCase kRoads[] = {
-    {"fill", Road::Fill}, {"nofill", Road::NoFill}, {"close-early", Road::CloseEarly}, {"no network", Road::NoNetwork}};
+const RoadCase kRoads[] = {{"fill", Road::Fill},
+                           {"nofill", Road::NoFill},
+                           {"close-early", Road::CloseEarly},
+                           {"no network", Road::NoNetwork}};
 
 // A test screen: a button with its Play face and spinner, and every kind of no-ad tip watched.
 class RewardedFlowTest : public AdFixture {
@@ -81,6 +85,7 @@ protected:
 
     void Open(const Row& row, localsdk::Settings s) {
         km::Paths::SetInstall(KM_INSTALLDATA_DIR);
+        km::Resources::ClearCache();
         km::Layers::Load(std::string(KM_SOURCE_DIR) + "/content/layers.json");
         if (s.init)
             StartInitialised(s);
@@ -124,9 +129,8 @@ protected:
     // How many no-ad tips of each kind showed.
     int Tips() const {
         const bool shared = tipWords_->GetText() == RewardedAdButton::kNoAdText;
-        return noAdEvents_ + ownTips_ + (shared ? 1 : 0) + static_cast<int>(AlertCount());
+        return noAdEvents_ + ownTips_ + (shared ? 1 : 0) + Count("ui open AlertTips(Clone)");
     }
-    static size_t AlertCount() { return km::GameObject::Find("AlertTips(Clone)") ? 1u : 0u; }
     int Reports() const { return Count("analytics EVT_REWARDEDAD_SUCCESS"); }
     bool Loading() const { return spinner_->IsActiveSelf(); }
 
