@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/sound/SoundManager.h"
 #include "rewards/RandomDrawManager.h"
 #include "rewards/RandomRewardExhibition.h"
@@ -191,6 +192,27 @@ TEST_F(RollerSpinTest, ALevelWithoutATableHasNothingToRoll) {
     EXPECT_EQ(Kinds({"sound"}), Strings{});
     EXPECT_FALSE(Prefs().HasKey("13REWARD"));
     EXPECT_EQ(Prefs().GetInt("LotteryNumber", 0), 1);
+}
+
+// Nothing in the game opens the panel for a stage; the roller's stage form still draws, spins and
+// stores under the stage's own key.
+TEST_F(RollerSpinTest, AStageRollStoresOneOfTheThreeStageItemsUnderTheStageKey) {
+    EnterViewPanel* p = EnterViewPanel::OnLevelEnter(14);
+    ASSERT_NE(p, nullptr);
+    RandomDrawManager* roller = Roller(p);
+    roller->SetExhibitionInfo_stage(4);
+    const int won = roller->rewardItemId;
+    ASSERT_TRUE(won >= 300 && won <= 302) << won;
+    EXPECT_EQ(roller->displayItemId, 0);
+    ASSERT_EQ(roller->mSprits.size(), 7u);
+    EXPECT_EQ(roller->mSprits[3], Picture("Weapon/WeaponRoller/" + std::to_string(won)));
+    for (const km::Handle<km::Image>& slot : roller->imgList)
+        EXPECT_EQ(km::GetRectTransform(slot.Get()->GetGameObject())->GetSizeDelta(), glm::vec2(80.0f, 80.0f));
+    roller->PlayRandomAni();
+    EXPECT_EQ(Prefs().GetString("4REWARDSTAGE"), std::to_string(won));
+    EXPECT_FALSE(Prefs().HasKey("0REWARD")) << "a stage roll stores no level result";
+    Seconds(4);
+    EXPECT_TRUE(roller->randomExhibition.Get()->GetGameObject()->IsActiveSelf());
 }
 
 }  // namespace
