@@ -80,26 +80,15 @@ constexpr const char* kOwnAnswers[] = {
     "BreakFruit",           "DropDownController",  "DropDownTarget",      "FeituDropArmController",
 };
 constexpr const char* kComponents[] = {
-    "TargetData",
-    "TargetController",
-    "TargetEnterLocation",
-    "ColliderInfo",
-    "MaterialType",
-    "RoleHaemalStrandCtrl",
-    "HpManager",
-    "SkillController",
-    "BuffManager",
-    "MonsterAnimController",
-    "EnemyController",
-    "BlastingPromptCtrl",
+    "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
+    "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",
+    "BuffManager",          "MonsterAnimController", "EnemyController",     "BlastingPromptCtrl",
     "TargetRendererGather",
-    "OpenRigidBodyOnShoot",
-    "CameraDisableOnMatchEnd",
-    "AutoRotation",
-    "ShootFruit",
-    "HornetController",
-    "TransformLightProbPower",
-    "Bow",
+};
+// The physics and small components beside the behaviours.
+constexpr const char* kSmallComponents[] = {
+    "OpenRigidBodyOnShoot", "CameraDisableOnMatchEnd", "AutoRotation", "ShootFruit",
+    "HornetController",     "TransformLightProbPower", "Bow",
 };
 
 TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
@@ -129,6 +118,8 @@ TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
         EXPECT_NE(dynamic_cast<AnimationPlayer*>(km::ComponentRegistry::AddTo(*obj, *type)), nullptr) << name;
     }
     for (const char* name : kComponents)
+        EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
+    for (const char* name : kSmallComponents)
         EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
 }
 
