@@ -106,7 +106,7 @@ TEST_F(ShootResultTest, ANegativeScoreShowsOnlyInTheDungeon) {
 TEST_F(ShootResultTest, TheGiftAddsAThousandDollarsOnceAndOpensTheRatingPrompt) {
     km::GameObject* bgObj = km::GameObject::Create("MenuBG");
     GameBGView* bg = bgObj->AddComponent<GameBGView>();
-    bg->dollarText = bgObj->AddComponent<km::Text>()->GetHandleAs<km::Text>();
+    bg->dollarTxt = bgObj->AddComponent<km::Text>()->GetHandleAs<km::Text>();
 
     const auto tmpl = km::Resources::Load<km::Template>("UnPack/GiveGiftsPanel");
     ASSERT_NE(tmpl, nullptr);
