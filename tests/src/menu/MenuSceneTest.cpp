@@ -382,6 +382,8 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
 
     // Combat twice on one bar makes one root, which knows its bar.
     OpenMenu();
+    km::GameObject::Destroy(Root()->GetGameObject());
+    Step();
     UIBookMarkPanel* combat = NewBar();
     trace.clear();
     combat->OnClickBtnTargetPractice();
@@ -389,7 +391,8 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
     Step();
     EXPECT_EQ(Count("ui open GameRootNew(Clone)"), 1);
     EXPECT_EQ(Count("notify ready"), 1);
-    EXPECT_EQ(FindAll<GameView>().size(), 2u) << "the scene's own root and the bar's";
+    ASSERT_EQ(FindAll<GameView>().size(), 1u);
+    EXPECT_NE(Root()->challengeView.Get(), nullptr) << "its mediator took \"ready\"";
     EXPECT_EQ(combat->goPreContent.Get()->GetComponent<GameView>()->uiBookMarkPanel.Get(), combat);
 
     // After the mate tab the combat tab only reloads the menu scene.
@@ -409,5 +412,156 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
     EXPECT_EQ(Count("ui open GameRootNew(Clone)"), 1) << "only the scene's entry builds a root";
 }
 
+// ---- the got-item overlay ----
+
+class GotItemsTest : public MenuSceneTest {
+protected:
+    static UIGetTips* Open() {
+        km::GameObject* obj = UnPackTemplates::Instantiate("UnPack/UIGetTips");
+        return obj ? obj->GetComponent<UIGetTips>() : nullptr;
+    }
+    int Sounds(const std::string& name) const {
+        int n = 0;
+        for (const std::string& l : Lines("sound"))
+            n += l.starts_with("sound " + name + " ");
+        return n;
+    }
+    static std::string CountText(km::GameObject* item, int child) {
+        return item->GetTransform()
+            .GetChild(0)
+            ->GetChild(child)
+            ->GetGameObject()
+            ->GetComponent<km::Text>()
+            ->GetText();
+    }
+    static std::vector<km::GameObject*> Items(UIGetTips* tips) {
+        std::vector<km::GameObject*> out;
+        km::Transform& t = tips->GetGameObject()->GetTransform();
+        for (int i = 0; i < t.GetChildCount(); ++i) {
+            km::GameObject* o = t.GetChild(i)->GetGameObject();
+            if (o->IsActiveSelf() && o->GetName().ends_with("(Clone)")) out.push_back(o);
+        }
+        return out;
+    }
+};
+
+TEST_F(GotItemsTest, TheSlotsAreCentredRowByRow) {
+    struct Case {
+        int count;
+        std::vector<glm::vec2> slots;
+    };
+    for (const Case& c : {Case{6, {{-225, 180}, {-75, 180}, {75, 180}, {225, 180}, {-225, 80}, {-75, 80}}},
+                          Case{2, {{-75, 180}, {75, 180}}}}) {
+        SCOPED_TRACE(c.count);
+        UIGetTips* tips = Open();
+        ASSERT_NE(tips, nullptr);
+        tips->InitPos(c.count);
+        km::Transform& content = tips->mTransContent.Get()->GetTransform();
+        ASSERT_EQ(content.GetChildCount(), c.count);
+        for (int i = 0; i < c.count; ++i) {
+            km::GameObject* slot = content.GetChild(i)->GetGameObject();
+            EXPECT_EQ(slot->GetName(), std::to_string(i + 1));
+            const glm::vec2 at = slot->GetComponent<km::RectTransform>()->GetAnchoredPosition();
+            EXPECT_NEAR(at.x, c.slots[static_cast<size_t>(i)].x, 1e-3) << i;
+            EXPECT_NEAR(at.y, c.slots[static_cast<size_t>(i)].y, 1e-3) << i;
+        }
+        km::GameObject::DestroyImmediate(tips->GetGameObject());
+    }
+}
+
+TEST_F(GotItemsTest, ItemsPopUpFlyAndTheOverlayClosesOnceAllArrived) {
+    // Three copied items in one frame: three pop-up sounds, one arrival sound, then the close.
+    UIGetTips* tips = Open();
+    int completed = 0;
+    tips->maxCount = 3;
+    tips->InitPos(3);
+    tips->OnInIt(UIGetItem(1, 82, ItemType::AddWeaponEquipment), {}, {540, 1800}, {});
+    tips->OnInIt(UIGetItem(1, 1, ItemType::AddMateEquipment), {}, {}, {100, 1800});
+    tips->OnInIt(UIGetItem(1, 61, ItemType::AddWeaponEquipment), {}, {540, 1800}, {});
+    tips->OnComplete = [&] { ++completed; };
+    const km::Handle<UIGetTips> handle = tips->GetHandleAs<UIGetTips>();
+    ASSERT_EQ(Items(tips).size(), 3u);
+    EXPECT_NE(Items(tips)[1]
+                  ->GetTransform()
+                  .GetChild(0)
+                  ->GetChild(1)
+                  ->GetGameObject()
+                  ->GetComponent<km::Image>()
+                  ->GetSprite(),
+              nullptr)
+        << "the mate piece's atlas icon";
+    Step(3);
+    EXPECT_EQ(Sounds("SE_SCORE_SHOW"), 3);
+    Step(60);
+    EXPECT_EQ(Sounds("SE_RESULT_TROPHY"), 1) << "only the first of the items arriving together";
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(handle.Get(), nullptr);
+
+    // A bullet item shows its count and shrinks for 0.1 s before it counts.
+    trace.clear();
+    tips = Open();
+    tips->maxCount = 1;
+    tips->OnInIt(UIGetItem(30, 0, ItemType::AddBullet), {540, 100}, {}, {});
+    km::GameObject* bullet = tips->goBulletItem.Get();
+    EXPECT_EQ(CountText(bullet, 2), "+30");
+    EXPECT_TRUE(bullet->IsActiveSelf());
+    int frames = 0;
+    while (bullet->GetTransform().GetLocalScale().x > 0.999f && frames < 120) {
+        Step();
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "it arrived and shrinks";
+    EXPECT_EQ(tips->curindex, 0) << "not counted while it shrinks";
+    Step(4);
+    EXPECT_EQ(tips->curindex, 0);
+    Step(4);
+    EXPECT_EQ(FindAll<UIGetTips>().size(), 0u) << "counted after 0.1 s, and the overlay closed";
+
+    // A whole weapon shows "10"; with maxCount 2 and one item the overlay stays.
+    tips = Open();
+    tips->maxCount = 2;
+    tips->InitPos(1);
+    tips->OnInitWeapon(UIGetItem(1, 83, ItemType::Other));
+    ASSERT_EQ(Items(tips).size(), 1u);
+    EXPECT_EQ(CountText(Items(tips)[0], 3), "10");
+    Step(240);
+    EXPECT_EQ(tips->curindex, 1);
+    EXPECT_EQ(FindAll<UIGetTips>().size(), 1u) << "it never closes by itself";
+}
+
+TEST_F(GotItemsTest, TheMenuShowsTheQueuedMateAndWeaponItemsOverItsTabBar) {
+    UIManager::AddGetItem(5, 1, ItemType::AddMateEquipment);
+    UIManager::AddGetItem(2, 82, ItemType::AddWeaponEquipment);
+    UIManager::AddGetItem(1, 301, ItemType::Other);
+    // A root without a tab bar leaves the queue for a later visit.
+    OpenMenu();
+    EXPECT_EQ(FindAll<UIGetTips>().size(), 0u);
+    ASSERT_TRUE(UIManager::UIGetItems.has_value());
+    EXPECT_EQ(UIManager::UIGetItems->size(), 3u);
+
+    // The dungeon map's way back: the menu root gone, a new bar opens the combat tab.
+    km::GameObject::Destroy(Root()->GetGameObject());
+    Step();
+    trace.clear();
+    NewBar()->OnClickBtnTargetPractice();
+    GameView* root = Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->uiBookMarkPanel.Get(), nullptr);
+    EXPECT_TRUE(UIManager::UIGetItems->empty());
+    std::vector<UIGetTips*> overlays = FindAll<UIGetTips>();
+    ASSERT_EQ(overlays.size(), 1u);
+    UIGetTips* tips = overlays[0];
+    EXPECT_EQ(tips->maxCount, 2) << "the items it shows, not every queued entry";
+    ASSERT_EQ(Items(tips).size(), 2u);
+    EXPECT_NE(root->transMate(), glm::vec3(0.0f));
+    EXPECT_NE(root->transWeapon(), glm::vec3(0.0f));
+    km::GameObject* mateTab = root->uiBookMarkPanel.Get()->Tab(Tab::BtnMate);
+    EXPECT_TRUE(mateTab->GetTransform().GetChild(0)->GetChild(0)->GetGameObject()->IsActiveSelf())
+        << "the red dot";
+    const km::Handle<UIGetTips> handle = tips->GetHandleAs<UIGetTips>();
+    Step(90);
+    EXPECT_EQ(handle.Get(), nullptr) << "both arrived and the overlay closed";
+    EXPECT_TRUE(Traced("ui close UIGetTips(Clone)"));
+}
 }  // namespace
 }  // namespace battletest
