@@ -136,7 +136,7 @@ TEST_F(ShootResultTest, TheGiftAddsAThousandDollarsOnceAndOpensTheRatingPrompt) 
     settle->ReceiveCurrency();
     EXPECT_EQ(player.dollars(), before + 1000);
     EXPECT_EQ(km::Preferences::Instance().GetInt(UISettle::kAlreadyReceivedKey, 0), 1);
-    EXPECT_EQ(bg->dollarText.Get()->GetText(), std::to_string(before + 1000));
+    EXPECT_EQ(bg->dollarTxt.Get()->GetText(), std::to_string(before + 1000));
     km::GameObject* prompt = km::GameObject::Find("EvaluationOfPromptNew(Clone)");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->GetComponent<ToEvaluate>()->level, 9);
