@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 #include "frame/async/CorvaneGame.h"
+#include "menu/PracticeMainPanel.h"
 
 void GameMainMenu::Inint() {
     for (const km::Handle<km::RectTransform>& h : ani_Rect)
@@ -31,7 +32,7 @@ void GameMainPanel::Start() {
 }
 
 void GameMainPanel::OnLogin() {
-    if (km::GameObject* hub = praMainPanel.Get()) hub->SetActive(true);
+    if (PracticeMainPanel* hub = praMainPanel.Get()) hub->GetGameObject()->SetActive(true);
     km::GameObject::Destroy(GetGameObject());
 }
 

@@ -3,7 +3,7 @@
 //   GameMainMenu: when it starts, tweens each rectangle of ani_Rect to the anchored position
 //   (0, 0) over 0.3 s, linearly.
 //   GameMainPanel: when created gives its canvas the main camera and makes its effect (goFx from
-//   FX); when it starts binds btnLogin to OnLogin, which activates the practice hub's object
+//   FX); when it starts binds btnLogin to OnLogin, which activates the practice hub
 //   (praMainPanel, when set) and destroys this panel; the effect dies with it.
 //   GameEnterCtrl: OnEnter and OnLevelEnter do nothing. PlayAni(animation, name, interval, loop)
 //   plays the clip; with loop set it plays it again (and goes on looping) the clip's length plus
@@ -27,6 +27,7 @@
 namespace Qel::Data {
 class PlayerProxy;
 }
+class PracticeMainPanel;
 
 class GameMainMenu : public km::Component {
 public:
@@ -43,8 +44,7 @@ public:
     km::Handle<km::Button> btnLogin;
     std::shared_ptr<const km::Template> FX;
     km::Handle<km::GameObject> goFx;
-    // The object of the practice hub this panel leads to.
-    km::Handle<km::GameObject> praMainPanel;
+    km::Handle<PracticeMainPanel> praMainPanel;
 
     void OnLogin();
 
