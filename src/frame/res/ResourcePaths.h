@@ -55,6 +55,13 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The menu's tab bar, the got-item overlay with its mate icons, and the screens the menu leaves
+// for: the ad-free weapon packs and the talent screen.
+inline constexpr std::string_view UIBookMarkPanel = "Prefabs/UI/UIBookMarkPanel";
+inline constexpr std::string_view UIGetTips = "UnPack/UIGetTips";
+inline constexpr std::string_view MateIconAtlas = "SpriteAtlas/MateIcon";
+inline constexpr std::string_view AdBlockPanel = "UnPack/AdBlockPanel";
+inline constexpr std::string_view TalentCanvas = "Prefabs/UI/TalentCanvas";
 // The menu's level map, its level cell and the regional gift panel a cell may open.
 inline constexpr std::string_view ChallengeMap = "UnPack/Challenge_Map";
 inline constexpr std::string_view MapItem = "UnPack/MapItem";
@@ -91,6 +98,11 @@ inline constexpr Path kPaths[] = {
     {LoadingRoot, "template"},
     {QuitRootPaneNew, "template"},
     {GameRootNew, "template"},
+    {UIBookMarkPanel, "template"},
+    {UIGetTips, "template"},
+    {MateIconAtlas, "atlas"},
+    {AdBlockPanel, "template"},
+    {TalentCanvas, "template"},
     {RoomIsFullRoot, "template"},
     {TipPurchase, "template"},
     {AlertTips, "template"},
