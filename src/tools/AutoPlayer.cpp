@@ -261,13 +261,20 @@ void AutoPlayer::TryTap() {
             Tap(PathOf(b->GetGameObject()));
             return;
         }
-    if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnNext")) {
-        if (Tap(PathOf(b->GetGameObject()))) {
-            pendingNext_ = b->GetHandleAs<km::Button>();
-            clicksBefore_ = b->ClickCount();
-        }
+    // A time-limited level's settlement pays once its receive button works.
+    if (km::Button* b = ReadyButton("CountDowSettle(Clone)", "BtnReceive")) {
+        Tap(PathOf(b->GetGameObject()));
         return;
     }
+    // The result screen's Next, or its Continue on a time-limited level.
+    for (const char* next : {"WinState/BtnNext", "WinState/BtnChallenge"})
+        if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", next)) {
+            if (Tap(PathOf(b->GetGameObject()))) {
+                pendingNext_ = b->GetHandleAs<km::Button>();
+                clicksBefore_ = b->ClickCount();
+            }
+            return;
+        }
     if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "btnPlay")) {
         Tap(PathOf(b->GetGameObject()));
         return;

@@ -11,7 +11,9 @@
 //   target is shown;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
-//   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
+//   Replay, a time-limited level's settlement receive button, the result screen's Next (its
+//   Continue on a time-limited level, counted as a Next), the overlay's Start (once the next
+//   shooting scene is placed).
 //   After a tap it waits half a second before the next one.
 // With a level limit N it stops (fires and taps nothing more) after the N-th Next.
 // Main thread only.
