@@ -108,8 +108,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+    // The rewarded advert's answer to the double button. An advert that is already showing may
+    // still answer after its wait was cancelled; once paid, an answer only closes the spinner.
     void OnAdResult(bool success);
+
+private:
     void SetButtonsShown(bool shown);
     void SetButtonsUsable(bool usable);
     void CloseSpinner();
