@@ -292,6 +292,10 @@ TEST_F(MapViewTest, APassedTimeLevelShowsItsNumberOpenAndTakesNoTap) {
     EXPECT_FALSE(timed->text_Time.Get()->IsEnabled());
     EXPECT_EQ(StateSprite(timed), "btn_Pass_time");
     EXPECT_EQ(StateSprite(Cell(map, 6)), "btn_later_time");
+    ChallengeItem* level4 = Cell(map, 4);  // a Time level in the content itself
+    ASSERT_NE(level4, nullptr);
+    EXPECT_TRUE(level4->go_Time.Get()->IsActiveSelf());
+    EXPECT_FALSE(level4->go_Common.Get()->IsActiveSelf());
     Clear();
     Tap(timed);
     Step();
