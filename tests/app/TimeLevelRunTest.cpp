@@ -1,7 +1,7 @@
 // Level 4, the Time level, end to end from a folder whose best level is 3: the perfect player
 // clears both rounds in time, the time-up banner and the countdown settlement come before the
 // result screen, and the collected dollars and diamonds are pending; the missing player hears
-// the four warning beeps and fails when the 30 s are up.
+// the four warning beeps and fails when the 30 s are up; the HUD's pause button holds the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +123,32 @@ TEST_F(TimeLevelRunTest, AMissingPlayerHearsTheWarningAndFailsWhenTheTimeIsUp) {
         ASSERT_GE(j, 0) << step << "\n" << out;
         at = j + 1;
     }
+}
+
+// The same start with a script: the clock reads 00:30 before the first round; the HUD's pause
+// button sends "quit" once and the pause dialog holds the clock, so two dumps 600 frames apart
+// read the same time.
+TEST_F(TimeLevelRunTest, ThePauseButtonHoldsTheClock) {
+    const std::string dir = Folder("pause");
+    int code = -1;
+    const std::string out =
+        RunCommand(Game() + " --persist " + dir + " --autoplay miss --seconds 25 --trace --input " +
+                       KM_SOURCE_DIR + "/tests/app/fixtures/time-level4-pause.input",
+                   code);
+    ASSERT_EQ(code, 0) << out;
+    std::vector<std::string> clocks;
+    std::istringstream in(out);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, std::regex(R"re(^ +Clock .*text\("([0-9:]+)"\))re")))
+            clocks.push_back(m[1]);
+    ASSERT_EQ(clocks.size(), 3u) << out;
+    EXPECT_EQ(clocks[0], "00:30");
+    EXPECT_NE(clocks[1], "00:30");
+    EXPECT_EQ(clocks[2], clocks[1]);
+    const std::vector<std::string> lines = apptest::TraceEvents(out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "notify quit"), 1);
+    EXPECT_LT(Find(lines, "battle round 0", 0), Find(lines, "notify quit", 0));
 }
 
 }  // namespace
