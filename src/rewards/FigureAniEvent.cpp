@@ -28,4 +28,5 @@ KM_COMPONENT(FigureAniEvent, "FigureAniEvent", km::Field("settle", &FigureAniEve
              km::Op("PlayAniDollar", &FigureAniEvent::PlayAniDollar),
              km::Op("PlayAniDiamond", &FigureAniEvent::PlayAniDiamond),
              km::Op("PlayAniAll", &FigureAniEvent::PlayAniAll),
+             km::Op("PlayfigureAni", &FigureAniEvent::PlayAniAll),
              km::Op("PlaySound", &FigureAniEvent::PlaySound));
