@@ -1,7 +1,8 @@
 // Level 4, the Time level, end to end from a folder whose best level is 3: the perfect player
 // clears both rounds in time, the time-up banner and the countdown settlement come before the
-// result screen, and the collected dollars and diamonds are pending; the missing player hears
-// the four warning beeps and fails when the 30 s are up; the HUD's pause button holds the clock.
+// result screen, and the collected dollars and diamonds are pending (four times after a watched
+// advert); the missing player hears the four warning beeps and fails when the 30 s are up; the
+// HUD's pause button holds the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +93,33 @@ TEST_F(TimeLevelRunTest, APerfectPlayerClearsBothRoundsInTimeAndCollectsTheirPri
     EXPECT_NE(usr.find(R"({"ID":4,"Medal":4})"), std::string::npos) << usr;
     EXPECT_EQ(Amount(dir, "dollars", "TEMP_COINS"), dollars + 20);
     EXPECT_EQ(Amount(dir, "diamonds", "TEMP_DIAMONDS"), diamonds + 2);
+}
+
+// With the offer set to watch, the automatic player takes the settlement's double: the rewarded
+// advert shows after the settlement opens and four times the prices are pending.
+TEST_F(TimeLevelRunTest, AWatchedAdvertPaysThePricesFourTimes) {
+    const std::string fresh = Folder("fresh");
+    int code = -1;
+    RunCommand(Game() + " --persist " + fresh + " --seconds 1 --quiet", code);
+    ASSERT_EQ(code, 0);
+    const int dollars = Amount(fresh, "dollars", "TEMP_COINS");
+    const int diamonds = Amount(fresh, "diamonds", "TEMP_DIAMONDS");
+
+    const std::string dir = Folder("watch");
+    const std::string out = RunCommand(Game() + " --persist " + dir +
+                                           " --autoplay perfect --autoplay-levels 1 --autoplay-offer watch"
+                                           " --seconds 200 --trace --quiet",
+                                       code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = apptest::TraceEvents(out);
+    const int settle = Find(lines, "ui open CountDowSettle(Clone)", 0);
+    ASSERT_GE(settle, 0) << out;
+    const int advert = Find(lines, "sdk showRewardedAd", settle);
+    ASSERT_GE(advert, 0) << out;
+    EXPECT_LT(advert, Find(lines, "ui open BattleResultPanel(Clone)", settle));
+    EXPECT_EQ(Find(lines, "sdk showRewardedAd", 0), advert) << "no advert before the settlement";
+    EXPECT_EQ(Amount(dir, "dollars", "TEMP_COINS"), dollars + 80);
+    EXPECT_EQ(Amount(dir, "diamonds", "TEMP_DIAMONDS"), diamonds + 8);
 }
 
 TEST_F(TimeLevelRunTest, AMissingPlayerHearsTheWarningAndFailsWhenTheTimeIsUp) {
