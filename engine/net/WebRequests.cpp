@@ -138,7 +138,9 @@ void EnsurePoll(State& s) {
 }
 
 void Finish(Transfer& t, const WebResult& r) {
-    Trace::Emit("net", t.method, t.printable + " " + (r.ok ? std::to_string(r.status) : r.error));
+    // An address with no host prints as "-", so the line keeps its fields.
+    const std::string where = t.printable.empty() ? std::string("-") : t.printable;
+    Trace::Emit("net", t.method, where + " " + (r.ok ? std::to_string(r.status) : r.error));
     if (t.done) t.done(r);
 }
 
