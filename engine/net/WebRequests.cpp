@@ -74,9 +74,12 @@ void GlobalInit() {
 
 const char* MethodName(WebMethod m) {
     switch (m) {
-        case WebMethod::Get: return "GET";
-        case WebMethod::PostForm: return "POST";
-        case WebMethod::Put: return "PUT";
+        case WebMethod::Get:
+            return "GET";
+        case WebMethod::PostForm:
+            return "POST";
+        case WebMethod::Put:
+            return "PUT";
     }
     return "GET";
 }
@@ -116,7 +119,8 @@ bool Loopback(const std::string& host) {
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         const std::string inner = host.substr(1, host.size() - 2);
         in6_addr v6{};
-        return inet_pton(AF_INET6, inner.c_str(), &v6) == 1 && std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+        return inet_pton(AF_INET6, inner.c_str(), &v6) == 1 &&
+               std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
     }
     return false;
 }
@@ -128,7 +132,8 @@ size_t WriteReply(char* data, size_t size, size_t count, void* user) {
 
 CURLcode AddCaFile(CURL*, void* sslCtx, void* user) {
     const auto* file = static_cast<const std::string*>(user);
-    if (!file->empty() && SSL_CTX_load_verify_locations(static_cast<SSL_CTX*>(sslCtx), file->c_str(), nullptr) != 1)
+    if (!file->empty() &&
+        SSL_CTX_load_verify_locations(static_cast<SSL_CTX*>(sslCtx), file->c_str(), nullptr) != 1)
         return CURLE_SSL_CACERT_BADFILE;
     return CURLE_OK;
 }

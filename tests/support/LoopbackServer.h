@@ -32,7 +32,8 @@ class LoopbackServer {
 public:
     using Handler = std::function<Reply(const SeenRequest&)>;
 
-    explicit LoopbackServer(Handler handler = {}, const std::string& certFile = {}, const std::string& keyFile = {})
+    explicit LoopbackServer(Handler handler = {}, const std::string& certFile = {},
+                            const std::string& keyFile = {})
         : handler_(std::move(handler)) {
         if (certFile.empty())
             server_ = std::make_unique<httplib::Server>();
@@ -40,7 +41,8 @@ public:
             server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
         server_->set_keep_alive_max_count(1);
         const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
-            SeenRequest seen{req.method, req.target, req.path, req.get_header_value("Content-Type"), req.body};
+            SeenRequest seen{req.method, req.target, req.path, req.get_header_value("Content-Type"),
+                             req.body};
             Handler h;
             {
                 std::lock_guard<std::mutex> lock(mutex_);

@@ -170,7 +170,8 @@ void GMS::RequestDatetime() {
 
 void GMS::Signup(const std::string& adid, const std::string& androidIdMd5) {
     const std::string url = Host() + "/signup.php?adid=" + km::PercentEncode(adid) +
-                            "&andmd5=" + km::PercentEncode(androidIdMd5) + "&taid=1&gameid=" + std::to_string(GAME_ID);
+                            "&andmd5=" + km::PercentEncode(androidIdMd5) +
+                            "&taid=1&gameid=" + std::to_string(GAME_ID);
     const km::Handle<GMS> self = GetHandleAs<GMS>();
     corvane::HttpClient::Get(url, nullptr, [self, adid, androidIdMd5](const std::string& text, bool) {
         const std::string_view reply = Trim(text);
@@ -225,7 +226,8 @@ void GMS::LogEvent(const GMSEvent& evt, Respond respond) {
 }
 
 void GMS::PushResendEvt(const GMSEvent& evt) {
-    PushLine(kResendKey, std::to_string(evt.addtime) + "&" + std::to_string(evt.evt_code) + "&" + evt.evt_data);
+    PushLine(kResendKey,
+             std::to_string(evt.addtime) + "&" + std::to_string(evt.evt_code) + "&" + evt.evt_data);
 }
 
 bool GMS::ParseResendLine(std::string_view line, int32_t& addtime, int32_t& evtCode, std::string& evtData) {
@@ -233,7 +235,8 @@ bool GMS::ParseResendLine(std::string_view line, int32_t& addtime, int32_t& evtC
     if (a == std::string_view::npos) return false;
     const size_t b = line.find('&', a + 1);
     if (b == std::string_view::npos) return false;
-    if (!ReadInt(line.substr(0, a), addtime) || !ReadInt(line.substr(a + 1, b - a - 1), evtCode)) return false;
+    if (!ReadInt(line.substr(0, a), addtime) || !ReadInt(line.substr(a + 1, b - a - 1), evtCode))
+        return false;
     evtData = std::string(line.substr(b + 1));
     return true;
 }

@@ -157,7 +157,8 @@ public:
     static void PushResendEvt(const GMSEvent& evt);
     static bool TryPopResendEvt(GMSEvent& evt);
     // Splits a resend line; false when it does not rebuild.
-    static bool ParseResendLine(std::string_view line, int32_t& addtime, int32_t& evtCode, std::string& evtData);
+    static bool ParseResendLine(std::string_view line, int32_t& addtime, int32_t& evtCode,
+                                std::string& evtData);
     // The event's query ("?id=...&gm=1"), values percent-encoded.
     static std::string EventQuery(const GMSEvent& evt);
 

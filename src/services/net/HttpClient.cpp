@@ -34,14 +34,15 @@ void HttpClient::PostJson(const std::string& uri, const std::string& data,
                           std::function<void(const std::string&)> onRespond) {
     HttpClient* self = instance();
     const km::Handle<HttpClient> client = self ? self->GetHandleAs<HttpClient>() : km::Handle<HttpClient>();
-    km::WebRequests::Send({km::WebMethod::Put, uri, data}, [client, cb = std::move(onRespond)](const km::WebResult& r) {
-        if (!client.Get()) return;
-        if (!r.ok) {
-            km::Log::Errorf("HttpClient PostJson Error: {}", r.error);
-            return;
-        }
-        if (cb) cb(r.body);
-    });
+    km::WebRequests::Send({km::WebMethod::Put, uri, data},
+                          [client, cb = std::move(onRespond)](const km::WebResult& r) {
+                              if (!client.Get()) return;
+                              if (!r.ok) {
+                                  km::Log::Errorf("HttpClient PostJson Error: {}", r.error);
+                                  return;
+                              }
+                              if (cb) cb(r.body);
+                          });
 }
 
 std::optional<HttpClient::Envelope> HttpClient::ReadEnvelope(const std::string& json, std::string& why) {

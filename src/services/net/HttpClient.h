@@ -20,8 +20,8 @@
 // `data` is a JSON record (engine/json/JsonRecord.h), a JSON value or nullptr (JSON null).
 // Addresses are sent only as the engine allows (https, or http to loopback). Main thread only.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,7 +59,8 @@ public:
     static void Post(const std::string& url, const D& data, TextRespond onRespond) {
         Request(url, ToJsonText(data), HttpMethod::Post, std::move(onRespond));
     }
-    static void Post(const std::string& uri, const std::string& json, std::function<void(const std::string&)> onRespond) {
+    static void Post(const std::string& uri, const std::string& json,
+                     std::function<void(const std::string&)> onRespond) {
         PostJson(uri, json, std::move(onRespond));
     }
     template <class T, class D>
@@ -130,7 +131,9 @@ private:
 
     template <class T>
     static TextRespond Typed(JsonRespond<T> onRespond) {
-        return [cb = std::move(onRespond)](const std::string& text, bool ok) { OnJsonRespond<T>(text, !ok, cb); };
+        return [cb = std::move(onRespond)](const std::string& text, bool ok) {
+            OnJsonRespond<T>(text, !ok, cb);
+        };
     }
 };
 

@@ -31,13 +31,26 @@ void NetTest::Update() {
     GMS* gms = GMS::instance();
     if (!gms) return;
     switch (step_++) {
-        case 0: gms->RequestGeo(); break;
-        case 1: gms->RequestDatetime(); break;
-        case 2: gms->LogEvent(1, "a b&c"); break;
-        case 3: gms->ReportAdImp(); break;
-        case 4: gms->ResendEvent(); break;
-        case 5: QelSEvent::LogLogin(); break;
-        default: break;
+        case 0:
+            gms->RequestGeo();
+            break;
+        case 1:
+            gms->RequestDatetime();
+            break;
+        case 2:
+            gms->LogEvent(1, "a b&c");
+            break;
+        case 3:
+            gms->ReportAdImp();
+            break;
+        case 4:
+            gms->ResendEvent();
+            break;
+        case 5:
+            QelSEvent::LogLogin();
+            break;
+        default:
+            break;
     }
 }
 

@@ -79,7 +79,8 @@ TEST_F(HttpClientTest, TextRequestsSendWhatTheyShouldAndAnswerOnce) {
     EXPECT_EQ(seenPost->contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(seenPost->body, "data=%7B%22id%22%3A2%2C%22name%22%3A%22a%20b%26c%22%7D");
 
-    for (const auto& line : TraceLines("net")) EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    for (const auto& line : TraceLines("net"))
+        EXPECT_EQ(line.find('?'), std::string::npos) << line;
     EXPECT_EQ(TraceLines("net").size(), 3u);
 }
 
@@ -120,7 +121,7 @@ TEST_F(HttpClientTest, TypedRepliesDecodeOrCallBackWithMinusOne) {
         {200, R"({"ecode":0,"data":{"id":7,"name":"seven"}})", 0, "", {7, "seven"}},
         {200, R"({"ecode":3,"data":"bad"})", 3, "bad", {}},
         {200, R"({"ecode":4,"data":{"id":1}})", 4, R"({"id":1})", {}},
-        {200, "OK", -1, nullptr, {}},           // not JSON
+        {200, "OK", -1, nullptr, {}},              // not JSON
         {200, R"(["ecode",0])", -1, nullptr, {}},  // JSON but not a reply document
         {503, R"({"ecode":0,"data":{}})", -1, "HTTP 503", {}},
     };
@@ -146,7 +147,9 @@ TEST_F(HttpClientTest, TypedRepliesDecodeOrCallBackWithMinusOne) {
         EXPECT_EQ(data.name, c.data.name);
     }
     // The typed form POST decodes the same way.
-    LoopbackServer server([](const km::test::SeenRequest&) { return Reply{200, R"({"ecode":0,"data":{"id":3}})"}; });
+    LoopbackServer server([](const km::test::SeenRequest&) {
+        return Reply{200, R"({"ecode":0,"data":{"id":3}})"};
+    });
     int id = 0;
     HttpClient::Post<Item>(server.Url("/p"), Item{}, [&](int, const std::string&, Item d) { id = d.id; });
     ASSERT_TRUE(RunUntilAnswered());
@@ -159,10 +162,10 @@ TEST_F(HttpClientTest, AddressesOutsideTheRuleFailInTheFirstFrameWithoutAConnect
     // Names that would reach this server if the rule let them through, and addresses elsewhere
     // that must never be tried.
     const std::vector<std::string> refused = {
-        "/gms2?id=1",                         // no host
-        "",                                   // no address at all
-        "ftp://127.0.0.1:" + port + "/x",     // another scheme
-        "http://192.0.2.1:" + port + "/x",    // plain http outside loopback
+        "/gms2?id=1",                       // no host
+        "",                                 // no address at all
+        "ftp://127.0.0.1:" + port + "/x",   // another scheme
+        "http://192.0.2.1:" + port + "/x",  // plain http outside loopback
         "http://example.invalid/x",
         "file:///etc/passwd",
     };

@@ -21,8 +21,8 @@ class NetTest : public frametest::FrameTest {
 protected:
     // Steps frames until no request is pending; false when that takes longer than the time-out.
     bool RunUntilAnswered() {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(km::WebRequests::kTimeoutMs + 1000);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(km::WebRequests::kTimeoutMs + 1000);
         do {
             km::FrameLoop::Step(1);
             if (km::WebRequests::Pending() == 0) return true;
