@@ -143,9 +143,7 @@ void EnsurePoll(State& s) {
 }
 
 void Finish(Transfer& t, const WebResult& r) {
-    // An address with no host prints as "-", so the line keeps its fields.
-    const std::string where = t.printable.empty() ? std::string("-") : t.printable;
-    Trace::Emit("net", t.method, where + " " + (r.ok ? std::to_string(r.status) : r.error));
+    Trace::Emit("net", t.method, t.printable + " " + (r.ok ? std::to_string(r.status) : r.error));
     if (t.done) t.done(r);
 }
 
@@ -165,7 +163,10 @@ bool WebRequests::Allowed(const std::string& url, std::string& why) {
 
 std::string WebRequests::Printable(const std::string& url) {
     UrlParts p;
-    if (!Split(url, p)) return url.substr(0, url.find('?'));
+    if (!Split(url, p)) {
+        const std::string head = url.substr(0, std::min(url.find('?'), url.find('#')));
+        return head.empty() ? "-" : head;  // so a trace line keeps its fields
+    }
     return p.scheme + "://" + p.host + ":" + p.port + p.path;
 }
 

@@ -65,7 +65,7 @@ public:
 
     // The address as the log and the trace may show it: scheme://host:port/path, without the
     // query, the fragment or any user name; an address that does not read keeps its text
-    // before the first "?".
+    // before the first "?" or "#" ("-" when that is empty).
     static std::string Printable(const std::string& url);
     // Whether an address may be sent to (the rule above); `why` tells why not.
     static bool Allowed(const std::string& url, std::string& why);
