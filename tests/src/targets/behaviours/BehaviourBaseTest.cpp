@@ -63,12 +63,8 @@ TEST_F(BehaviourBaseTest, PlayAnimationCallsTheSlotOfTheState) {
 // Every behaviour a target template can name, and the other components a target holds.
 constexpr const char* kBehaviours[] = {
     "AnimationPlayer",
-    "BreakFruit",
-    "DropDownController",
-    "DropDownTarget",
     "EnemyCtrl",
     "EnemyTest",
-    "FeituDropArmController",
     "SkillBulletController",
     "TargetExplodEffect",
     "TargetHoneyFlyingEffect",
@@ -81,12 +77,18 @@ constexpr const char* kOwnAnswers[] = {
     "PhysicPlayBottleCtrl", "PhysicPlayBreakCtrl", "PhysicPlayEnemyCtrl", "PhysicPlayGavelockCtrl",
     "BeAttackController",   "BoomController",      "ClownController",     "destruction",
     "ExplodingFruit",       "ExplodingKeyPig",     "ExplodSpreadEffect",  "TimeBombTarget",
+    "BreakFruit",           "DropDownController",  "DropDownTarget",      "FeituDropArmController",
 };
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
     "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",
     "BuffManager",          "MonsterAnimController", "EnemyController",     "BlastingPromptCtrl",
     "TargetRendererGather",
+};
+// The physics and small components beside the behaviours.
+constexpr const char* kSmallComponents[] = {
+    "OpenRigidBodyOnShoot", "CameraDisableOnMatchEnd", "AutoRotation", "ShootFruit",
+    "HornetController",     "TransformLightProbPower", "Bow",
 };
 
 TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
@@ -116,6 +118,8 @@ TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
         EXPECT_NE(dynamic_cast<AnimationPlayer*>(km::ComponentRegistry::AddTo(*obj, *type)), nullptr) << name;
     }
     for (const char* name : kComponents)
+        EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
+    for (const char* name : kSmallComponents)
         EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
 }
 
