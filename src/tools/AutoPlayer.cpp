@@ -18,6 +18,7 @@
 #include "engine/ui/UiQuery.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "menu/QuitView.h"
+#include "menu/entry/EnterViewPanel.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/Shooter.h"
@@ -317,6 +318,20 @@ void AutoPlayer::TryTap() {
         Tap(PathOf(b->GetGameObject()));
         return;
     }
+    // At the award level Play shows only once the free roll has won: roll once, then enter
+    // through the result view.
+    if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "randomExhibition/btn_enter")) {
+        Tap(PathOf(b->GetGameObject()));
+        return;
+    }
+    if (const km::GameObject* entry = km::GameObject::Find("LeveLEnterInfo(Clone)"))
+        if (const EnterViewPanel* panel = entry->GetComponent<EnterViewPanel>();
+            panel && panel->mChallengeID == panel->getAwardLevel && rolledPanel_.Get() != panel)
+            if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "randomManager/btnAD"))
+                if (Tap(PathOf(b->GetGameObject()))) {
+                    rolledPanel_ = panel->GetHandleAs<EnterViewPanel>();
+                    return;
+                }
     // The overlay's Start, once the next level's shooting scene is placed and waits for its start.
     ShootMediator* m = Match();
     if (m && m->CurPlayer && !m->isMatchEnd && m->baseView.Get() && !LevelHelper::IsInGame())

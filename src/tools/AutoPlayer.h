@@ -13,7 +13,8 @@
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, a time-limited level's settlement receive button, the result screen's Next (its
 //   Continue on a time-limited level, counted as a Next), the overlay's Start (once the next
-//   shooting scene is placed).
+//   shooting scene is placed), the entry panel's Play; at the award level, where Play shows
+//   only after a roll, the roller once per panel and then the result view's Enter.
 //   After a tap it waits half a second before the next one.
 // With the offer set to Watch, the first extra-shots offer gets its watch button tapped instead
 // (once in the run); that offer's Continue is tapped only once it is still open 6 s of real
@@ -37,6 +38,7 @@
 #include "engine/ui/Button.h"
 #include "tools/ShotInjector.h"
 
+class EnterViewPanel;
 class Shooter;
 class TargetObject;
 
@@ -113,6 +115,8 @@ private:
     int64_t tapUntil_ = -1;
     // The Next just tapped and its click count before the tap: the tap counts once it clicked.
     km::Handle<km::Button> pendingNext_;
+    // The entry panel whose free roll it tapped (one roll a panel).
+    km::Handle<EnterViewPanel> rolledPanel_;
     int clicksBefore_ = 0;
     bool fingerDown_ = false;
     km::TouchSurface surface_;

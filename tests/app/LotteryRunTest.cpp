@@ -96,5 +96,25 @@ TEST_F(LotteryRunTest, TheAwardLevelRollsFreeAndTheNextLevelRollsForAnAd) {
     EXPECT_NE(prefs.find("LotteryNumber int 2\n"), std::string::npos) << prefs;
 }
 
+TEST_F(LotteryRunTest, TheAutomaticPlayerRollsAtTheAwardLevelAndPlaysItThroughTheResultView) {
+    const std::filesystem::path dir = TempDir() / "p";
+    std::filesystem::create_directories(dir);
+    const std::string persist = dir.string();
+    int code = -1;
+    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    ASSERT_EQ(code, 0);
+    SetLevel(persist, 12);
+    const std::string out =
+        RunCommand(Game(persist, " --autoplay perfect --autoplay-levels 1 --seconds 60 --trace"), code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(Only(out, {"ui open LeveLEnterInfo", "sound SE_ROLL", "sound SE_PITH_ON", "event START",
+                         "battle ready 13", "battle end 13"}),
+              (Strings{"ui open LeveLEnterInfo(Clone)", "sound SE_ROLL", "sound SE_ROLL_STOP",
+                       "sound SE_PITH_ON", "event START", "battle ready 13", "battle end 13"}))
+        << out;
+    // The prize was drawn (the level's stored result itself goes with the next level's load).
+    EXPECT_NE(Prefs(persist).find("LotteryNumber int 2\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace km::test

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,9 +58,16 @@ public:
         server_->Post(".*", serve);
         server_->Put(".*", serve);
         port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            ended_ = true;
+        });
     }
     ~LoopbackServer() {
+        // A stop before the thread has begun listening is ignored, and the listen would then
+        // never end: wait until it listens (or has already ended).
+        while (!server_->is_running() && !ended_)
+            std::this_thread::yield();
         server_->stop();
         if (thread_.joinable()) thread_.join();
     }
@@ -87,6 +95,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<SeenRequest> seen_;
     std::thread thread_;
+    std::atomic<bool> ended_{false};
     int port_ = -1;
 };
 
