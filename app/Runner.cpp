@@ -105,6 +105,7 @@ int Run(const RunnerOptions& options) {
         input = std::make_unique<InputScriptPlayer>(std::move(*script));
         // "tapbutton PATH" becomes a real touch at the button's screen centre.
         input->SetButtonResolver(UiQuery::ButtonResolver());
+        input->SetWaitResolver(UiQuery::TappableButtonResolver());
         input->SetDumpHandler([] { std::fputs(UiDump::Dump().c_str(), stdout); });
     }
     std::unique_ptr<AutoPlayer> autoplay;
@@ -131,7 +132,11 @@ int Run(const RunnerOptions& options) {
         input->SetAppPauseHandler([](bool paused) { FrameLoop::RaisePause(paused); });
         input->AttachToFrameLoop();
     }
-    if (autoplay) autoplay->AttachToFrameLoop();
+    // With both, the script's frame carries the automatic player's touches as well.
+    if (autoplay && input)
+        input->SetExtraTouches([player = autoplay.get()] { return player->Advance(); });
+    else if (autoplay)
+        autoplay->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
     if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
     const bool stopped = StoppedOnError();

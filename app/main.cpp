@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay-levels", options.autoplayLevels, "Stop playing by itself after the N-th Next")
         ->check(NumberAtLeast(1, false, "a whole number of levels, 1 or more"))
         ->needs(autoplay);
-    autoplay->excludes("--input");
     cli.add_option("--scene", options.scene, "Start in this scene instead of Splash (development)");
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");

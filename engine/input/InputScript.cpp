@@ -147,6 +147,18 @@ bool ParseLine(const std::vector<std::string>& w, InputAction& a, std::string& e
             ok = false;
         }
         if (ok) a.path = w[2];
+    } else if (act == "tapwait") {
+        a.type = InputAction::Type::TapWait;
+        ok = w.size() == 3 || p.Count(4);
+        if (ok && w[2].empty()) {
+            p.error = "empty object path";
+            ok = false;
+        }
+        if (ok && w.size() == 4 && (!ToFloat(w[3], a.waitSeconds) || a.waitSeconds <= 0)) {
+            p.error = "expected a positive number of SECONDS to wait";
+            ok = false;
+        }
+        if (ok) a.path = w[2];
     } else if (act == "key") {
         a.type = InputAction::Type::Key;
         if (p.Count(4)) {

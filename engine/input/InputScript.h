@@ -24,6 +24,12 @@
 //                          a tap at the screen point of the button at object path PATH
 //                          ("Canvas/Pause/BtnQuit"), looked up when due; an unknown or
 //                          ambiguous path stops the replay with an error
+//   tapwait PATH [SECONDS] a tap (finger 0) in the first frame from WHEN on in which PATH names
+//                          exactly one active, interactable button that the UI ray cast at its
+//                          centre reaches (a covered button, or two that fit, are waited for);
+//                          a '*' segment in PATH stands for any chain of zero or more objects
+//                          ("*/btnContinue", "LeveLEnterInfo(Clone)/*/btnAD"). After SECONDS
+//                          (60) of real time without one, the replay stops with an error
 //   key down|up|press KEY  KEY is a name or code (engine/input/KeyCode.h: "space", "back", "a",
 //                          "f1", "27"); press = down this frame, up the next
 //   pause                  the application goes to the background
@@ -52,7 +58,7 @@
 namespace km {
 
 struct InputAction {
-    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, Key, Pause, Resume, DumpUi };
+    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, TapWait, Key, Pause, Resume, DumpUi };
     enum class KeyAct { Down, Up, Press };
 
     Type type = Type::Tap;
@@ -63,7 +69,8 @@ struct InputAction {
     int finger = 0;
     int frames = 0;                 // drag
     std::vector<glm::vec2> points;  // down/move/up/tap: one; drag: the path
-    std::string path;               // tapbutton
+    std::string path;               // tapbutton, tapwait
+    double waitSeconds = 60;        // tapwait
     int key = 0;
     KeyAct keyAct = KeyAct::Press;
 };

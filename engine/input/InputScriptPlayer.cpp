@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -43,15 +45,21 @@ void InputScriptPlayer::Fail(int line, const std::string& what) {
     Log::Error(error_);
 }
 
-void InputScriptPlayer::Run(const InputAction& a, int64_t frame) {
+void InputScriptPlayer::TapAt(const InputAction& a, int64_t frame, const glm::vec2& p) {
+    std::string why;
+    if (!surface_.Down(a.finger, p, &why)) {
+        Fail(a.line, why);
+        return;
+    }
+    pending_.push_back(Pending{frame + 1, a.line, Pending::Op::Up, a.finger, 0, p});
+}
+
+void InputScriptPlayer::Run(const InputAction& a, int64_t frame, double time) {
     std::string why;
     auto check = [&](bool ok) {
         if (!ok) Fail(a.line, why);
     };
-    auto tapAt = [&](const glm::vec2& p) {
-        check(surface_.Down(a.finger, p, &why));
-        if (!HasError()) pending_.push_back(Pending{frame + 1, a.line, Pending::Op::Up, a.finger, 0, p});
-    };
+    auto tapAt = [&](const glm::vec2& p) { TapAt(a, frame, p); };
     switch (a.type) {
         case InputAction::Type::Down:
             check(surface_.Down(a.finger, a.points[0], &why));
@@ -88,6 +96,9 @@ void InputScriptPlayer::Run(const InputAction& a, int64_t frame) {
             tapAt(*p);
             break;
         }
+        case InputAction::Type::TapWait:
+            waiting_.push_back(Waiting{static_cast<size_t>(&a - script_.Actions().data()), time});
+            break;
         case InputAction::Type::Key:
             if (a.keyAct != InputAction::KeyAct::Up) frame_.keys.push_back(KeyEvent{a.key, true});
             if (a.keyAct == InputAction::KeyAct::Up) frame_.keys.push_back(KeyEvent{a.key, false});
@@ -104,6 +115,26 @@ void InputScriptPlayer::Run(const InputAction& a, int64_t frame) {
             frame_.dumpUi = true;
             break;
     }
+}
+
+void InputScriptPlayer::RunWaits(int64_t frame, double time) {
+    size_t kept = 0;
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+        if (HasError()) return;
+        const Waiting w = waiting_[i];
+        const InputAction& a = script_.Actions()[w.action];
+        std::optional<glm::vec2> p;
+        if (waitResolver_) p = waitResolver_(a.path);
+        if (p) {
+            TapAt(a, frame, *p);
+        } else if (time - w.since >= a.waitSeconds - Time::kDueTolerance) {
+            Fail(a.line, "no single button to tap at path \"" + a.path + "\" within " +
+                             fmt::format("{:g}", a.waitSeconds) + " s");
+        } else {
+            waiting_[kept++] = w;
+        }
+    }
+    waiting_.resize(kept);
 }
 
 void InputScriptPlayer::RunPending(const Pending& p) {
@@ -143,21 +174,28 @@ const InputFrame& InputScriptPlayer::Sample(int64_t frame, double time) {
             bool due = a.byTime ? Time::Reached(time, a.time) : a.frame <= frame;
             if (!due) continue;
             done_[i] = true;
-            Run(a, frame);
+            Run(a, frame, time);
         }
+        RunWaits(frame, time);
     }
     frame_.touches = surface_.EndFrame(time);
     return frame_;
 }
 
 bool InputScriptPlayer::IsDone() const {
-    return pending_.empty() && std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
+    return pending_.empty() && waiting_.empty() &&
+           std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
 }
 
 void InputScriptPlayer::AttachToFrameLoop() {
     DetachFromFrameLoop();
     system_ = FrameSystems::Add(FramePhase::Input, "input script", [this] {
-        const InputFrame& f = Sample(Time::FrameCount(), Time::RealTime());
+        Sample(Time::FrameCount(), Time::RealTime());
+        if (extraTouches_) {
+            std::vector<Touch> more = extraTouches_();
+            frame_.touches.insert(frame_.touches.end(), more.begin(), more.end());
+        }
+        const InputFrame& f = frame_;
         Input::BeginFrame(f);
         if (f.dumpUi && dumpHandler_) dumpHandler_();
         if (pauseHandler_) {

@@ -16,6 +16,14 @@
 // ExitCode() is 2 and no later action runs (fingers already down stay down). The runner checks
 // HasError() after every frame and exits with ExitCode().
 //
+// Waiting taps (`tapwait`): once due, the line asks the wait resolver every frame for the point
+// of its one tappable button and taps there when it answers; after the line's SECONDS of sampled
+// time without an answer it fails as an unresolved path does. Without a wait resolver it never
+// answers.
+//
+// Other touches (the automatic player's) can be merged into each frame sampled through the frame
+// loop: SetExtraTouches; their finger numbers must differ from the script's.
+//
 // Hooking it into the frame loop (what the runner does with --input):
 //   player.SetAppPauseHandler([](bool paused) { km::FrameLoop::RaisePause(paused); });
 //   player.AttachToFrameLoop();  // FramePhase::Input: Input::BeginFrame(Sample(FrameCount,
@@ -48,6 +56,11 @@ public:
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
 
     void SetButtonResolver(ButtonResolver resolver) { resolver_ = std::move(resolver); }
+    // Answers a `tapwait` path with the point to tap, or nothing while there is none yet.
+    void SetWaitResolver(ButtonResolver resolver) { waitResolver_ = std::move(resolver); }
+    // Called once per frame sampled through the frame loop, after the script's own sample; its
+    // touches are appended to the frame's.
+    void SetExtraTouches(std::function<std::vector<Touch>()> source) { extraTouches_ = std::move(source); }
     // Called for each pause (true) / resume (false) when sampled through the frame loop.
     void SetAppPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
     // Called for a "dumpui" line when sampled through the frame loop (the runner prints the UI).
@@ -75,16 +88,25 @@ private:
         int key = 0;
         glm::vec2 point{0.0f};
     };
-    void Run(const InputAction& a, int64_t frame);
+    struct Waiting {
+        size_t action = 0;
+        double since = 0;
+    };
+    void Run(const InputAction& a, int64_t frame, double time);
+    void TapAt(const InputAction& a, int64_t frame, const glm::vec2& p);
+    void RunWaits(int64_t frame, double time);
     void RunPending(const Pending& p);
     void Fail(int line, const std::string& what);
 
     InputScript script_;
     std::vector<bool> done_;
     std::vector<Pending> pending_;
+    std::vector<Waiting> waiting_;
     TouchSurface surface_;
     InputFrame frame_;
     ButtonResolver resolver_;
+    ButtonResolver waitResolver_;
+    std::function<std::vector<Touch>()> extraTouches_;
     std::function<void(bool)> pauseHandler_;
     std::function<void()> dumpHandler_;
     std::string error_;

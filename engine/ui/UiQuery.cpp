@@ -1,5 +1,6 @@
 #include "engine/ui/UiQuery.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <fmt/format.h>
@@ -7,9 +8,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/UiRaycast.h"
 
 namespace km {
 
@@ -27,7 +30,79 @@ std::vector<std::string_view> Split(std::string_view path) {
     }
     return parts;
 }
+std::vector<GameObject*> ChildrenOf(GameObject* o) {
+    std::vector<GameObject*> out;
+    Transform& t = o->GetTransform();
+    for (int c = 0; c < t.GetChildCount(); ++c)
+        out.push_back(t.GetChild(c)->GetGameObject());
+    return out;
+}
+
+// Adds to `out` every object among `candidates` (and, through '*', below them) that fits
+// parts[i..].
+void Match(const std::vector<GameObject*>& candidates, const std::vector<std::string_view>& parts, size_t i,
+           std::vector<GameObject*>& out) {
+    if (i >= parts.size()) return;
+    if (parts[i] == "*") {
+        Match(candidates, parts, i + 1, out);  // the chain is empty
+        for (GameObject* o : candidates)
+            Match(ChildrenOf(o), parts, i, out);  // `o` is in the chain
+        return;
+    }
+    for (GameObject* o : candidates) {
+        if (o->GetName() != parts[i]) continue;
+        if (i + 1 == parts.size()) {
+            if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+        } else {
+            Match(ChildrenOf(o), parts, i + 1, out);
+        }
+    }
+}
+
+std::vector<GameObject*> AllRoots() {
+    std::vector<GameObject*> roots;
+    auto add = [&](Scene* scene) {
+        if (!scene) return;
+        for (GameObject* r : scene->GetRootObjects())
+            roots.push_back(r);
+    };
+    for (int i = 0; i < SceneManager::GetSceneCount(); ++i)
+        add(SceneManager::GetSceneAt(i));
+    add(SceneManager::GetKeepScene());
+    return roots;
+}
+
 }  // namespace
+
+std::vector<GameObject*> UiQuery::FindAllByPattern(std::string_view pattern) {
+    std::vector<GameObject*> out;
+    std::vector<std::string_view> parts = Split(pattern);
+    if (parts.empty() || parts.front().empty()) return out;
+    Match(AllRoots(), parts, 0, out);
+    return out;
+}
+
+std::optional<glm::vec2> UiQuery::TappableButtonCenter(std::string_view pattern) {
+    GameObject* found = nullptr;
+    for (GameObject* o : FindAllByPattern(pattern)) {
+        const Button* b = o->GetComponent<Button>();
+        if (!o->IsActiveInHierarchy() || !b || !b->IsInteractable()) continue;
+        if (found) return std::nullopt;  // two fit: ambiguous for now
+        found = o;
+    }
+    RectTransform* rt = found ? found->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return std::nullopt;
+    Canvas::RefreshAll();
+    const glm::vec2 center = RectUtility::ScreenCenter(*rt);
+    GameObject* top = UiRaycast::Topmost(center);
+    for (const Transform* t = top ? &top->GetTransform() : nullptr; t; t = t->GetParent())
+        if (t->GetGameObject() == found) return center;
+    return std::nullopt;  // covered
+}
+
+std::function<std::optional<glm::vec2>(std::string_view)> UiQuery::TappableButtonResolver() {
+    return [](std::string_view path) { return TappableButtonCenter(path); };
+}
 
 GameObject* UiQuery::FindByPath(std::string_view path, std::string& error) {
     std::vector<std::string_view> parts = Split(path);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,20 @@ public:
     // ScreenCenterOfPath as the input script player's button resolver
     // (InputScriptPlayer::SetButtonResolver): nothing for an unknown or ambiguous path.
     static std::function<std::optional<glm::vec2>(std::string_view path)> ButtonResolver();
+
+    // Every live object that fits `pattern`, a path in which a '*' segment stands for any chain
+    // of zero or more objects ("*/btnContinue" fits a root named btnContinue as well as any
+    // object of that name below a root); without '*' the same objects FindByPath sees. Each
+    // object once, in search order.
+    static std::vector<GameObject*> FindAllByPattern(std::string_view pattern);
+    // The screen centre of the one tappable button that fits `pattern`: of the objects that fit,
+    // exactly one must be active in the hierarchy and carry an interactable Button, and the UI
+    // ray cast at its centre must reach it first (the topmost hit is the button or an object
+    // below it). Nothing otherwise: none, several, or one that something covers.
+    static std::optional<glm::vec2> TappableButtonCenter(std::string_view pattern);
+    // TappableButtonCenter as the input script player's wait resolver
+    // (InputScriptPlayer::SetWaitResolver).
+    static std::function<std::optional<glm::vec2>(std::string_view path)> TappableButtonResolver();
 };
 
 }  // namespace km

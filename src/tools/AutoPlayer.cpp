@@ -14,8 +14,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/mvc/OrvexFacade.h"
+#include "menu/QuitView.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/Shooter.h"
@@ -138,6 +140,12 @@ void AutoPlayer::DetachFromFrameLoop() {
 }
 
 void AutoPlayer::Step() {
+    km::InputFrame frame;
+    frame.touches = Advance();
+    km::Input::BeginFrame(frame);
+}
+
+std::vector<km::Touch> AutoPlayer::Advance() {
     if (!fingerDown_ && pendingNext_ != km::Handle<km::Button>()) {
         const km::Button* b = pendingNext_.Get();
         if (!b || b->ClickCount() > clicksBefore_) ++nexts_;
@@ -150,9 +158,7 @@ void AutoPlayer::Step() {
         TryShoot();
         TryTap();
     }
-    km::InputFrame frame;
-    frame.touches = surface_.EndFrame(km::Time::RealTime());
-    km::Input::BeginFrame(frame);
+    return surface_.EndFrame(km::Time::RealTime());
 }
 
 std::optional<ShotInjector::Hit> AutoPlayer::PerfectShot() {
@@ -223,6 +229,8 @@ void AutoPlayer::TryShoot() {
     BaseShootView* view = m->baseView.Get();
     Shooter* shooter = view ? view->shooter.Get() : nullptr;
     if (!shooter || !ShotInjector::Accepts(*shooter)) return;
+    // The pause dialog covers the control area: a held match takes no shot.
+    if (const QuitView* quit = km::SceneManager::FindFirst<QuitView>(); quit && quit->Pause) return;
     // A new match's set-up puts its projectile on the weapon a few frames after the shooter opens.
     if (!shooter->mArrowObj.Get()) return;
     const int32_t level = m->CurPlayer->choosenFieldID;

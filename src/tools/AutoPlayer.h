@@ -8,7 +8,7 @@
 //   a target it fires nothing and looks again next frame. "miss" misses. A FILE holds a line per
 //   level, `<level>: <shot> ...`, each shot `<row id>:<collider>` or `miss`; once a level's shots
 //   run out it plays perfect; a planned shot at a target of the current round waits until that
-//   target is shown;
+//   target is shown; it fires nothing while the pause dialog holds the match;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
@@ -63,6 +63,10 @@ public:
     // One frame: the shot (when the shooter accepts one), then the taps, then the frame's touches
     // handed to the input.
     void Step();
+    // Step without handing the touches to the input: returns them, for a frame that merges them
+    // with an input script's (the runner's `--input` with `--autoplay`;
+    // km::InputScriptPlayer::SetExtraTouches). Its finger is 9.
+    std::vector<km::Touch> Advance();
     int NextsTapped() const { return nexts_; }
     bool Stopped() const { return levelLimit_ > 0 && nexts_ >= levelLimit_; }
 

@@ -1,7 +1,8 @@
 // The quit and pause dialog in runs from an empty folder: back over level 1 holds it under the
 // pause panel, Home reloads it under the carousel, back between levels opens nothing, Continue
 // restarts it half a second after the press, the leave button goes to the menu scene, and there
-// the quit question's quit button ends the run before its last frame.
+// the quit question's quit button ends the run before its last frame; with the automatic player
+// the same road runs on level 2, and a held dialog moves level 8's fruit clock.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +111,64 @@ TEST_F(QuitDialogRunTest, ContinueRestartsTheLevelAndTheMenuScenesQuitEndsTheRun
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().frame, 741) << out;
     EXPECT_EQ(lines.back().text, "save prefs");
+}
+
+TEST_F(QuitDialogRunTest, LevelTwoAfterTheAutomaticPlayersNextGoesHomeContinuesAndLeaves) {
+    ASSERT_EQ(Run("quit-level2-road.input", 40, " --autoplay perfect --autoplay-levels 1"), 0) << out;
+    ASSERT_EQ(dumps.size(), 2u) << out;
+    EXPECT_TRUE(Holds(dumps[0], "  ShootQuit rect(")) << dumps[0];
+    EXPECT_TRUE(Holds(dumps[0], "level rect(240,1400 600x120) text(\"LEVEL  2\")")) << dumps[0];
+    EXPECT_TRUE(Holds(dumps[1], "  ShootQuit (inactive)")) << "back between levels opens nothing";
+    // In order: the Next's load of level 2, its start, Home's reload, the second start,
+    // Continue's reload, and the way to the menu.
+    const int next = FrameOf("battle load 2 0 False");
+    const int ready = FrameOf("battle ready 2", next);
+    const int home = FrameOf("battle load 2 0 False", ready);
+    const int again = FrameOf("battle ready 2", home);
+    const int cont = FrameOf("battle load 2 0 True", again);
+    const int free = FrameOf("notify free", cont);
+    ASSERT_GT(next, 0) << out;
+    for (int f : {ready, home, again, cont, free})
+        EXPECT_GT(f, 0) << out;
+    EXPECT_GT(FrameOf("scene Game", free), 0);
+    EXPECT_EQ(Count("battle load 1"), 1) << "level 1 only at the first start";
+}
+
+TEST_F(QuitDialogRunTest, AHeldDialogMovesTheFruitClockByTheTimeItWasOpen) {
+    auto runLevel8 = [&](const std::string& options) {
+        lines.clear();
+        dumps.clear();
+        const std::string persist = (TempDir() / "p").string();
+        std::filesystem::remove_all(persist);
+        std::filesystem::create_directories(persist);
+        int code = -1;
+        RunCommand(std::string(KM_BINARY_DIR) + "/bin/savetool usr " + persist + " --set level=7", code);
+        EXPECT_EQ(code, 0);
+        out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist +
+                             " --autoplay miss --seconds 42 --trace" + options,
+                         code);
+        EXPECT_EQ(code, 0) << out;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.size() > 1 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1])))
+                lines.push_back({std::stoi(line.substr(1)), line.substr(line.find(' ') + 1)});
+        const int ready = FrameOf("battle ready 8");
+        const int over = FrameOf("event FRUIT_TIME_OVER", ready);
+        EXPECT_GT(ready, 0) << out;
+        EXPECT_EQ(FrameOf("event MATCH_END", over), over + 60) << "one second after the time-up";
+        return over - ready;
+    };
+    const int plain = runLevel8("");
+    EXPECT_NEAR(plain, 30 * 60, 1);
+    const int held =
+        runLevel8(std::string(" --input ") + KM_SOURCE_DIR + "/tests/app/fixtures/fruit-hold.input");
+    // Open from frame 400 to the close at 700, and its fade-out.
+    EXPECT_GE(held - plain, 300);
+    EXPECT_LE(held - plain, 330);
+    int shotsHeld = 0;
+    for (const Line& l : lines)
+        shotsHeld += l.frame > 402 && l.frame < 700 && l.text.starts_with("shot record");
+    EXPECT_EQ(shotsHeld, 0) << "the automatic player takes no shot through the dialog";
 }
 
 }  // namespace

@@ -197,6 +197,54 @@ TEST_F(InputTest, TapOnButtonGoesThroughTheResolver) {
     EXPECT_EQ(CountLog("input script", LogLevel::Error), 1);
 }
 
+TEST_F(InputTest, WaitingTapGoesOffWhenTheButtonTurnsUpAndFailsAtItsLimit) {
+    InputScriptPlayer player(Script("1 tapwait */BtnLater\n1 tapwait Canvas/Never 0.5\n"));
+    int64_t now = 0;
+    player.SetWaitResolver([&](std::string_view path) -> std::optional<glm::vec2> {
+        if (path == "*/BtnLater" && now >= 30) return glm::vec2(10, 20);
+        return std::nullopt;
+    });
+    std::vector<int64_t> began;
+    for (now = 1; now <= 29; ++now) {
+        EXPECT_TRUE(player.Sample(now, now * kDt).touches.empty()) << now;
+        EXPECT_FALSE(player.IsDone());
+    }
+    ExpectTouches(player.Sample(30, 30 * kDt).touches, {{0, TouchPhase::Began, {10, 20}, {0, 0}}}, 30);
+    EXPECT_FALSE(player.HasError());
+    // Half a second after its line came due (frame 1), the other one gives up: one error line.
+    ExpectTouches(player.Sample(31, 31 * kDt).touches, {{0, TouchPhase::Ended, {10, 20}, {0, 0}}}, 31);
+    EXPECT_EQ(player.ExitCode(), 2);
+    EXPECT_EQ(
+        CountLog("input script test line 2: no single button to tap at path \"Canvas/Never\" within 0.5 s",
+                 LogLevel::Error),
+        1);
+    player.Sample(32, 32 * kDt);
+    EXPECT_EQ(CountLog("input script", LogLevel::Error), 1);
+
+    // Without a wait resolver a waiting line only ever times out (60 s by default).
+    InputScriptPlayer unanswered(Script("1 tapwait Canvas/Ok\n"));
+    for (int64_t f = 1; f <= 60 * 60; ++f)
+        unanswered.Sample(f, f * kDt);
+    EXPECT_FALSE(unanswered.HasError());
+    unanswered.Sample(3601, 3601 * kDt);
+    EXPECT_TRUE(unanswered.HasError());
+}
+
+TEST_F(InputTest, ExtraTouchesJoinTheScriptsFrame) {
+    InputScriptPlayer player(Script("2 tap 1 1\n"));
+    TouchSurface other;
+    player.SetExtraTouches([&] {
+        if (Time::FrameCount() == 2) other.Down(9, {50, 50});
+        if (Time::FrameCount() == 4) other.Up(9);
+        return other.EndFrame(Time::RealTime());
+    });
+    player.AttachToFrameLoop();
+    std::vector<int> counts;
+    FrameSystems::Add(FramePhase::Animation, "probe", [&] { counts.push_back(Input::TouchCount()); });
+    FrameLoop::Step(5, kDt);
+    EXPECT_EQ(counts, (std::vector<int>{0, 2, 2, 1, 0}));
+}
+
 TEST_F(InputTest, FingerMisuseIsOneErrorAndExitCodeTwo) {
     const char* scripts[] = {"1 down 0 1 1\n2 down 0 2 2\n", "1 move 3 1 1\n", "1 tap 1 1\n1 down 0 5 5\n",
                              "2 up 1\n"};
@@ -228,6 +276,8 @@ TEST_F(InputTest, BadLinesAreOneErrorNamingTheLine) {
         {"1 tapbutton \"Canvas/Ok\n", "unclosed quote"},
         {"1 pause now\n", "wrong number of arguments"},
         {"1 tap 540 1e39\n", "expected a point"},  // past the float range
+        {"1 tapwait Canvas/Ok 0\n", "positive number of SECONDS"},
+        {"1 tapwait Canvas/Ok 5 1\n", "wrong number of arguments"},
     };
     for (const Bad& b : cases) {
         ClearLog();

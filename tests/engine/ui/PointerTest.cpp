@@ -137,6 +137,58 @@ TEST_F(PointerTest, ScriptedTapOnACoveredButtonDoesNotReachIt) {
     (void)shop;
 }
 
+TEST_F(PointerTest, WaitingTapFindsTheOneUncoveredInteractableButton) {
+    GameObject* panel = MakeRect(canvas->GetGameObject(), "Panel", {0, 0}, {400, 300});
+    Button* play = MakeButton(panel, "Play", {0, -50});
+    Button* shop = MakeButton(panel, "Shop", {0, 50});
+    auto names = [](const std::vector<GameObject*>& found) {
+        std::vector<std::string> out;
+        for (GameObject* o : found)
+            out.push_back(o->GetTransform().GetParent()->GetGameObject()->GetName() + "/" + o->GetName());
+        return out;
+    };
+    // A '*' stands for no object as well as for several.
+    EXPECT_EQ(names(UiQuery::FindAllByPattern("*/Canvas/Panel/Play")),
+              std::vector<std::string>{"Panel/Play"});
+    EXPECT_EQ(names(UiQuery::FindAllByPattern("Canvas/*/Play")), std::vector<std::string>{"Panel/Play"});
+    EXPECT_EQ(names(UiQuery::FindAllByPattern("*/*/Label")),
+              (std::vector<std::string>{"Play/Label", "Shop/Label"}));
+    EXPECT_TRUE(UiQuery::FindAllByPattern("*/Nope").empty());
+    EXPECT_TRUE(UiQuery::FindAllByPattern("Canvas/*").empty());
+
+    EXPECT_TRUE(UiQuery::TappableButtonCenter("*/Play").has_value());
+    EXPECT_FALSE(UiQuery::TappableButtonCenter("*/Label").has_value());  // not buttons
+    // Two that fit wait; one of them inactive or not interactable leaves the other.
+    Button* second = MakeButton(canvas->GetGameObject(), "Shop", {150, 120});
+    EXPECT_FALSE(UiQuery::TappableButtonCenter("*/Shop").has_value());
+    second->interactable = false;
+    EXPECT_TRUE(UiQuery::TappableButtonCenter("*/Shop").has_value());
+    second->interactable = true;
+    second->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(UiQuery::TappableButtonCenter("*/Shop").has_value());
+
+    // A covered button is waited for: the tap goes off in the frame the cover goes away.
+    GameObject* popup = MakeRect(canvas->GetGameObject(), "Popup", {0, -50}, {300, 100});
+    MakeRect(popup, "Dimmer", {0, 0}, {300, 100})->AddComponent<Image>();
+    EXPECT_FALSE(UiQuery::TappableButtonCenter("*/Play").has_value());
+    auto script = InputScript::Parse("1 tapwait */Panel/Play\n");
+    ASSERT_TRUE(script);
+    InputScriptPlayer player(std::move(*script));
+    player.SetWaitResolver(UiQuery::TappableButtonResolver());
+    player.AttachToFrameLoop();
+    FrameSystems::Add(FramePhase::Animation, "uncover", [&] {
+        if (Time::FrameCount() == 10) popup->SetActive(false);
+    });
+    FrameLoop::Step(9);
+    EXPECT_TRUE(clicks.empty());
+    FrameLoop::Step(3);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    EXPECT_TRUE(player.IsDone());
+    EXPECT_FALSE(player.HasError());
+    (void)play;
+    (void)shop;
+}
+
 TEST_F(PointerTest, EventSequenceWithDragThreshold) {
     GameObject* area = MakeRect(canvas->GetGameObject(), "Area", {0, 0}, {400, 400});
     area->AddComponent<Image>();
