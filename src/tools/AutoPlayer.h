@@ -74,6 +74,7 @@ public:
     static std::optional<ShotInjector::Hit> PerfectShot();
 
 private:
+    bool GunAimed(Shooter& shooter);
     void TryShoot();
     void TryTap();
     bool Tap(const std::string& path);
@@ -81,6 +82,8 @@ private:
     static bool Shown(int32_t rowId);
 
     Mode mode_ = Mode::Perfect;
+    // A shotgun shot was fired and its gun has not been back to idle since.
+    bool gunDown_ = false;
     std::map<int32_t, std::vector<Shot>> plan_;
     std::map<int32_t, size_t> used_;
     int levelLimit_ = 0;
