@@ -73,20 +73,30 @@ constexpr const char* kBehaviours[] = {
     "TargetExplodEffect",
     "TargetHoneyFlyingEffect",
     "TargetStateManager",
-    "Zombie",
-    "ZombieBeAttackContrl",
 };
 // Behaviours with answers of their own (tested with their code): registered behaviours.
 constexpr const char* kOwnAnswers[] = {
-    "PhysicPlayBottleCtrl", "PhysicPlayBreakCtrl", "PhysicPlayEnemyCtrl", "PhysicPlayGavelockCtrl",
-    "BeAttackController",   "BoomController",      "ClownController",     "destruction",
-    "ExplodingFruit",       "ExplodingKeyPig",     "ExplodSpreadEffect",  "TimeBombTarget",
+    "PhysicPlayBottleCtrl",
+    "PhysicPlayBreakCtrl",
+    "PhysicPlayEnemyCtrl",
+    "PhysicPlayGavelockCtrl",
+    "BeAttackController",
+    "BoomController",
+    "ClownController",
+    "destruction",
+    "ExplodingFruit",
+    "ExplodingKeyPig",
+    "ExplodSpreadEffect",
+    "TimeBombTarget",
+    "Zombie",
+    "ZombieBeAttackContrl",
 };
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
     "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",
     "BuffManager",          "MonsterAnimController", "EnemyController",     "BlastingPromptCtrl",
-    "TargetRendererGather",
+    "TargetRendererGather", "ZombieAniEvent",        "N2Controller",        "HaemalStrandInfo",
+    "PracticeHeamalStrans", "LifebarManager",
 };
 
 TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
