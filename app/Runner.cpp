@@ -118,6 +118,9 @@ int Run(const RunnerOptions& options) {
             return 2;
         }
         autoplay->SetLevelLimit(options.autoplayLevels);
+        autoplay->SetOffer(options.autoplayOffer == "watch" ? AutoPlayer::Offer::Watch
+                                                            : AutoPlayer::Offer::Continue);
+        autoplay->SetHoldLast(options.autoplayHold);
     }
     if (!options.language.empty()) {
         if (auto language = SystemLanguageFromName(options.language))

@@ -31,6 +31,8 @@ struct RunnerOptions {
     localsdk::Settings sdk;  // --sdk KEY=VALUE (localsdk/SdkSettings.h); its seed is --seed
     std::string autoplay;    // --autoplay perfect|miss|FILE (src/tools/AutoPlayer.h); empty: none
     int autoplayLevels = 0;  // --autoplay-levels N: stop after the N-th Next (0: never)
+    std::string autoplayOffer = "continue";  // --autoplay-offer watch|continue
+    bool autoplayHold = false;               // --autoplay-hold: leave the N-th result screen open
 };
 
 // Default number of frames when neither --frames nor --seconds is given.

@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay-levels", options.autoplayLevels, "Stop playing by itself after the N-th Next")
         ->check(NumberAtLeast(1, false, "a whole number of levels, 1 or more"))
         ->needs(autoplay);
+    cli.add_option("--autoplay-offer", options.autoplayOffer,
+                   "On the extra-shots offer: watch (once) or continue (default)")
+        ->check(CLI::IsMember({"watch", "continue"}))
+        ->needs(autoplay);
+    cli.add_flag("--autoplay-hold", options.autoplayHold,
+                 "Leave the result screen of the last of --autoplay-levels N open")
+        ->needs("--autoplay-levels");
     cli.add_option("--scene", options.scene, "Start in this scene instead of Splash (development)");
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");

@@ -29,6 +29,7 @@ struct WorldState {
     std::vector<SlotId> compFreeQueue;
     bool inFrame = false;
     bool flushing = false;
+    uint64_t createdObjects = 0;
 
     WorldState() {
         update.Reserve(1024);
@@ -94,6 +95,7 @@ GameObject* SceneWorld::CreateObject(std::string_view name, Scene* scene) {
     std::unique_ptr<GameObject> owned(new GameObject(name));
     GameObject* o = owned.get();
     o->slot_ = W().objects.Emplace(std::move(owned));
+    ++W().createdObjects;
     o->instanceId_ = NextInstanceId();
     o->scene_ = scene;
     if (scene) scene->roots_.push_back(o);
@@ -389,6 +391,10 @@ bool SceneWorld::InFrame() {
     return W().inFrame;
 }
 
+uint64_t SceneWorld::CreatedObjectCount() {
+    return W().createdObjects;
+}
+
 size_t SceneWorld::LiveObjectCount() {
     size_t n = 0;
     W().objects.ForEach([&](SlotId, std::unique_ptr<GameObject>& o) { n += o->IsAlive() ? 1 : 0; });
@@ -430,6 +436,7 @@ void SceneWorld::Reset() {
     w.compDestroyQueue.clear();
     w.freeQueue.clear();
     w.compFreeQueue.clear();
+    w.createdObjects = 0;
     w.inFrame = false;
     w.flushing = false;
 }

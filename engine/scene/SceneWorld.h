@@ -39,6 +39,9 @@ public:
 
     static size_t LiveObjectCount();
     static size_t LiveComponentCount();
+    // Objects created since the process started or the world was last reset, destroyed ones
+    // included (a figure for benchmarks and leak checks).
+    static uint64_t CreatedObjectCount();
 
     // Raised when an object can no longer host work: it left the active hierarchy (after its
     // OnDisable hooks), it is being destroyed (before it reads as dead), or the scene is reset.

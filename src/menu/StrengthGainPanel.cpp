@@ -38,8 +38,12 @@ void StrengthGainPanel::Awake() {
     refill_.playFace = btnFlagPlay;
     refill_.spinner = btnFlagLoading;
     refill_.timeout = 5.0f;
+    refill_.adTimeout = 5.0f;
     refill_.tag = "HP";
     refill_.type = RewardedAdType::HP;
+    refill_.report = RewardedAdButton::Report::EveryResult;
+    refill_.tip = RewardedAdButton::Tip::TipsOfNoAd;
+    refill_.keepLockedOnSuccess = true;
     refill_.onGranted = [me] {
         PhysicalContrl::physicalVaule(Global::physicalStandard);
         corvane::Player::instance().SetHp(PhysicalContrl::physicalVaule());

@@ -281,9 +281,22 @@ bool AutoPlayer::Tap(const std::string& path) {
 
 void AutoPlayer::TryTap() {
     if (km::Time::FrameCount() < tapUntil_) return;
-    if (km::Button* b = ReadyButton("AdArrow(Clone)", "Continue")) {
-        Tap(PathOf(b->GetGameObject()));
-        return;
+    if (km::GameObject* offer = km::GameObject::Find("AdArrow(Clone)")) {
+        if (offer_ == Offer::Watch && !watched_) {
+            if (km::Button* b = ReadyButton("AdArrow(Clone)", "btnWatch");
+                b && Tap(PathOf(b->GetGameObject()))) {
+                watched_ = true;
+                watchedOffer_ = offer->GetHandle();
+                watchedAt_ = km::Time::RealTime();
+            }
+            return;
+        }
+        const bool waiting =
+            watchedOffer_.Get() == offer && km::Time::RealTime() < watchedAt_ + kOfferWatchWait;
+        if (km::Button* b = ReadyButton("AdArrow(Clone)", "btnContinue"); b && !waiting) {
+            Tap(PathOf(b->GetGameObject()));
+            return;
+        }
     }
     if (km::Button* b = ReadyButton("FailPanel(Clone)", "btnRePlay")) {
         Tap(PathOf(b->GetGameObject()));
@@ -298,6 +311,10 @@ void AutoPlayer::TryTap() {
             return;
         }
     if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnNext")) {
+        if (holdLast_ && levelLimit_ > 0 && nexts_ + 1 >= levelLimit_) {
+            held_ = true;
+            return;
+        }
         if (Tap(PathOf(b->GetGameObject()))) {
             pendingNext_ = b->GetHandleAs<km::Button>();
             clicksBefore_ = b->ClickCount();

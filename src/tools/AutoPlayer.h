@@ -13,7 +13,11 @@
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
 //   After a tap it waits half a second before the next one.
-// With a level limit N it stops (fires and taps nothing more) after the N-th Next.
+// With the offer set to Watch, the first extra-shots offer gets its watch button tapped instead
+// (once in the run); that offer's Continue is tapped only once it is still open 6 s of real
+// time later. Later offers get their Continue.
+// With a level limit N it stops (fires and taps nothing more) after the N-th Next; with the hold
+// on it stops at the N-th result screen instead, leaving it open.
 // Main thread only.
 
 #include <cstdint>
@@ -35,6 +39,9 @@ class TargetObject;
 class AutoPlayer {
 public:
     enum class Mode { Perfect, Miss, File };
+    // What it taps on the extra-shots offer.
+    enum class Offer { Continue, Watch };
+    static constexpr double kOfferWatchWait = 6.0;
     struct Shot {
         bool miss = true;
         ShotInjector::Hit hit;
@@ -57,6 +64,9 @@ public:
     void SetLevelLimit(int n) { levelLimit_ = n; }
     // From `level` on (0: never), the result screen's Replay is tapped instead of Next (soak runs).
     void SetReplayFrom(int level) { replayFrom_ = level; }
+    void SetOffer(Offer offer) { offer_ = offer; }
+    // Leave the N-th result screen open instead of tapping its Next.
+    void SetHoldLast(bool hold) { holdLast_ = hold; }
     // Registers it as the frame loop's input system; it must outlive the attachment.
     void AttachToFrameLoop();
     void DetachFromFrameLoop();
@@ -68,7 +78,7 @@ public:
     // km::InputScriptPlayer::SetExtraTouches). Its finger is 9.
     std::vector<km::Touch> Advance();
     int NextsTapped() const { return nexts_; }
-    bool Stopped() const { return levelLimit_ > 0 && nexts_ >= levelLimit_; }
+    bool Stopped() const { return held_ || (levelLimit_ > 0 && nexts_ >= levelLimit_); }
 
     // The perfect shot at the current round; none when no target qualifies.
     static std::optional<ShotInjector::Hit> PerfectShot();
@@ -89,6 +99,13 @@ private:
     int levelLimit_ = 0;
     int replayFrom_ = 0;
     int nexts_ = 0;
+    Offer offer_ = Offer::Continue;
+    bool holdLast_ = false;
+    bool held_ = false;
+    // The offer whose watch was tapped, and when (real time).
+    km::Handle<km::GameObject> watchedOffer_;
+    bool watched_ = false;
+    double watchedAt_ = 0.0;
     int64_t tapUntil_ = -1;
     // The Next just tapped and its click count before the tap: the tap counts once it clicked.
     km::Handle<km::Button> pendingNext_;

@@ -1,24 +1,40 @@
 #pragma once
-// RewardedAdButton: the one flow of every "watch an ad for ..." button.
+// RewardedAdButton: the one flow of every "watch an ad for ..." button. A screen keeps one as a
+// member, sets its widgets and its row (what differs from screen to screen) before the first
+// Press, and calls Press from its button.
 //
-//   Press():  the button is made not interactable; when the spinner already shows, nothing more
-//             (a request is under way). Else the Play face hides, the spinner shows and turns by
-//             -36000 degrees about its view axis over 100 s, a time-out starts (game time) and,
-//             when the ad facade is initialised, the rewarded ad is requested.
+//   Press():  nothing while an attempt runs (the spinner shows, or, without a spinner, an
+//             attempt is pending), and nothing at all for a needsInit screen while the ad facade
+//             is not initialised. Else: the button and its neighbours are made not
+//             interactable, the Play face hides, the spinner shows and turns by -36000 degrees
+//             about its view axis over 100 s; with `timeout` above 0 a time-out of that many
+//             game seconds starts; when the ad facade is initialised the rewarded ad is asked
+//             for with `adTimeout` (through the built provider itself when `direct`). True
+//             when an attempt started.
 //   time-out: cancels the ad request; then, if the owner still lives: spinner off, Play face
-//             on, "TIPS_OF_NOAD" (the no-ad toast) and the button usable again.
-//   answer:   cancels the time-out first; if the owner still lives: spinner off, Play face on;
-//             success runs onGranted, failure sends "TIPS_OF_NOAD" and makes the button usable;
-//             in both cases the rewarded ad is reported to analytics.
+//             on, the buttons usable again and the no-ad tip.
+//   shown:    once the provider shows the ad of this attempt the time-out is stopped: the ad's
+//             own result ends the attempt, however long it is watched.
+//   result:   stops the time-out; if the owner still lives: spinner off, Play face on, the
+//             buttons usable again (on success only unless keepLockedOnSuccess), then success
+//             runs onGranted and failure shows the no-ad tip.
+//   analytics: GMSExt::LogRewardedAd(tag, type) after every result, only after a success, once
+//             at the press (when the request is made, initialised or not) or never (`report`).
 //
-// The time-out and the answer hold handles (the owner component, the widgets), never the owner
-// itself: an answer or a time-out that arrives after the owner was destroyed changes nothing
-// (the time-out still cancels the ad request). The owner keeps the RewardedAdButton as a member
-// and sets its fields before the first Press. Main thread only.
+// Each attempt ends once: whichever of time-out and result comes second finds it over and does
+// nothing. The time-out and the result hold handles (the owner component, the widgets), never
+// the owner itself: after the owner was destroyed they change nothing (the time-out still
+// cancels the ad request). Main thread only.
+//
+// The no-ad tip ("PLEASE TRY AGAIN LATER"), by `tip`: SharedTips plays the UI state's shared
+// toast (UIManager::uiTips, TipType NoAds) when one is set; TipsOfNoAd broadcasts "TIPS_OF_NOAD"
+// (the UI manager's toast); Own runs the screen's `ownTip` (ShowPurchaseTip below is the usual
+// one); Alert opens an AlertTips with the text; None shows nothing.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -28,18 +44,42 @@
 
 class RewardedAdButton {
 public:
+    enum class Report { EveryResult, Success, Request, None };
+    enum class Tip { SharedTips, TipsOfNoAd, Own, Alert, None };
+
+    static constexpr float kNoTimer = 0.0f;
+    static constexpr const char* kNoAdText = "PLEASE TRY AGAIN LATER";
+
+    // ---- widgets
     km::Handle<km::Component> owner;
     km::Handle<km::Button> button;
+    // Other buttons of the screen locked while an attempt runs.
+    std::vector<km::Handle<km::Button>> neighbours;
     km::Handle<km::GameObject> playFace;
     km::Handle<km::GameObject> spinner;
-    float timeout = 5.0f;
-    std::string tag;  // the analytics tag
+
+    // ---- the screen's row
+    bool needsInit = false;
+    float timeout = 5.0f;     // the time-out T in game seconds; kNoTimer: none
+    float adTimeout = -1.0f;  // the argument A of the request; below 0: T
+    std::string tag;          // the analytics tag
     RewardedAdType type = RewardedAdType::HP;
+    Report report = Report::EveryResult;
+    Tip tip = Tip::TipsOfNoAd;
+    std::function<void()> ownTip;  // Tip::Own; runs only while the owner lives
+    bool direct = false;           // ask the built provider, not the facade
+    bool keepLockedOnSuccess = false;
     // Runs after a successful ad while the owner lives.
     std::function<void()> onGranted;
 
     RewardedAdButton();
-    void Press();
+    bool Press();
+    // An attempt runs.
+    bool Loading() const;
+
+    // Opens "UnPack/TipPurchase" into `copy` on first use (again when it is gone) and shows its
+    // no-ad text (PurchaseTip::TipsOfNoAd).
+    static void ShowPurchaseTip(km::Handle<km::GameObject>& copy);
 
 private:
     struct Flow;

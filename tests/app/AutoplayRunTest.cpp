@@ -217,5 +217,29 @@ TEST_F(AutoplayRunTest, ThreeWonLevelsLoadOnceEachEnterThroughThePanelAndReportT
     }
 }
 
+// With the hold the last level's result screen stays open (no Next, no BATTLE_END of level 2);
+// wrong offer and hold arguments are bad arguments.
+TEST_F(AutoplayRunTest, TheHoldLeavesTheLastResultScreenOpenAndBadOfferArgumentsAreRefused) {
+    int code = -1;
+    const std::string out =
+        RunCommand(Game() + " --persist " + Folder("p") +
+                       " --autoplay perfect --autoplay-levels 1 --autoplay-hold --seconds 20 "
+                       "--trace --quiet",
+                   code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+    const int result =
+        Find(lines, "ui open BattleResultPanel(Clone)", Find(lines, "battle end 1 Crown 50", 0));
+    ASSERT_GE(result, 0) << out;
+    EXPECT_EQ(Find(lines, "ui close BattleResultPanel(Clone)", result), -1);
+    EXPECT_EQ(Find(lines, "event BATTLE_END 2", result), -1);
+
+    for (const std::string args : {" --autoplay miss --autoplay-offer maybe",
+                                   " --autoplay miss --autoplay-hold", " --autoplay-offer watch"}) {
+        RunCommand(Game() + " --persist " + Folder("q") + args + " --frames 1 --quiet", code);
+        EXPECT_EQ(code, 2) << args;
+    }
+}
+
 }  // namespace
 }  // namespace km::test

@@ -237,7 +237,9 @@ void ShootView::RegisterUI() {
     s->OnAssistant = [self](float alpha) {
         if (ShootView* v = self.Get()) v->showAssistantView(alpha);
     };
-    s->OnAssistantPos = [](km::Handle<km::GameObject>) {};
+    s->OnAssistantPos = [self](km::Handle<km::GameObject> scope) {
+        if (ShootView* v = self.Get()) v->setAssistantViewPos(scope);
+    };
     const km::Handle<TouchTipsManager> tips = tipsMgr;
     s->OnTouchStart = [tips](glm::vec3 pos) {
         if (TouchTipsManager* t = tips.Get()) t->tryShowTips(pos);
@@ -273,6 +275,9 @@ void ShootView::Start() {
     if (IsTimeLevel()) SetCountDown(0.0f);
     UIManager::HandleTempCurrency();
     if (UIManager::UIGetItems) UIManager::UIGetItems->clear();
+    if (ContrastTest::AddGameMate())
+        if (km::Button* info = btnMateSkillInfo.Get())
+            info->OnClick().Add([] { km::Messenger::Broadcast("ON_SHOW_SKILLINFO"); });
 }
 
 void ShootView::CreatGuidePanel(bool /*isInitWords*/, std::function<void()> /*callback*/) {
@@ -746,12 +751,6 @@ void ShootView::OnShotGunAim() {
     if (km::Button* b = weaponDepot.Get()) b->interactable = false;
 }
 
-void ShootView::OnHandClick() {
-    if (km::Image* border = subEyeBoader.Get())
-        border->GetGameObject()->GetTransform().SetLocalScale(glm::vec3(1.0f));
-    if (Shooter* s = shooter.Get()) s->switchHand(Hand::RightHand);
-}
-
 void ShootView::ShowObstacleCue(const std::string& name, corvane::TargetController* targetCtrl,
                                 std::function<void()> doJob) {
     if (ObstacleInfo* info = obstacleInfo.Get())
@@ -800,7 +799,9 @@ KM_COMPONENT(
     km::Field("TargetScoreStar", &ShootView::TargetScoreStar),
     km::Field("bulletCount", &ShootView::bulletCount), km::Field("cancelTips", &ShootView::cancelTips),
     km::Field("pauseMgr", &ShootView::pauseMgr), km::Field("gobuff", &ShootView::gobuff),
-    km::Field("subEyeImg", &ShootView::subEyeImg), km::Field("subEyeBoader", &ShootView::subEyeBoader),
+    km::Field("rectTrans", &ShootView::rectTrans), km::Field("subEyeImg", &ShootView::subEyeImg),
+    km::Field("subEyeBoader", &ShootView::subEyeBoader),
+    km::Field("btnMateSkillInfo", &ShootView::btnMateSkillInfo),
     km::Field("cancleAndroid", &ShootView::cancleAndroid), km::Field("cancelIOS", &ShootView::cancelIOS),
     km::Field("tipsMgr", &ShootView::tipsMgr),
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),

@@ -23,6 +23,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <glm/glm.hpp>
@@ -81,8 +82,12 @@ public:
     km::Handle<km::GameObject> cancelTips;
     km::Handle<PauseManager> pauseMgr;
     km::Handle<km::GameObject> gobuff;
+    // The aim-assist view: its frame, picture and border.
+    km::Handle<km::GameObject> rectTrans;
     km::Handle<km::Image> subEyeImg;
     km::Handle<km::Image> subEyeBoader;
+    // The mate skill information button (shown only with companions on).
+    km::Handle<km::Button> btnMateSkillInfo;
     km::Handle<km::Button> btnCancel;
     km::Handle<km::Button> cancleAndroid;
     km::Handle<km::Button> cancelIOS;
@@ -131,6 +136,14 @@ public:
     // Shows or hides the aim-cancel area; the first call wires its button to the shooter's cancel.
     void AimCancel(bool enable);
     void showAssistantView(float alpha);
+    // Places the aim-assist frame beside the scope's screen point: the point 0.2 units to the
+    // scope's left (right for the right hand) through the main camera, and the frame half its
+    // scaled width towards the middle.
+    void setAssistantViewPos(km::Handle<km::GameObject> tranScrope);
+    // The aim-assist picture's rectangle (resolved once); its first access stores its local
+    // position as originalPos().
+    km::RectTransform* assistantRectTrans();
+    glm::vec3 originalPos() const { return originalPos_; }
     void CreatGuidePanel(bool isInitWords, std::function<void()> callback);
     // The cancel button's object.
     km::GameObject* goCancel();
@@ -157,8 +170,12 @@ public:
     void SetCountDown(float time);
     // The level ended (time, fruit countdown or a scheduled end): input off.
     void OnLevelEnd(int costBullets);
-    // The weapon in hand has used its dungeon bullets: the run-out panel and a weapon swap.
-    void OnDungonBulletsRunout() {}
+    // The rewarded bullets join the shots of the match.
+    void OnRewardBulltes(int count);
+    // The weapon in hand has used its dungeon bullets (the shooter paused the match): the run-out
+    // panel offers a refill for an advert; giving up swaps to the best weapon with bullets left,
+    // or ends the match when it has none.
+    void OnDungonBulletsRunout();
     // The key target dropped its key at hitPoint.
     void OnDropKey(int targetId, glm::vec3 hitPoint);
     // Shotgun levels: the weapon button usable again (and the mate button opaque), or greyed.
@@ -219,4 +236,7 @@ private:
     km::GameObject* OpenPanel(std::string_view path, km::GameObject* parent);
     km::GameObject* HudCanvasRoot();
     bool cancelWired_ = false;
+    km::Handle<km::RectTransform> assistantRect_;
+    glm::vec3 originalPos_{0.0f};
+    bool assistantResolved_ = false;
 };

@@ -53,12 +53,6 @@ corvane::TableData* Tables() {
 
 }  // namespace
 
-// What the roller's ad answer and its time-out share.
-struct EnterViewPanel::AdFlow {
-    km::RoutineHandle timeout;
-    km::TweenHandle spin;
-};
-
 EnterViewPanel* EnterViewPanel::OnLevelEnter(int32_t level) {
     Global::currLevel(level);
     km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::LeveLEnterInfo));
@@ -80,7 +74,6 @@ EnterViewPanel* EnterViewPanel::OnLevelEnter(int32_t level) {
 }
 
 void EnterViewPanel::Awake() {
-    adFlow_ = std::make_shared<AdFlow>();
     const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
     if (km::Button* b = btnClose.Get())
         b->OnClick().Add([me] {
@@ -215,60 +208,36 @@ void EnterViewPanel::OnClickAd() {
     }
 
     SetUsable(btnPlay, false);
-    km::GameObject* spinner = loading.Get();
-    if (spinner && spinner->IsActiveSelf()) return;
-    SetActive(loading, true);
-    SetActive(play, false);
-    adFlow_->spin.Kill();
-    if (spinner) adFlow_->spin = km::Tweens::RotateAroundLocal(spinner, {0.0f, 0.0f, 1.0f}, -36000.0f, 100.0);
-
-    const std::shared_ptr<AdFlow> flow = adFlow_;
     const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
-    const auto restoreFace = [flow](EnterViewPanel* p) {
-        flow->spin.Kill();
-        SetActive(p->loading, false);
-        SetActive(p->play, true);
+    RewardedAdButton& ad = rollerAd_;
+    ad.owner = GetHandleAs<km::Component>();
+    ad.button = {};
+    ad.neighbours = {btnPlay};
+    ad.playFace = play;
+    ad.spinner = loading;
+    ad.needsInit = false;
+    ad.timeout = kAdTimeout;
+    ad.adTimeout = kAdTimeout;
+    ad.tag = "";
+    ad.type = RewardedAdType::Roller;
+    ad.report = RewardedAdButton::Report::Request;
+    ad.tip = RewardedAdButton::Tip::Own;
+    ad.ownTip = [me] {
+        if (EnterViewPanel* p = me.Get()) p->TipOfNoEnoughCoin();
     };
-    corvane::Game::CancelCall(flow->timeout);
-    flow->timeout = corvane::Game::DelayedCall(
-        [me, restoreFace] {
-            AdManager::CancelRewardedAdLoadAndPlay();
-            EnterViewPanel* p = me.Get();
-            if (!p) return;
-            restoreFace(p);
-            p->TipOfNoEnoughCoin();
-            SetUsable(p->btnPlay, true);
-        },
-        kAdTimeout);
-    if (AdManager::IsInitialized()) {
-        AdManager::LoadAndShowRewardedAd(
-            [flow, me, restoreFace](bool success, const std::string&, int) {
-                corvane::Game::CancelCall(flow->timeout);
-                flow->timeout = {};
-                EnterViewPanel* p = me.Get();
-                if (!p) return;
-                restoreFace(p);
-                if (!success) {
-                    p->TipOfNoEnoughCoin();
-                    SetUsable(p->btnPlay, true);
-                    return;
-                }
-                SetUsable(p->btnAD, false);
-                if (RandomDrawManager* r = p->randomManager.Get()) r->PlayRandomAni();
-                AdManager::IsOpenRollerAD() = true;
-            },
-            kAdTimeout);
-    }
-    GMSExt::LogRewardedAd("", RewardedAdType::Roller);
+    ad.keepLockedOnSuccess = true;
+    ad.onGranted = [me] {
+        EnterViewPanel* p = me.Get();
+        if (!p) return;
+        SetUsable(p->btnAD, false);
+        if (RandomDrawManager* r = p->randomManager.Get()) r->PlayRandomAni();
+        AdManager::IsOpenRollerAD() = true;
+    };
+    ad.Press();
 }
 
 void EnterViewPanel::TipOfNoEnoughCoin() {
-    if (!NoEnoughCoin.Get()) {
-        km::GameObject* tip = UnPackTemplates::Instantiate(std::string(ResourcePaths::TipPurchase));
-        if (!tip) return;
-        NoEnoughCoin = tip->GetHandle();
-    }
-    if (PurchaseTip* t = NoEnoughCoin.Get()->GetComponent<PurchaseTip>()) t->TipsOfNoAd();
+    RewardedAdButton::ShowPurchaseTip(NoEnoughCoin);
 }
 
 void EnterViewPanel::CloseSelf() {

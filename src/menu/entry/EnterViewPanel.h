@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "menu/entry/StageWrapperData.h"
 #include "menu/entry/TargetInfo.h"
+#include "ui/RewardedAdButton.h"
 
 class RandomDrawManager;
 
@@ -98,6 +99,6 @@ private:
 
     std::optional<StageWrapperData> wrapperData_;
     Loader mLoadWoker;
-    struct AdFlow;
-    std::shared_ptr<AdFlow> adFlow_;
+    // The paid roll's rewarded ad.
+    RewardedAdButton rollerAd_;
 };

@@ -54,7 +54,7 @@ public:
     }
     bool HasLoadedRewardedAd() override { return IsSdkInitialized() && rewardedLoaded; }
     void LoadRewardedAd() override {}
-    void LoadAndShowRewardedAd(RewardCallback callback, float) override;
+    void LoadAndShowRewardedAd(RewardCallback callback, float, ShowCallback) override;
     void CancelRewardedAdLoadAndPlay() override {
         pending = nullptr;
         pendingId = 0;
@@ -86,7 +86,7 @@ State& St() {
     return *state;
 }
 
-void HandAdProvider::LoadAndShowRewardedAd(RewardCallback callback, float) {
+void HandAdProvider::LoadAndShowRewardedAd(RewardCallback callback, float, ShowCallback) {
     const uint64_t id = nextId++;
     pending = std::move(callback);
     pendingId = id;
@@ -149,9 +149,9 @@ void AdManager::LoadRewardedAd() {
     Active().LoadRewardedAd();
 }
 
-void AdManager::LoadAndShowRewardedAd(RewardCallback callback, float timeout) {
+void AdManager::LoadAndShowRewardedAd(RewardCallback callback, float timeout, ShowCallback onShow) {
     ++St().requests;
-    Active().LoadAndShowRewardedAd(std::move(callback), timeout);
+    Active().LoadAndShowRewardedAd(std::move(callback), timeout, std::move(onShow));
 }
 
 void AdManager::LoadAndShowRewardedAd(std::function<void(bool success)> overCallback) {

@@ -33,6 +33,7 @@ public:
     using AdState = ::AdState;
     // (success, reward type, amount).
     using RewardCallback = AdProvider::RewardCallback;
+    using ShowCallback = AdProvider::ShowCallback;
     using Answer = std::function<void(bool success, const std::string& rewardType, int amount)>;
     // Called with each request's answer function (the provider driven by hand).
     using RewardedProvider = std::function<void(Answer answer)>;
@@ -61,8 +62,9 @@ public:
     // ---- rewarded
     static bool HasLoadedRewardedAd();
     static void LoadRewardedAd();
-    // Shows a rewarded ad when one is ready in time and answers once (see the provider).
-    static void LoadAndShowRewardedAd(RewardCallback callback, float timeout);
+    // Shows a rewarded ad when one is ready in time and answers once (see the provider);
+    // `onShow` runs when the ad starts to show (the provider driven by hand shows none).
+    static void LoadAndShowRewardedAd(RewardCallback callback, float timeout, ShowCallback onShow = nullptr);
     // The same with a plain success callback: one request at a time (a second one while it is
     // pending is ignored), ended by the answer or, after 3 s of game time, by a failure.
     static void LoadAndShowRewardedAd(std::function<void(bool success)> overCallback);

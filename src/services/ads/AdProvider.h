@@ -20,6 +20,8 @@ class AdProvider {
 public:
     // (success, reward type, amount).
     using RewardCallback = std::function<void(bool success, const std::string& rewardType, int amount)>;
+    // Runs when the requested ad starts to show (before its result).
+    using ShowCallback = std::function<void()>;
 
     virtual ~AdProvider() = default;
 
@@ -33,7 +35,7 @@ public:
     virtual void ShowInterstitialAd(std::function<void()> onClose) = 0;
     virtual bool HasLoadedRewardedAd() = 0;
     virtual void LoadRewardedAd() = 0;
-    virtual void LoadAndShowRewardedAd(RewardCallback rewardCallback, float timeout) = 0;
+    virtual void LoadAndShowRewardedAd(RewardCallback rewardCallback, float timeout, ShowCallback onShow) = 0;
     virtual void CancelRewardedAdLoadAndPlay() = 0;
     virtual bool IsInBlackList() const { return inBlackList_; }
     virtual void SetIsInBlackList(bool listed) { inBlackList_ = listed; }

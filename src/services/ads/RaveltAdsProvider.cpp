@@ -178,7 +178,7 @@ void RaveltAdsProvider::LoadRewardedAd() {
     RaveltProxy::SetRewardedAdEnable();
 }
 
-void RaveltAdsProvider::LoadAndShowRewardedAd(RewardCallback rewardCallback, float) {
+void RaveltAdsProvider::LoadAndShowRewardedAd(RewardCallback rewardCallback, float, ShowCallback onShow) {
     LoadRewardedAd();
     const double deadline = km::Time::RealTime() + kRewardedWaitSeconds;
     std::weak_ptr<RaveltAdsProvider*> weak = self_;
@@ -190,7 +190,7 @@ void RaveltAdsProvider::LoadAndShowRewardedAd(RewardCallback rewardCallback, flo
             if (!p || !*p) return true;
             return (**p).HasLoadedRewardedAd() || km::Time::Reached(km::Time::RealTime(), deadline);
         },
-        [weak, mine, cb = std::move(rewardCallback)]() mutable {
+        [weak, mine, cb = std::move(rewardCallback), shown = std::move(onShow)]() mutable {
             auto p = weak.lock();
             if (!p || !*p) return;
             RaveltAdsProvider& self = **p;
@@ -198,6 +198,7 @@ void RaveltAdsProvider::LoadAndShowRewardedAd(RewardCallback rewardCallback, flo
             if (self.rewardedAdCor_ == *mine) self.rewardedAdCor_ = {};
             if (self.HasLoadedRewardedAd()) {
                 self.OnRewardedAdReward_ = std::move(cb);
+                if (shown) shown();
                 RaveltProxy::ShowRewardedAd();
             } else if (cb) {
                 cb(false, "", 0);

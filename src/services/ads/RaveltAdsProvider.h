@@ -13,8 +13,8 @@
 // the SDK to show; the next dismissed or failed-to-show event runs it once.
 // Rewarded: LoadAndShowRewardedAd waits, testing every frame, until a rewarded ad is ready or
 // 2.0 s of real time have passed (the caller's time-out is not used; game-time scaling does not
-// matter). Ready: the callback becomes the pending rewarded action (replacing an earlier one)
-// and the ad shows; its first result event decides: earned-reward (true, type, amount),
+// matter). Ready: the callback becomes the pending rewarded action (replacing an earlier one),
+// onShow runs and the ad shows; its first result event decides: earned-reward (true, type, amount),
 // dismissed or failed-to-show (false, "", 0), and the action is forgotten, so a later event
 // reaches nobody. Not ready: the callback gets (false, "", 0) in the frame the deadline passed.
 // Each wait ends only itself: a second request while one waits gets its own answer, and
@@ -48,7 +48,7 @@ public:
     void ShowInterstitialAd(std::function<void()> onClose) override;
     bool HasLoadedRewardedAd() override;
     void LoadRewardedAd() override;
-    void LoadAndShowRewardedAd(RewardCallback rewardCallback, float timeout) override;
+    void LoadAndShowRewardedAd(RewardCallback rewardCallback, float timeout, ShowCallback onShow) override;
     void CancelRewardedAdLoadAndPlay() override;
     void ShowMediumRectangle(int, int, int, int, int) override {}
     void HideMediumRectangle() override {}

@@ -1,76 +1,30 @@
 #include "shooting/arm/ArmController.h"
 
 #include <cmath>
-#include <map>
 #include <utility>
 
-#include "battle/StaticObjectManager.h"
 #include "battle/view/ShootView.h"
 #include "data/TableDefines.h"
 #include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/events/Messenger.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/async/CorvaneGame.h"
-#include "frame/res/ResLoaderMgr.h"
 #include "frame/sound/SoundController.h"
 #include "frame/uifx/OrvexAnimUtility.h"
-#include "frame/util/OrvexUtils.h"
 #include "services/ads/ContrastTest.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/aim/InfraredRayContrl.h"
 #include "shooting/arm/views/KnifeArmView.h"
+#include "shooting/effects/GunFittings.h"
 #include "shooting/effects/GunShellController.h"
 #include "shooting/hud/UIProgressTip.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/record/ShootData.h"
 #include "shooting/shooter/Shooter.h"
 #include "shooting/tuning/GamePredata.h"
-
-namespace {
-
-using EffectMap = std::map<int32_t, km::Handle<km::GameObject>>;
-
-void PlayParticles(km::GameObject& obj) {
-    std::vector<km::ParticleSystem*> systems;
-    obj.GetComponentsInChildren<km::ParticleSystem>(systems, true);
-    for (km::ParticleSystem* p : systems)
-        p->Play(false);
-}
-
-// The cached instance of `tmpl` for the weapon: its own entry, else another weapon's instance of
-// the same template, else a new inactive one. Entries whose object is gone count as absent.
-km::GameObject* CachedEffect(const km::Template& tmpl, EffectMap& map, int weaponId) {
-    auto own = map.find(weaponId);
-    if (own != map.end()) {
-        if (km::GameObject* obj = own->second.Get()) return obj;
-    }
-    const std::string cloneName = tmpl.GetName() + "(Clone)";
-    for (const auto& [id, handle] : map) {
-        km::GameObject* obj = handle.Get();
-        if (!obj || obj->GetName() != cloneName) continue;
-        map[weaponId] = handle;
-        return obj;
-    }
-    km::GameObject* made = km::Instantiate(tmpl);
-    if (!made) return nullptr;
-    made->SetActive(false);
-    map[weaponId] = made->GetHandle();
-    return made;
-}
-
-void PlaceEffect(km::GameObject& effect, const km::GameObject* pos, const glm::vec3* lookAt) {
-    if (pos) effect.GetTransform().SetPosition(pos->GetTransform().GetPosition());
-    if (lookAt) effect.GetTransform().LookAt(*lookAt);
-    effect.SetActive(true);
-    PlayParticles(effect);
-}
-
-}  // namespace
 
 bool& ArmController::hasScope() {
     static km::Resettable<bool> flag("ArmController::hasScope", km::ResetLayer::Game,
@@ -216,10 +170,11 @@ void ArmController::OnWeaponFill(int costBullets, std::function<void(int)> onFil
 void ArmController::OnShootGo(const std::shared_ptr<ShootData>& data, AimController* aimCtrl) {
     if (!data) return;
     const km::GameObject* pos = muzzleEffectPos.Get();
-    if (km::GameObject* flash = muzzleEffect.Get()) PlaceEffect(*flash, pos, &data->fireDirectDestPos);
+    if (km::GameObject* flash = muzzleEffect.Get())
+        gunfittings::PlaceEffect(*flash, pos, &data->fireDirectDestPos);
     if (km::GameObject* tracer = muzzleBulletEffect.Get())
-        PlaceEffect(*tracer, pos,
-                    data->weaponType == WeaponType::Shotgun ? &data->fireDirectDestPos : nullptr);
+        gunfittings::PlaceEffect(
+            *tracer, pos, data->weaponType == WeaponType::Shotgun ? &data->fireDirectDestPos : nullptr);
     if (SoundController::IsSoundOn())
         if (km::AudioSource* shot = emissionSound.Get()) shot->Play();
     if (NewModel()) {
@@ -289,14 +244,8 @@ void ArmController::PlayReloadSound(float, float) {
 }
 
 void ArmController::LoadMuzzleEffect(int weaponId) {
-    if (muzzleEffectPrefab)
-        if (km::GameObject* fx =
-                CachedEffect(*muzzleEffectPrefab, StaticObjectManager::muzzleEffectDic(), weaponId))
-            muzzleEffect = fx->GetHandle();
-    if (muzzleBulletEffectPrefab)
-        if (km::GameObject* fx = CachedEffect(*muzzleBulletEffectPrefab,
-                                              StaticObjectManager::muzzleBulletEffectDic(), weaponId))
-            muzzleBulletEffect = fx->GetHandle();
+    gunfittings::LoadMuzzleEffects(weaponId, muzzleEffectPrefab, muzzleEffect, muzzleBulletEffectPrefab,
+                                   muzzleBulletEffect);
 }
 
 void ArmController::InitPreDataCrosshairInfo(float eyeCameraFov) {
@@ -341,44 +290,18 @@ void ArmController::OnMoveOver() {
 }
 
 void ArmController::AttachToGun(const std::string& partName, const std::string& attachNode) {
-    if (partName.empty() || attachNode.empty()) return;
-    auto held = mPartsOfGunDict.find(attachNode);
-    if (held != mPartsOfGunDict.end()) {
-        if (km::GameObject* old = held->second.Get()) km::GameObject::Destroy(old);
-        mPartsOfGunDict.erase(held);
-    }
-    const auto asset = Qel::Loader::ResLoaderMgr::Instance().Load("Prefabs/PartsOfGun/" + partName, "",
-                                                                  Qel::Loader::ResCacheMode::Template);
-    const auto tmpl = std::dynamic_pointer_cast<const km::Template>(asset);
-    if (!tmpl) {
-        km::Log::Error("PartsOfGun prefab is null !!!");
-        return;
-    }
-    km::GameObject* root = partsOfGunAttach.Get();
-    km::Transform* node = root ? OrvexUtils::FindChild(&root->GetTransform(), attachNode) : nullptr;
-    km::GameObject* part = km::Instantiate(*tmpl, node);
-    if (!part) return;
-    part->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    part->GetTransform().SetLocalScale(glm::vec3(1.0f));
-    part->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
-    mPartsOfGunDict[attachNode] = part->GetHandle();
-    if (InfraredRayContrl* ir = part->GetComponent<InfraredRayContrl>()) {
-        Shooter* shooter = mShooter.Get();
-        const std::shared_ptr<PlayerInfo> player = shooter ? shooter->mCurPlayer() : nullptr;
-        const corvane::WeaponDefine* weapon = player ? player->weapon() : nullptr;
-        ir->SetIRLaunchPoint(weapon ? weapon->id : 0, partName);
-    }
+    km::GameObject* part =
+        gunfittings::AttachPart(partsOfGunAttach.Get(), mPartsOfGunDict, partName, attachNode);
+    InfraredRayContrl* ir = part ? part->GetComponent<InfraredRayContrl>() : nullptr;
+    if (!ir) return;
+    Shooter* shooter = mShooter.Get();
+    const std::shared_ptr<PlayerInfo> player = shooter ? shooter->mCurPlayer() : nullptr;
+    const corvane::WeaponDefine* weapon = player ? player->weapon() : nullptr;
+    ir->SetIRLaunchPoint(weapon ? weapon->id : 0, partName);
 }
 
 void ArmController::DisplayGunMagzine(const std::string& partName, const std::string& attachNode) {
-    if (partName.empty() || attachNode.empty()) return;
-    km::GameObject* root = partsOfGunAttach.Get();
-    km::Transform* node = root ? OrvexUtils::FindChild(&root->GetTransform(), attachNode) : nullptr;
-    if (!node) return;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-        km::GameObject* child = node->GetChild(i)->GetGameObject();
-        child->SetActive(child->GetName() == partName);
-    }
+    gunfittings::DisplayPart(partsOfGunAttach.Get(), partName, attachNode);
 }
 
 void ArmController::SetHumanWithGun(BaseArmView* view) {

@@ -16,10 +16,10 @@
 // GamePredata. Start, once every component of the rig is awake: a view that sets testNewModel
 // disables `_anim`.
 //
-// Muzzle effects: the battle loader's two maps (weapon id -> effect object) keep the instances
-// for the process and share one instance between weapons whose rigs use the same template. An
-// instance made in a scene dies with it: the maps hold handles, and an entry whose object is gone
-// counts as absent (the name search and, failing it, a new instance follow).
+// Muzzle effects and gun parts go through the cache and the part handling of GunFittings: the
+// battle loader's two maps (weapon id -> effect object) keep the instances for the process and
+// share one instance between weapons whose rigs use the same template; an entry whose object is
+// gone counts as absent.
 //
 // Optional pieces (view, legacy clip player, effect templates, scope screen, sounds) make the
 // steps that need them skip. Main thread only.

@@ -64,11 +64,13 @@ void GunShellController::Configure(const glm::vec3& outForce) {
     }
     body->SetUseGravity(true);
     body->SetKinematic(false);
-    body->AddForce(outForce, km::ForceMode::Impulse);
     body->SetMaxAngularVelocity(km::Random::Global().Range(26.0f, 38.0f));
     body->SetAngularVelocity(glm::vec3(0.0f, 2.5f, 0.0f));
     body->SetVelocity(glm::vec3(0.0f, 2.5f, 0.0f));
     body->SetConstraints(km::kFreezeNone);
+    // An impulse changes the velocity at once, so it comes after the velocity is set: the shell
+    // leaves at (0, 2.5, 0) plus the impulse over its mass.
+    body->AddForce(outForce, km::ForceMode::Impulse);
     AddTorque(km::Random::Global().Range(-0.25f, 0.4f));
     RemoveShell();
 }

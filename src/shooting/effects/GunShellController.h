@@ -6,8 +6,9 @@
 // by (f, 0, z) in world axes, f in [0.75, 1.25] x shelloutForce and z in [-5, 35]; otherwise
 // (and always for the unpooled form, a new instance) along the ejection point's forward times f;
 // either divided by 45. A throw resets the body's node to the shell's local origin, turns gravity
-// on, applies the impulse, caps the spin at a random [26, 38], sets both velocities to
-// (0, 2.5, 0), clears the constraints and adds a random relative torque; the shell goes back to
+// on, caps the spin at a random [26, 38], sets both velocities to (0, 2.5, 0), clears the
+// constraints, applies the impulse on top of that velocity (an impulse acts at once, so it comes
+// last) and adds a random relative torque; the shell goes back to
 // the pool 0.5 s later (game time), and "casing_45mm" plays 0.2 s after the throw when sound is
 // on and no casing sound plays at the throw. Nothing without a template; a shell without a body
 // is placed but neither thrown nor returned. Draws come from the engine's random source in that

@@ -128,6 +128,18 @@ TEST_F(SceneTest, TeardownRunsChildrenFirstAtTheFlushPoint) {
     EXPECT_EQ(SceneWorld::LiveObjectCount(), 0u);
 }
 
+TEST_F(SceneTest, TheCreatedCountKeepsDestroyedObjectsAndAResetClearsIt) {
+    const uint64_t before = SceneWorld::CreatedObjectCount();
+    GameObject* a = GameObject::Create("a");
+    GameObject::Create("b")->GetTransform().SetParent(&a->GetTransform());
+    GameObject::Destroy(a);
+    FrameLoop::Step(1);
+    EXPECT_EQ(SceneWorld::LiveObjectCount(), 0u);
+    EXPECT_EQ(SceneWorld::CreatedObjectCount(), before + 2);
+    SceneWorld::Reset();
+    EXPECT_EQ(SceneWorld::CreatedObjectCount(), 0u);
+}
+
 TEST_F(SceneTest, DestroyImmediateRunsTheHooksAtOnce) {
     GameObject* a = GameObject::Create("a");
     a->AddComponent<Recorder>();

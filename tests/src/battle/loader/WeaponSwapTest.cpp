@@ -6,15 +6,21 @@
 #include <string>
 
 #include "battle/root/Shoot.h"
+#include "data/player/Player.h"
+#include "data/progress/PlayerProxy.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
+#include "shooting/hud/DynamicWeaponItem.h"
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "shooting/shooter/Shooter.h"
 #include "shooting/tuning/GamePredata.h"
 #include "src/battle/BattleFixture.h"
+#include "ui/UIManager.h"
 
 namespace battletest {
 namespace {
@@ -299,6 +305,60 @@ TEST_F(WeaponSwapTest, TheOlderSwapIsRefusedDuringASwapAndEndsWhenItsTemplateIsM
     OldSwap(81);
     ASSERT_TRUE(StepUntilAnswered());
     EXPECT_TRUE(*answer) << "the guard was released";
+}
+
+// A weapon-bar swap the loader carries out. A trial weapon (not owned) stores the weapon it
+// replaces as the armed one, when none is stored yet, and clears the level's lottery result;
+// the mask hides in every case.
+TEST_F(WeaponSwapTest, ASuccessfulWeaponBarSwapToATrialWeaponStoresTheArmedWeaponOnce) {
+    struct Case {
+        const char* what;
+        bool owned;
+        int armedBefore;
+        int armedAfter;
+        bool lotteryKept;
+    };
+    // The owned row comes last: the record keeps the weapon owned.
+    const Case cases[] = {
+        {"trial, nothing armed", false, 0, 81, false},
+        {"trial, a weapon armed already", false, 84, 84, true},
+        {"owned", true, 0, 0, true},
+    };
+    corvane::Player& record = corvane::Player::instance();
+    ASSERT_FALSE(record.IsWeaponOwn(31));
+    // The battle's parameters name level 1, whose lottery result is cleared.
+    QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>()->create(
+        1, 100, 100, 100, 1, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
+    km::GameObject* obj = km::GameObject::Create("Item");
+    auto* item = obj->AddComponent<DynamicWeaponItem>();
+    for (const char* name : {"Mask", "Selected"}) {
+        km::GameObject* child = km::GameObject::Create(name);
+        child->GetTransform().SetParent(&obj->GetTransform(), false);
+        (name[0] == 'M' ? item->mask : item->selectedImg) =
+            child->AddComponent<km::Image>()->GetHandleAs<km::Image>();
+    }
+    item->weaponId = 31;
+    item->mWeapon = Tables().GetWeaponByid(31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owned) record.SetWeaponOwn(31);
+        record.SetWeaponInUse(81);
+        UIManager::CurrUseWeapon(c.armedBefore);
+        km::Preferences::Instance().SetString("1REWARD", "31");
+        item->OnComplete();
+        if (SOM::isSwaping()) {
+            EXPECT_TRUE(item->mask->GetGameObject()->IsActiveSelf()) << "busy meanwhile";
+        }
+        for (int i = 0; i < 60 && SOM::isSwaping(); ++i)
+            Step();
+        ASSERT_FALSE(SOM::isSwaping());
+        EXPECT_EQ(player->weapon(), Tables().GetWeaponByid(31));
+        EXPECT_EQ(record.GetWeaponInUse(0), 31);
+        EXPECT_EQ(UIManager::CurrUseWeapon(), c.armedAfter);
+        EXPECT_EQ(km::Preferences::Instance().HasKey("1REWARD"), c.lotteryKept);
+        EXPECT_FALSE(item->mask->GetGameObject()->IsActiveSelf());
+        EXPECT_TRUE(item->selectedImg->GetGameObject()->IsActiveSelf());
+    }
 }
 
 }  // namespace

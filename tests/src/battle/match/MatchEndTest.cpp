@@ -223,7 +223,7 @@ TEST_F(MatchEndTest, DecliningTheExtraShotsEndsTheMatchAtOnceAndAFailCostsStamin
     ASSERT_NE(offer, nullptr);
     const int hp = corvane::Player::instance().hp();
     trace.clear();
-    offer->GetComponent<AdArrow>()->OnContinue();
+    offer->GetComponent<AdArrow>()->OnClickContinue();
     EXPECT_EQ(Count("battle end 1 Fail 0"), 1) << "no recovery wait";
     EXPECT_NE(km::GameObject::Find("FailPanel(Clone)"), nullptr);
     EXPECT_EQ(corvane::Player::instance().hp(), hp) << "only a time level's fail costs stamina here";

@@ -153,7 +153,7 @@ TEST_F(MatchTest, TheOffersContinueEndsTheMatch) {
     km::GameObject* offer = km::GameObject::Find("AdArrow(Clone)");
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(m->HasPendingEnd());
-    offer->GetComponent<AdArrow>()->OnContinue();
+    offer->GetComponent<AdArrow>()->OnClickContinue();
     EXPECT_EQ(ends, 1);
     Step();
     EXPECT_EQ(km::GameObject::Find("AdArrow(Clone)"), nullptr);
