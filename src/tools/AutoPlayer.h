@@ -8,7 +8,9 @@
 //   a target it fires nothing and looks again next frame. "miss" misses. A FILE holds a line per
 //   level, `<level>: <shot> ...`, each shot `<row id>:<collider>` or `miss`; once a level's shots
 //   run out it plays perfect; a planned shot at a target of the current round waits until that
-//   target is shown; it fires nothing while the pause dialog holds the match;
+//   target is shown; it fires nothing while the pause dialog holds the match. With a shotgun it
+//   first brings the gun up and aims it (after a shot the gun comes back to idle, or up again
+//   through a clip's fill), as a drag would;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
