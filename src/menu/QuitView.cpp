@@ -5,6 +5,7 @@
 
 #include "battle/StaticObjectManager.h"
 #include "battle/match/ShootMediator.h"
+#include "battle/view/PauseCtrl.h"
 #include "battle/view/ShootView.h"
 #include "data/TableDefines.h"
 #include "data/progress/PlayerProxy.h"
@@ -39,7 +40,6 @@
 #include "ui/UIManager.h"
 #include "ui/hud/TargetStateContrlUI.h"
 
-using Rule = Global::Enum_ConstraintType;
 using Qel::Sound::MuteType;
 using Status = QuitView::QuitStatus;
 
@@ -65,11 +65,6 @@ void PlaySound(const char* name) {
 
 void SetActive(const km::Handle<km::GameObject>& h, bool on) {
     if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-// The running level's constraint type (0 without a row).
-int LevelRule(const ShootView* v) {
-    return v && v->proChallengData ? v->proChallengData->ConstraintType : 0;
 }
 
 // Leaves the battle: "free", every tween cancelled, then the menu scene.
@@ -123,15 +118,7 @@ void QuitView::Start() {
 
 void QuitView::Update() {
     if (km::Input::GetKeyDown(km::KeyCode::Escape) && !UIManager::isEnterShop) showQuit_View();
-    if (Pause) HoldClocks(view.Get());
-}
-
-void QuitView::HoldClocks(ShootView* v) {
-    if (!v) return;
-    const int rule = LevelRule(v);
-    if (rule == static_cast<int>(Rule::Time)) v->timerEnable = false;
-    if (rule == static_cast<int>(Rule::TimeFruit))
-        if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Pause();
+    if (Pause) PauseCtrl::HoldClocks(view.Get());
 }
 
 void QuitView::HideChildren() {
@@ -209,29 +196,15 @@ void QuitView::PauseOrStart(bool isPauseNow) {
         ShootView* v = km::SceneManager::FindFirst<ShootView>();
         shooter = s ? s->GetHandleAs<Shooter>() : km::Handle<Shooter>();
         view = v ? v->GetHandleAs<ShootView>() : km::Handle<ShootView>();
-        if (v) v->OnPause(true);
         Pause = true;
-        // The clocks stop from this frame on, whichever component the next frame updates first.
-        HoldClocks(v);
-        if (s)
-            if (const auto player = s->mCurPlayer())
-                if (TargetManager* mgr = s->targetMgr()) mgr->OnPauseOrStart(player->curRound, 0.0f);
-        if (v)
-            if (TargetStateContrlUI* ui = v->targetStateContrlUI.Get()) ui->OnPauseOrStart(true);
+        PauseCtrl::Hold(s, v);
         return;
     }
     Shooter* s = shooter.Get();
     ShootView* v = view.Get();
     if (!s || !v) return;
-    if (const auto player = s->mCurPlayer())
-        if (TargetManager* mgr = s->targetMgr()) mgr->OnPauseOrStart(player->curRound, 1.0f);
     Pause = false;
-    v->OnPause(false);
-    const int rule = LevelRule(v);
-    if (rule == static_cast<int>(Rule::Time)) v->timerEnable = true;
-    if (rule == static_cast<int>(Rule::TimeFruit))
-        if (CountDownGameManager* clock = CountDownGameManager::instance()) clock->Restart();
-    if (TargetStateContrlUI* ui = v->targetStateContrlUI.Get()) ui->OnPauseOrStart(false);
+    PauseCtrl::Release(s, v);
 }
 
 // ---- the ad gate and the reloads ----

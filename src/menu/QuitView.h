@@ -126,8 +126,6 @@ public:
 private:
     km::Routine PlayInterstitialAd(std::function<void()> onClose);
     void SetGateButtons(bool interactable);
-    // While held: a Time level's timer off, a TimeFruit level's clock paused.
-    static void HoldClocks(ShootView* v);
     void HideChildren();
     void ReloadRunning(bool isReplay);
     void LeaveForMenu();

@@ -396,6 +396,16 @@ void ShootMediator::ScheduleEnd(float delay) {
         delay, HudObject());
 }
 
+void ShootMediator::MatchEndForBottleLater(float delay) {
+    std::erase_if(bottleChecks_, [](const km::RoutineHandle& h) { return !km::Routines::IsRunning(h); });
+    const std::weak_ptr<ShootMediator> weak = weak_from_this();
+    bottleChecks_.push_back(corvane::Game::DelayedCall(
+        [weak] {
+            if (auto m = weak.lock()) m->MatchEndForBottle();
+        },
+        delay, HudObject()));
+}
+
 void ShootMediator::OnBulletCost() {
     Qel::Data::PlayerProxy* proxy = Proxy();
     if (!proxy || proxy->param().cellIndex == 0 || !CurPlayer->weapon()) return;
@@ -876,6 +886,9 @@ bool ShootMediator::HasPendingEnd() const {
 void ShootMediator::CancelPendingEnds() {
     corvane::Game::CancelCall(endCall_);
     endCall_ = {};
+    for (const km::RoutineHandle& h : bottleChecks_)
+        corvane::Game::CancelCall(h);
+    bottleChecks_.clear();
     timeOverEnd_.Kill();
     timeOverEnd_ = {};
 }

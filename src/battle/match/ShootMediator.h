@@ -159,6 +159,10 @@ public:
     // end is scheduled (delayTime above 0); otherwise the match ends when its goal is reached, or,
     // outside Time levels, when the round has no target left and it is target practice.
     void MatchEndForBottle();
+    // MatchEndForBottle `delay` seconds of game time later (a landed drop-down target's check),
+    // bound like the end timers: destroying the HUD, "free" or CancelPendingEnds drops it. Several
+    // may wait at once; none of them counts as a pending end.
+    void MatchEndForBottleLater(float delay);
 
     // ---- leaving the match ----
     // Cancels every tween and starts the quit routine without a job.
@@ -197,5 +201,6 @@ private:
     km::Handle<km::GameObject> hud_;
     km::RoutineHandle endCall_;
     km::TweenHandle timeOverEnd_;
+    std::vector<km::RoutineHandle> bottleChecks_;
     km::Subscription fruitListener_;
 };

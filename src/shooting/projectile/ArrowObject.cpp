@@ -25,6 +25,8 @@
 #include "shooting/projectile/ArrowDecals.h"
 #include "shooting/record/ShootData.h"
 #include "targets/behaviours/CloseColliderOnGround.h"
+#include "targets/behaviours/FeituDropArmController.h"
+#include "targets/behaviours/destruction.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
@@ -544,8 +546,14 @@ void ArrowObject::PlayHitAnimation(const ShootData& data) {
     if (ShadowProjector* shadow = shadowTarget.Get()) shadow->GetTransform().SetParent(&GetTransform(), true);
     if (obstacle) GetTransform().SetPosition(hit->hitRealPos);
     if (machineGun) return;
-    // The limb-drop and scar-hiding behaviours say nothing yet of their drop parts or scars, so
-    // only a living character target hides the arrow.
+    // An arrow in a limb that drops, in a prop that hides its scars or in a living character
+    // disappears; a dead character keeps it without marks.
+    const FeituDropArmController* limbs = final_to->GetFeituDrop();
+    const destruction* prop = final_to->GetHiddenDestruction();
+    if ((limbs && limbs->IsHitDropPart(col)) || (prop && prop->HiddenScarInTheMomentOfHit)) {
+        GetGameObject()->SetActive(false);
+        return;
+    }
     if (final_to->IsWoman()) {
         if (final_to->Life() > 0) GetGameObject()->SetActive(false);
         return;

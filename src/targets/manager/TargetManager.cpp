@@ -24,6 +24,7 @@
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/tuning/MagicNum.h"
 #include "targets/behaviours/AnimationPlayer.h"
+#include "targets/behaviours/AutoRotation.h"
 #include "targets/looks/TargetRendererGather.h"
 #include "targets/manager/RandomGenerator.h"
 #include "targets/model/TargetAttribs.h"
@@ -621,4 +622,24 @@ void TargetManager::ClearAll() {
     DestroyAllBuild();
     dicCurrTargrts.clear();
     if (crownTargetsDic) crownTargetsDic->clear();
+}
+
+// ---- dropped pick-ups ----
+
+void TargetManager::AddDropItem(AutoRotation* item) {
+    if (item) dropItems.push_back(item->GetHandleAs<AutoRotation>());
+}
+
+void TargetManager::PickUpItem() {
+    const std::vector<km::Handle<AutoRotation>> items = std::move(dropItems);
+    dropItems.clear();
+    for (const auto& h : items)
+        if (AutoRotation* item = h.Get()) item->PickUp();
+}
+
+void TargetManager::RemoveDropItem(const AutoRotation* item) {
+    if (!item) return;
+    const auto it = std::find_if(dropItems.begin(), dropItems.end(),
+                                 [item](const km::Handle<AutoRotation>& h) { return h.Get() == item; });
+    if (it != dropItems.end()) dropItems.erase(it);
 }

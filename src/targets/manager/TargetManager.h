@@ -56,6 +56,8 @@ namespace km {
 class Transform;
 }
 
+class AutoRotation;
+
 class TargetManager : public CachedManager {
 public:
     using TargetList = std::vector<TargetObject*>;
@@ -211,6 +213,15 @@ public:
     int32_t GetRemainEnemys(int32_t round) const;
     int32_t GetRemainBoss(int32_t round) const;
     TargetList GetRemainEnemyList(int32_t round) const;
+
+    // ---- dropped pick-ups ----
+    // The pick-ups waiting to be collected; nothing in the game adds one.
+    std::vector<km::Handle<AutoRotation>> dropItems;
+    void AddDropItem(AutoRotation* item);
+    // PickUp on every listed item still there, then the list is empty.
+    void PickUpItem();
+    // Removes the first entry of that item.
+    void RemoveDropItem(const AutoRotation* item);
     void PrintRoundTargets() const {}
 
     // ---- clean-up ----

@@ -62,16 +62,8 @@ TEST_F(BehaviourBaseTest, PlayAnimationCallsTheSlotOfTheState) {
 
 // Every behaviour a target template can name, and the other components a target holds.
 constexpr const char* kBehaviours[] = {
-    "AnimationPlayer",
-    "BreakFruit",
-    "DropDownController",
-    "DropDownTarget",
-    "EnemyCtrl",
-    "EnemyTest",
-    "FeituDropArmController",
-    "SkillBulletController",
-    "TargetExplodEffect",
-    "TargetHoneyFlyingEffect",
+    "AnimationPlayer",       "EnemyCtrl",          "EnemyTest",
+    "SkillBulletController", "TargetExplodEffect", "TargetHoneyFlyingEffect",
     "TargetStateManager",
 };
 // Behaviours with answers of their own (tested with their code): registered behaviours.
@@ -88,6 +80,10 @@ constexpr const char* kOwnAnswers[] = {
     "ExplodingKeyPig",
     "ExplodSpreadEffect",
     "TimeBombTarget",
+    "BreakFruit",
+    "DropDownController",
+    "DropDownTarget",
+    "FeituDropArmController",
     "Zombie",
     "ZombieBeAttackContrl",
 };
@@ -97,6 +93,11 @@ constexpr const char* kComponents[] = {
     "BuffManager",          "MonsterAnimController", "EnemyController",     "BlastingPromptCtrl",
     "TargetRendererGather", "ZombieAniEvent",        "N2Controller",        "HaemalStrandInfo",
     "PracticeHeamalStrans", "LifebarManager",
+};
+// The physics and small components beside the behaviours.
+constexpr const char* kSmallComponents[] = {
+    "OpenRigidBodyOnShoot", "CameraDisableOnMatchEnd", "AutoRotation", "ShootFruit",
+    "HornetController",     "TransformLightProbPower", "Bow",
 };
 
 TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
@@ -126,6 +127,8 @@ TEST_F(BehaviourBaseTest, EveryBehaviourKeepsTheBaseAnswers) {
         EXPECT_NE(dynamic_cast<AnimationPlayer*>(km::ComponentRegistry::AddTo(*obj, *type)), nullptr) << name;
     }
     for (const char* name : kComponents)
+        EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
+    for (const char* name : kSmallComponents)
         EXPECT_NE(km::ComponentRegistry::Find(name), nullptr) << name;
 }
 

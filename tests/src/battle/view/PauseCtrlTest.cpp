@@ -1,0 +1,103 @@
+// The in-battle pause control on a loaded level: a resume before any pause changes nothing; a
+// pause holds a Time level's timer on every frame without touching the time scale, and one resume
+// releases any number of pauses and turns the timer on; the weapon panel pauses once its opening
+// clip has ended, and a background tap during that clip leaves the panel open and the battle
+// running.
+#include <gtest/gtest.h>
+
+#include "battle/match/ShootMediator.h"
+#include "battle/view/PauseCtrl.h"
+#include "battle/view/ShootView.h"
+#include "data/progress/PlayerProxy.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "frame/mvc/MediatorPlug.h"
+#include "shooting/hud/WeaponSysBattle.h"
+#include "shooting/hud/WeaponSystermEnter.h"
+#include "src/battle/BattleFixture.h"
+
+namespace {
+
+using battletest::BattleTest;
+
+class PauseCtrlTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
+        Tables().GetFieldDataByID(3)->FieldShapeID = 1;
+        auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
+        proxy->create(1, 100, 100, 100, 3, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, 0);
+        StaticObjectManager::LoadBattleField(3, GameType::TargetPractice, true);
+        ASSERT_TRUE(StepUntilLoaded());
+        Step(5);
+        view = km::SceneManager::FindFirst<ShootView>();
+        ASSERT_NE(view, nullptr);
+        pause = view->pauseCtrl.Get();
+        ASSERT_NE(pause, nullptr);
+    }
+    // Makes the loaded level a Time level for the clocks' rules.
+    void AsTimeLevel() {
+        ASSERT_NE(view->proChallengData, nullptr);
+        const_cast<corvane::ChallengeDataDefine*>(view->proChallengData)->ConstraintType = 1;
+    }
+
+    ShootView* view = nullptr;
+    PauseCtrl* pause = nullptr;
+};
+
+TEST_F(PauseCtrlTest, AResumeBeforeAnyPauseChangesNothing) {
+    AsTimeLevel();
+    view->timerEnable = false;
+    pause->PauseOrStart(false);
+    Step();
+    EXPECT_FALSE(pause->Pause);
+    EXPECT_FALSE(view->timerEnable);
+}
+
+TEST_F(PauseCtrlTest, APauseHoldsTheTimerEveryFrameAndOneResumeReleasesTwoPauses) {
+    AsTimeLevel();
+    view->timerEnable = true;
+    pause->PauseOrStart(true);
+    EXPECT_TRUE(pause->Pause);
+    EXPECT_EQ(pause->view.Get(), view) << "the view found among the parents";
+    EXPECT_FALSE(view->timerEnable);
+    view->timerEnable = true;  // something else turns it on while paused
+    Step();
+    EXPECT_FALSE(view->timerEnable);
+    EXPECT_EQ(km::Time::TimeScale(), 1.0);
+    pause->PauseOrStart(true);  // a second panel
+    pause->PauseOrStart(false);
+    EXPECT_FALSE(pause->Pause);
+    EXPECT_TRUE(view->timerEnable);
+    Step();
+    EXPECT_TRUE(view->timerEnable);
+}
+
+TEST_F(PauseCtrlTest, ABackgroundTapDuringTheWeaponPanelsOpeningLeavesItOpenAndTheBattleRunning) {
+    WeaponSystermEnter* bar = view->btn_weapon.Get()->GetComponent<WeaponSystermEnter>();
+    ASSERT_NE(bar, nullptr);
+    km::GameObject* panel = bar->OnClick();
+    ASSERT_NE(panel, nullptr);
+    WeaponSysBattle* battle = panel->GetComponent<WeaponSysBattle>();
+    ASSERT_NE(battle, nullptr);
+    Step(2);
+    ASSERT_TRUE(battle->ani.Get()->IsPlaying());
+    battle->bg.Get()->Press();
+    EXPECT_FALSE(pause->Pause);
+    // The opening clip ends: the pause follows, and the panel is still there.
+    for (int i = 0; i < 120 && !pause->Pause; ++i)
+        Step();
+    EXPECT_TRUE(pause->Pause);
+    km::Handle<km::GameObject> stays = panel->GetHandle();
+    EXPECT_NE(stays.Get(), nullptr);
+    // A tap now resumes and closes the panel after its closing clip.
+    battle->bg.Get()->Press();
+    EXPECT_FALSE(pause->Pause);
+    Step(120);
+    EXPECT_EQ(stays.Get(), nullptr);
+}
+
+}  // namespace
