@@ -17,9 +17,11 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/net/WebRequests.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
@@ -188,6 +190,11 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     });
     // The worker runs in lockstep with the frames, so traces repeat exactly.
     AsyncTask::SetLockstep(true);
+    // The settings file, read once; web requests finish in the frame that polls them, for the
+    // same reason.
+    SettingsFile::Load(Paths::PersistentFile(SettingsFile::kFileName));
+    WebRequests::SetWaitForTransfers(true);
+    WebRequests::SetCaFile(SettingsFile::Get("net.caFile"));
     // The platform SDK's stand-in, in step with the frames too.
     localsdk::Settings sdkSettings = sdk;
     sdkSettings.seed = seed;

@@ -13,6 +13,7 @@ PACKAGES=(
   libssl-dev nlohmann-json3-dev libbullet-dev libglm-dev
   libfmt-dev libspdlog-dev libcli11-dev
   libfribidi-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   unzip zip
 )
 if [ "${1:-}" = "fuzz" ]; then

@@ -1,6 +1,6 @@
 #pragma once
 // The runner's trace: one line per observable event, `f<frame> <kind> <name> [details]`.
-// Kinds in use: scene notify event ui sound install battle analytics save error shot sdk.
+// Kinds in use: scene notify event ui sound install battle analytics save error shot sdk net.
 // Thread-safe; lines from other threads carry the frame number current at the time.
 //
 // Line form: fields are separated by one space. Kinds and names hold no spaces, except in

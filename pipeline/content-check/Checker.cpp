@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "battle/match/CurrencyDict.h"
 #include "battle/match/RoundTarget.h"
 #include "data/tables/TableCompiler.h"
 #include "frame/startup/Global.h"
@@ -289,6 +290,8 @@ struct Checker {
                                 fmt::join(c, "|")));
         }
 
+        CheckTimeLevels(*data, groups);
+
         for (const corvane::FieldDataDefine& row : data->FieldData) {
             const char* file = "tables/FieldData.csv";
             const std::string where = fmt::format("/ID {}", row.ID);
@@ -339,6 +342,34 @@ struct Checker {
                 chain.push_back(next->ReID);
                 next = RowById(targets, next->ReID);
             }
+        }
+    }
+
+    // A Time level (ConstraintType 1) has a budget above 0 seconds and a shotgun Level row (only
+    // shotgun shots pick currencies up), and its price keys are targets of its group.
+    void CheckTimeLevels(const corvane::TableData& data, std::map<int32_t, std::vector<int32_t>>& groups) {
+        constexpr int32_t kTime = 1;
+        constexpr int32_t kShotgun = 2;
+        for (const corvane::ChallengeDataDefine& row : data.ChallengeData) {
+            if (row.ConstraintType != kTime) continue;
+            if (row.ConstraintValue <= 0)
+                Add("tables/ChallengeData.csv", fmt::format("/ID {}/ConstraintValue", row.ID),
+                    fmt::format("a Time level needs a budget above 0 seconds, not {}", row.ConstraintValue));
+            const corvane::LevelDefine* level = RowById(data.Level, row.ID);
+            if (!level) continue;
+            if (level->fittedWeapon != kShotgun)
+                Add("tables/Level.csv", fmt::format("/ID {}/fittedWeapon", row.ID),
+                    fmt::format(
+                        "Time level {} picks up currencies only with a shotgun (2), not weapon type {}",
+                        row.ID, level->fittedWeapon));
+            const corvane::FieldDataDefine* field = RowById(data.FieldData, row.ID);
+            const int32_t group = field ? field->RoundFactorGroupID : row.ID;
+            const std::vector<int32_t>& ids = groups[group];
+            for (const auto& [key, price] : GetCurrencyDict(level->timeTargetPrice))
+                if (std::find(ids.begin(), ids.end(), key) == ids.end() || !RowById(data.TargetData, key))
+                    Add("tables/Level.csv", fmt::format("/ID {}/timeTargetPrice", row.ID),
+                        fmt::format("price key {} is not a TargetData row of TargetGroup group {}", key,
+                                    group));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "frame/startup/MenuEntry.h"
 
 void AdRewardPanel::Awake() {
     const km::Handle<AdRewardPanel> me = GetHandleAs<AdRewardPanel>();
@@ -16,6 +17,8 @@ void AdRewardPanel::OnShow(int32_t weapon) {
 }
 
 void AdRewardPanel::OnClickClose() {
+    // Opened in the menu scene, the screen went in place of the menu root: build it again.
+    if (Game::InMenuScene()) Game::OpenMenuRoot();
     km::GameObject::Destroy(GetGameObject());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // AdRewardPanel: the watch-ads-for-a-weapon screen ("UnPack/AdRewardPanel"). So far a stand-in:
 // OnShow records the weapon it was opened on (a negative id: the first weapon of its list) and
-// the close button destroys the screen. Main thread only.
+// the close button destroys the screen (opened in the menu scene, where it replaced the menu
+// root, it first builds the menu root again: Game::OpenMenuRoot). Main thread only.
 
 #include <cstdint>
 

@@ -310,17 +310,37 @@ void AutoPlayer::TryTap() {
             Tap(PathOf(b->GetGameObject()));
             return;
         }
-    if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", "WinState/BtnNext")) {
-        if (holdLast_ && levelLimit_ > 0 && nexts_ + 1 >= levelLimit_) {
-            held_ = true;
+    // A time-limited level's settlement pays once its receive button works; with the offer set to
+    // Watch its double button is tapped first, and receive only if still live 6 s later.
+    if (km::GameObject* settle = km::GameObject::Find("CountDowSettle(Clone)")) {
+        if (offer_ == Offer::Watch && watchedSettle_.Get() != settle) {
+            if (km::Button* b = ReadyButton("CountDowSettle(Clone)", "BtnDouble");
+                b && Tap(PathOf(b->GetGameObject()))) {
+                watchedSettle_ = settle->GetHandle();
+                watchedSettleAt_ = km::Time::RealTime();
+                return;
+            }
+        }
+        const bool waiting =
+            watchedSettle_.Get() == settle && km::Time::RealTime() < watchedSettleAt_ + kOfferWatchWait;
+        if (km::Button* b = ReadyButton("CountDowSettle(Clone)", "BtnReceive"); b && !waiting) {
+            Tap(PathOf(b->GetGameObject()));
             return;
         }
-        if (Tap(PathOf(b->GetGameObject()))) {
-            pendingNext_ = b->GetHandleAs<km::Button>();
-            clicksBefore_ = b->ClickCount();
-        }
-        return;
     }
+    // The result screen's Next, or its Continue on a time-limited level.
+    for (const char* next : {"WinState/BtnNext", "WinState/BtnChallenge"})
+        if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", next)) {
+            if (holdLast_ && levelLimit_ > 0 && nexts_ + 1 >= levelLimit_) {
+                held_ = true;
+                return;
+            }
+            if (Tap(PathOf(b->GetGameObject()))) {
+                pendingNext_ = b->GetHandleAs<km::Button>();
+                clicksBefore_ = b->ClickCount();
+            }
+            return;
+        }
     if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "btnPlay")) {
         Tap(PathOf(b->GetGameObject()));
         return;

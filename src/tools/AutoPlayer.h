@@ -13,11 +13,15 @@
 //   through a clip's fill), as a drag would;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
-//   Replay, the result screen's Next, the overlay's Start (once the next shooting scene is placed).
+//   Replay, a time-limited level's settlement receive button, the result screen's Next (its
+//   Continue on a time-limited level, counted as a Next), the overlay's Start (once the next
+//   shooting scene is placed).
 //   After a tap it waits half a second before the next one.
 // With the offer set to Watch, the first extra-shots offer gets its watch button tapped instead
 // (once in the run); that offer's Continue is tapped only once it is still open 6 s of real
-// time later. Later offers get their Continue.
+// time later. Later offers get their Continue. A time-limited level's settlement then gets its
+// double button tapped (each settlement once), and its receive only once the buttons are still
+// live 6 s of real time later.
 // With a level limit N it stops (fires and taps nothing more) after the N-th Next; with the hold
 // on it stops at the N-th result screen instead, leaving it open.
 // Main thread only.
@@ -108,6 +112,9 @@ private:
     km::Handle<km::GameObject> watchedOffer_;
     bool watched_ = false;
     double watchedAt_ = 0.0;
+    // The countdown settlement whose double was tapped, and when (real time).
+    km::Handle<km::GameObject> watchedSettle_;
+    double watchedSettleAt_ = 0.0;
     int64_t tapUntil_ = -1;
     // The Next just tapped and its click count before the tap: the tap counts once it clicked.
     km::Handle<km::Button> pendingNext_;

@@ -93,12 +93,12 @@ std::shared_ptr<ShootData> Record(TargetManager& mgr, int round, const std::vect
 }  // namespace
 
 bool ShotInjector::Accepts(const Shooter& s) {
-    // A shotgun comes back from filling its clip aiming, as if still held.
+    // A shotgun stands aiming once its refill is ready; it fires from there as from idle.
     const std::shared_ptr<PlayerInfo> player = s.mCurPlayer();
-    const bool shotgunAiming =
-        s.Status() == Shoot_Status::Aiming && player && player->weaponType() == WeaponType::Shotgun;
-    return (s.Status() == Shoot_Status::Idle || shotgunAiming) && s.VisionOk() && !s.isStopShoot &&
-           !s.bulletFlying && !s.isFillingBullet && Qel::Util::DragProcessor::IsActivated();
+    const bool ready = s.Status() == Shoot_Status::Idle || (s.Status() == Shoot_Status::Aiming && player &&
+                                                            player->weaponType() == WeaponType::Shotgun);
+    return ready && s.VisionOk() && !s.isStopShoot && !s.bulletFlying && !s.isFillingBullet &&
+           Qel::Util::DragProcessor::IsActivated();
 }
 
 std::shared_ptr<ShootData> ShotInjector::Fire(Shooter& shooter, const std::vector<Hit>& hits) {

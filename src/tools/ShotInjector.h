@@ -31,8 +31,7 @@ public:
         std::string collider;
     };
 
-    // The shooter takes a shot now: idle (a shotgun also while aiming after a fill), vision ready,
-    // nothing flying or filling, touches on.
+    // The shooter takes a shot now (idle, or a shotgun aiming after its refill).
     static bool Accepts(const Shooter& shooter);
     // The shot's record, or none when the shooter refuses the shot, has no player, or a hit names
     // a target or collider the round does not have (one error line).

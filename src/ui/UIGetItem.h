@@ -4,14 +4,7 @@
 
 #include <cstdint>
 
-struct UIGetTips {
-    enum class GetItemType : int32_t {
-        AddBullet = 0,
-        AddMateEquipment = 1,
-        AddWeaponEquipment = 2,
-        Other = 3
-    };
-};
+#include "ui/UIGetTips.h"
 
 struct UIGetItem {
     int32_t itemId = 0;

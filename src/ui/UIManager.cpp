@@ -407,7 +407,7 @@ bool UIManager::IsOpenAdBlock() {
 
 bool UIManager::CheckReward(const corvane::ChallengeDataDefine& challenge) {
     return RewardRandomInfo::GetRewardType(RewardRandomInfo::GetRewardItemID(challenge.ID)) !=
-           LotteryResults::None;
+           LotteryResults::RewardNone;
 }
 
 void UIManager::CheckGiftPack(const std::vector<std::string>&) {}

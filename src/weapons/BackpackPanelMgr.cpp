@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "frame/startup/MenuEntry.h"
 
 void BackpackPanelMgr::Awake() {
     const km::Handle<BackpackPanelMgr> me = GetHandleAs<BackpackPanelMgr>();
@@ -12,6 +13,8 @@ void BackpackPanelMgr::Awake() {
 }
 
 void BackpackPanelMgr::OnClickClose() {
+    // Opened in the menu scene, the screen went in place of the menu root: build it again.
+    if (Game::InMenuScene()) Game::OpenMenuRoot();
     km::GameObject::Destroy(GetGameObject());
 }
 

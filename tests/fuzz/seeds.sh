@@ -12,7 +12,8 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
-         input_script prefs document layers bundle billing_json purchases_file autoplay_file; do
+         input_script prefs document layers bundle billing_json purchases_file autoplay_file \
+         http_reply geo_reply resend_line settings_file; do
   mkdir -p "$OUT/$t"
 done
 
@@ -53,6 +54,14 @@ printf '%s' "$PURCHASE" >"$OUT/billing_json/purchase"
 printf '{"items":[{"productId":"com.tarvo.kq2.weapon2","priceAmountMicros":990000,"formattedPrice":"$0.99"}]}' \
   >"$OUT/billing_json/products"
 printf '{"items":[%s]}' "$PURCHASE" >"$OUT/purchases_file/purchases.json"
+# Web replies, queue lines and the settings file as the game-service client meets them.
+printf '{"ecode":0,"data":{"id":7,"name":"seven","values":[1.5]}}' >"$OUT/http_reply/ok"
+printf '{"ecode":3,"data":"bad"}' >"$OUT/http_reply/error"
+printf '{"status":"success","country":"Norway","countryCode":"NO","city":"Oslo","isp":"x"}' >"$OUT/geo_reply/primary"
+printf '{"ip":"127.0.0.1","city":"Oslo","country":"NO","timezone":"Europe/Oslo"}' >"$OUT/geo_reply/secondary"
+printf '1700000000&1&a b&c' >"$OUT/resend_line/line"
+printf '{"net":{"gmsHost":"https://127.0.0.1:8443","geo1":"","caFile":"ca.pem"},"net.geo2":"x"}' \
+  >"$OUT/settings_file/settings.json"
 find "$INSTALL/resources" -name '*.json' | while IFS= read -r f; do
   rel=${f#"$INSTALL/resources/"}
   cp "$f" "$OUT/document/${rel//\//_}"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "battle/StaticObjectManager.h"
-#include "battle/result/CountdownSettlement.h"
+#include "battle/time/CountdownSettlement.h"
 #include "data/TableData.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"

@@ -9,6 +9,9 @@
 #include "battle/match/RoundTarget.h"
 #include "battle/match/ShootMediator.h"
 #include "battle/settle/UIShootResult.h"
+#include "battle/time/CountDownStart.h"
+#include "battle/time/GameCountDown.h"
+#include "battle/time/PauseManager.h"
 #include "battle/view/PauseCtrl.h"
 #include "battle/view/ViewWidgets.h"
 #include "data/player/Player.h"
@@ -392,7 +395,7 @@ void ShootView::OnShootReady() {
     km::Trace::Emit("battle", "ready", std::to_string(level));
     const LotteryResults r = RewardRandomInfo::CheckReward(level);
     float delay = 0.0f;
-    if (r != LotteryResults::None) {
+    if (r != LotteryResults::RewardNone) {
         if (RewardInfoContrl* reward = rewardCtrl.Get()) reward->OnObtainsTheReward();
         if (r == LotteryResults::RewardWeapon) delay = kLotteryWeaponDelay;
     }
@@ -403,8 +406,9 @@ void ShootView::OnShootReady() {
     const km::Handle<ShootView> self = GetHandleAs<ShootView>();
     km::TweenTarget owner(GetGameObject());
     if (rule == Rule::Time) {
-        const CountDownStart* start = countDownstart.Get();
+        CountDownStart* start = countDownstart.Get();
         const float length = start ? start->GetAniLength() : 0.0f;
+        if (start) m_ani = start->PlayCountDownAni(delay);
         m_ctrlDelayCall = km::Tweens::DelayedCall(owner, delay + length, [self] {
             if (ShootView* v = self.Get()) {
                 v->timerEnable = true;
@@ -692,8 +696,13 @@ void ShootView::SetCountDown(float time) {
         SetActive(TargetScoreStar, false);
     }
     const float limit = static_cast<float>(player->initedSecord);
-    widget->OnCountDown(player->initedSecord - static_cast<int>(time),
+    // A budget of 0 or less has no fraction left to show.
+    widget->OnCountDown(static_cast<float>(player->initedSecord - static_cast<int>(time)),
                         limit > 0.0f ? 1.0f - time / limit : 0.0f);
+}
+
+void ShootView::OnRewardTime(int time) {
+    if (mMediator) mMediator->OnReceiveTime(time);
 }
 
 void ShootView::Update() {

@@ -168,6 +168,8 @@ public:
     void ShowCurrBullets(const std::shared_ptr<PlayerInfo>& curPlayer);
     void ShowCurrent(const std::shared_ptr<PlayerInfo>& curPlayer, bool isBelleDie);
     void SetCountDown(float time);
+    // A time award (the in-battle help reward, the award widgets): `time` seconds more budget.
+    void OnRewardTime(int time);
     // The level ended (time, fruit countdown or a scheduled end): input off.
     void OnLevelEnd(int costBullets);
     // The rewarded bullets join the shots of the match.

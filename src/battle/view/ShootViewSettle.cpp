@@ -2,12 +2,12 @@
 #include <utility>
 
 #include "battle/match/ShootMediator.h"
-#include "battle/result/CountdownSettlement.h"
 #include "battle/settle/CrownSettlementPanel.h"
 #include "battle/settle/FailPanel.h"
 #include "battle/settle/GameWinSettle.h"
+#include "battle/time/CountDownStart.h"
+#include "battle/time/CountdownSettlement.h"
 #include "battle/view/ShootView.h"
-#include "battle/view/ViewWidgets.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"

@@ -55,6 +55,13 @@ inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+// The menu's tab bar, the got-item overlay with its mate icons, and the screens the menu leaves
+// for: the ad-free weapon packs and the talent screen.
+inline constexpr std::string_view UIBookMarkPanel = "Prefabs/UI/UIBookMarkPanel";
+inline constexpr std::string_view UIGetTips = "UnPack/UIGetTips";
+inline constexpr std::string_view MateIconAtlas = "SpriteAtlas/MateIcon";
+inline constexpr std::string_view AdBlockPanel = "UnPack/AdBlockPanel";
+inline constexpr std::string_view TalentCanvas = "Prefabs/UI/TalentCanvas";
 // The menu's level map, its level cell and the regional gift panel a cell may open.
 inline constexpr std::string_view ChallengeMap = "UnPack/Challenge_Map";
 inline constexpr std::string_view MapItem = "UnPack/MapItem";
@@ -91,6 +98,11 @@ inline constexpr Path kPaths[] = {
     {LoadingRoot, "template"},
     {QuitRootPaneNew, "template"},
     {GameRootNew, "template"},
+    {UIBookMarkPanel, "template"},
+    {UIGetTips, "template"},
+    {MateIconAtlas, "atlas"},
+    {AdBlockPanel, "template"},
+    {TalentCanvas, "template"},
     {RoomIsFullRoot, "template"},
     {TipPurchase, "template"},
     {AlertTips, "template"},
@@ -176,6 +188,37 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponLevel/S", "template"},
     {"Weapon/WeaponLevel/SS", "template"},
     {"Weapon/WeaponLevel/SSS", "template"},
+    // The level-entry lottery's pictures (rewards/RandomDrawManager.h builds the paths from the
+    // item ids): the result pictures of its weapons and buffs and the roller strip's pictures.
+    {"Weapon/WeaponDiagram/65", "template"},
+    {"Weapon/WeaponDiagram/66", "template"},
+    {"Weapon/WeaponDiagram/67", "template"},
+    {"Weapon/WeaponDiagram/69", "template"},
+    {"Weapon/WeaponDiagram/71", "template"},
+    {"Weapon/WeaponDiagram/86", "template"},
+    {"Weapon/WeaponDiagram/92", "template"},
+    {"Weapon/WeaponDiagram/93", "template"},
+    {"Weapon/WeaponDiagram/95", "template"},
+    {"Weapon/WeaponDiagram/96", "template"},
+    {"Weapon/WeaponDiagram/100", "template"},
+    {"Weapon/WeaponDiagram/200", "template"},
+    {"Weapon/WeaponRoller/65", "template"},
+    {"Weapon/WeaponRoller/66", "template"},
+    {"Weapon/WeaponRoller/67", "template"},
+    {"Weapon/WeaponRoller/69", "template"},
+    {"Weapon/WeaponRoller/71", "template"},
+    {"Weapon/WeaponRoller/86", "template"},
+    {"Weapon/WeaponRoller/92", "template"},
+    {"Weapon/WeaponRoller/93", "template"},
+    {"Weapon/WeaponRoller/95", "template"},
+    {"Weapon/WeaponRoller/96", "template"},
+    {"Weapon/WeaponRoller/100New", "template"},
+    {"Weapon/WeaponRoller/200New", "template"},
+    {"Weapon/WeaponRoller/100", "template"},
+    {"Weapon/WeaponRoller/200", "template"},
+    {"Weapon/WeaponRoller/300", "template"},
+    {"Weapon/WeaponRoller/301", "template"},
+    {"Weapon/WeaponRoller/302", "template"},
 };
 
 struct TablePath {

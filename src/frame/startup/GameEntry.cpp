@@ -4,6 +4,7 @@
 #include "frame/mvc/MediatorPlug.h"
 #include "frame/startup/LoadingMediator.h"
 #include "frame/startup/SplashMediator.h"
+#include "menu/GameMediator.h"
 #include "menu/QuitMediator.h"
 
 namespace kestrel {
@@ -13,6 +14,7 @@ void RegisterGame() {
     MediatorPlug::Register<LoadingMediator>(MediatorEnum::Loading, "LoadingMediator");
     MediatorPlug::Register<QuitMediator>(MediatorEnum::Quit, "QuitMediator");
     MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
+    MediatorPlug::Register<GameMediator>(MediatorEnum::Game, GameMediator::NAME);
 }
 
 }  // namespace kestrel

@@ -3,18 +3,27 @@
 #include "engine/content/ComponentRegistry.h"
 
 #include "data/player/Player.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/core/SceneName.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
+#include "menu/GameBGView.h"
+#include "menu/GameView.h"
 #include "modes/dungeon/DungonManager.h"
 
-namespace {
-void OpenMenuRoot() {
-    UnPackTemplates::Instantiate(std::string(ResourcePaths::GameRootNew));
+void Game::OpenMenuRoot() {
+    if (km::GameObject* root = UnPackTemplates::Instantiate(std::string(ResourcePaths::GameRootNew)))
+        if (GameBGView* bg = root->GetComponentInChildren<GameBGView>(true)) bg->PlayAni();
     OrvexFacade::Instance().SendNotification(Notify::kReady);
 }
-}  // namespace
+
+bool Game::InMenuScene() {
+    const km::Scene* scene = km::SceneManager::GetActiveScene();
+    return scene && scene->GetName() == SceneName::GameScene;
+}
 
 void Game::Awake() {
     DungonManager& dungon = DungonManager::Instance();
@@ -27,7 +36,7 @@ void Game::Awake() {
 }
 
 void GameLoaded::Awake() {
-    OpenMenuRoot();
+    GameView::ShowGameView();
 }
 
 KM_COMPONENT(Game, "Game");

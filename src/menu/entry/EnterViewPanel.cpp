@@ -24,7 +24,6 @@
 #include "menu/LevelSelecter.h"
 #include "menu/PhysicalContrl.h"
 #include "rewards/RandomDrawManager.h"
-#include "rewards/RandomRewardExhibition.h"
 #include "rewards/RewardRandomInfo.h"
 #include "services/ads/AdManager.h"
 #include "services/bridge/GMSExt.h"
@@ -88,25 +87,6 @@ void EnterViewPanel::Awake() {
             if (EnterViewPanel* p = me.Get()) p->OnClickPlay();
         });
     AdManager::IsOpenRollerAD() = false;
-    BindRollerResult();
-}
-
-void EnterViewPanel::BindRollerResult() {
-    RandomDrawManager* roller = randomManager.Get();
-    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
-    // The roller's own button (usable at the award level) rolls like the panel's.
-    if (km::Button* roll = roller ? roller->btnRoll.Get() : nullptr)
-        roll->OnClick().Add([me] {
-            if (EnterViewPanel* p = me.Get()) p->OnClickAd();
-        });
-    RandomRewardExhibition* view = roller ? roller->exhibition.Get() : nullptr;
-    if (!view) return;
-    view->onEnter = [me] {
-        if (EnterViewPanel* p = me.Get()) p->OnClickEnter();
-    };
-    view->onClose = [me] {
-        if (EnterViewPanel* p = me.Get()) km::GameObject::Destroy(p->GetGameObject());
-    };
 }
 
 void EnterViewPanel::showEnterView(const StageWrapperData& wrapperData, Loader worker) {
@@ -138,7 +118,7 @@ void EnterViewPanel::CheckTrialWeapon(int32_t challengeID) {
     RandomDrawManager* roller = randomManager.Get();
     const int32_t result = RewardRandomInfo::GetRewardItemID(challengeID);
     const LotteryResults type = RewardRandomInfo::GetRewardType(result);
-    if (type == LotteryResults::None) {
+    if (type == LotteryResults::RewardNone) {
         if (roller) roller->SetExhibitionInfo(challengeID);
         return;
     }
@@ -149,7 +129,7 @@ void EnterViewPanel::CheckTrialWeapon(int32_t challengeID) {
 void EnterViewPanel::CheckTrialWeapon_stage(int32_t stageID) {
     RandomDrawManager* roller = randomManager.Get();
     const int32_t result = RewardRandomInfo::GetRewardItemID_stage(stageID);
-    if (RewardRandomInfo::GetRewardType(result) == LotteryResults::None) {
+    if (RewardRandomInfo::GetRewardType(result) == LotteryResults::RewardNone) {
         if (roller) roller->SetExhibitionInfo_stage(stageID);
         return;
     }

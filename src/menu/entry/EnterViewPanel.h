@@ -95,7 +95,6 @@ private:
     void CheckTrialWeapon_stage(int32_t stageID);
     void SetWeaponType(int32_t challengeID);
     void EnterAniPlay(int32_t level);
-    void BindRollerResult();
 
     std::optional<StageWrapperData> wrapperData_;
     Loader mLoadWoker;

@@ -251,6 +251,49 @@ TEST_F(LevelTablesTest, EachBrokenRowIsReportedWithItsTableAndRow) {
     }
 }
 
+// A Time level of the small set: level 2 with a 30 s budget, a shotgun and prices on its two
+// targets passes; a budget of 0, another weapon and a price on a target outside the group fail.
+TEST_F(LevelTablesTest, ATimeLevelNeedsABudgetAShotgunAndPricesOfItsOwnTargets) {
+    struct Case {
+        const char* name;
+        const char* challenge;
+        const char* level;
+        const char* expected;  // empty: passes
+    };
+    const Case cases[] = {
+        {"a sound Time level", "2,1,30", "2,201|202,,2,201:1:5|202:2:1", ""},
+        {"a budget of 0", "2,1,0", "2,201|202,,2,201:1:5",
+         "tables/ChallengeData.csv: /ID 2/ConstraintValue: a Time level needs a budget above 0 seconds, not "
+         "0"},
+        {"a rifle Time level", "2,1,30", "2,201|202,,0,201:1:5",
+         "tables/Level.csv: /ID 2/fittedWeapon: Time level 2 picks up currencies only with a shotgun (2), "
+         "not "
+         "weapon type 0"},
+        {"a price on another group's target", "2,1,30", "2,201|202,,2,201:1:5|101:1:5",
+         "tables/Level.csv: /ID 2/timeTargetPrice: price key 101 is not a TargetData row of TargetGroup "
+         "group 2"},
+        {"a price on no target at all", "2,1,30", "2,201|202,,2,209:2:1",
+         "tables/Level.csv: /ID 2/timeTargetPrice: price key 209 is not a TargetData row of TargetGroup "
+         "group 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables t;
+        Replace(t.level, "ID,roundTargetIds,openRigiBody\nlevel,rounds,bodies opened\n",
+                "ID,roundTargetIds,openRigiBody,fittedWeapon,timeTargetPrice\n"
+                "level,rounds,bodies opened,weapon,prices\n");
+        Replace(t.challenge, "2,2,6", c.challenge);
+        Replace(t.level, "2,201|202,", c.level);
+        RunResult r = Check(t);
+        if (*c.expected == '\0') {
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
 // The dungeon tables beside the level tables: a sound set passes, and each broken row is named.
 class DungeonTablesTest : public LevelTablesTest {
 protected:

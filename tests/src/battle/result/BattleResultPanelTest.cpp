@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/result/BattleResultPanel.h"
+#include "battle/time/CountdownSettlement.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/SharedPrefs.h"
@@ -109,6 +110,39 @@ protected:
     BattleResultPanel* panel = nullptr;
     std::shared_ptr<ReadyListener> ready = std::make_shared<ReadyListener>();
 };
+
+// The parachute opens the payout panel with the level's three-star dollars and no multiplier;
+// receive adds them to the player's dollars at once, refreshes the screen's figure, shows the
+// weapon model again and closes the payout panel.
+TEST_F(BattleResultPanelTest, TheParachutePaysTheThreeStarDollarsIntoTheRecord) {
+    Record(15, 15);
+    corvane::LevelDefine& row = *Tables().GetLevelByID(15);
+    row.coinsStar1 = 100;
+    row.coinsStar2 = 50;
+    row.coinsStar3 = 30;
+    ASSERT_NE(Open(Result(true)), nullptr);
+    km::GameObject* weapon = km::GameObject::Create("WeaponModel");
+    panel->curWeapon = weapon->GetHandle();
+    corvane::Player& player = corvane::Player::instance();
+    const int32_t dollars = player.dollars();
+    panel->OnClickReward();
+    CountdownSettlement* settle = panel->Settle.Get();
+    ASSERT_NE(settle, nullptr);
+    EXPECT_TRUE(settle->GetGameObject()->IsActiveInHierarchy());
+    EXPECT_TRUE(settle->isWinPanel);
+    EXPECT_EQ(settle->dollars, 180);
+    EXPECT_FALSE(weapon->IsActiveSelf());
+    Seconds(2.0);
+    EXPECT_EQ(settle->dollarText.Get()->GetText(), "180");
+    EXPECT_EQ(settle->dollars, 180);
+    ASSERT_TRUE(settle->clickToReceive.Get()->Press());
+    EXPECT_EQ(player.dollars(), dollars + 180);
+    EXPECT_EQ(panel->TxtDollar.Get()->GetText(), Global::CurrencyScaleConversion(dollars + 180));
+    EXPECT_TRUE(weapon->IsActiveSelf());
+    Step();
+    EXPECT_EQ(panel->Settle.Get(), nullptr);
+    EXPECT_EQ(UIManager::TempCoins(), 0);
+}
 
 // Best level 23 won for the first time, 20 rewarded: step 3 of the path, the last line filled by
 // the reward step, step 3's box not open below 500, so the buttons come right after the fill; the

@@ -106,7 +106,7 @@ TEST_F(ShootResultTest, ANegativeScoreShowsOnlyInTheDungeon) {
 TEST_F(ShootResultTest, TheGiftAddsAThousandDollarsOnceAndOpensTheRatingPrompt) {
     km::GameObject* bgObj = km::GameObject::Create("MenuBG");
     GameBGView* bg = bgObj->AddComponent<GameBGView>();
-    bg->dollarText = bgObj->AddComponent<km::Text>()->GetHandleAs<km::Text>();
+    bg->dollarTxt = bgObj->AddComponent<km::Text>()->GetHandleAs<km::Text>();
 
     const auto tmpl = km::Resources::Load<km::Template>("UnPack/GiveGiftsPanel");
     ASSERT_NE(tmpl, nullptr);
@@ -136,7 +136,7 @@ TEST_F(ShootResultTest, TheGiftAddsAThousandDollarsOnceAndOpensTheRatingPrompt) 
     settle->ReceiveCurrency();
     EXPECT_EQ(player.dollars(), before + 1000);
     EXPECT_EQ(km::Preferences::Instance().GetInt(UISettle::kAlreadyReceivedKey, 0), 1);
-    EXPECT_EQ(bg->dollarText.Get()->GetText(), std::to_string(before + 1000));
+    EXPECT_EQ(bg->dollarTxt.Get()->GetText(), std::to_string(before + 1000));
     km::GameObject* prompt = km::GameObject::Find("EvaluationOfPromptNew(Clone)");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->GetComponent<ToEvaluate>()->level, 9);

@@ -16,25 +16,14 @@
 #include "frame/mvc/MediatorPlug.h"
 #include "shooting/hud/WeaponSysBattle.h"
 #include "shooting/hud/WeaponSystermEnter.h"
-#include "src/battle/BattleFixture.h"
+#include "src/battle/view/LoadedLevelFixture.h"
 
 namespace {
 
-using battletest::BattleTest;
-
-class PauseCtrlTest : public BattleTest {
+class PauseCtrlTest : public battletest::LoadedLevelTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();
-        MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
-        Tables().GetFieldDataByID(3)->FieldShapeID = 1;
-        auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
-        proxy->create(1, 100, 100, 100, 3, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, 0);
-        StaticObjectManager::LoadBattleField(3, GameType::TargetPractice, true);
-        ASSERT_TRUE(StepUntilLoaded());
-        Step(5);
-        view = km::SceneManager::FindFirst<ShootView>();
-        ASSERT_NE(view, nullptr);
+        LoadedLevelTest::SetUp();
         pause = view->pauseCtrl.Get();
         ASSERT_NE(pause, nullptr);
     }
@@ -44,7 +33,6 @@ protected:
         const_cast<corvane::ChallengeDataDefine*>(view->proChallengData)->ConstraintType = 1;
     }
 
-    ShootView* view = nullptr;
     PauseCtrl* pause = nullptr;
 };
 

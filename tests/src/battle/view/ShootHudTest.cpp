@@ -22,31 +22,16 @@
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/wind/UIWind_Indicator.h"
 #include "shooting/wind/WindManager.h"
-#include "src/battle/BattleFixture.h"
+#include "src/battle/view/LoadedLevelFixture.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-using battletest::BattleTest;
-
-class ShootHudTest : public BattleTest {
+class ShootHudTest : public battletest::LoadedLevelTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
-        Tables().GetFieldDataByID(3)->FieldShapeID = 1;
-        auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
-        proxy->create(1, 100, 100, 100, 3, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, 0);
-        StaticObjectManager::LoadBattleField(3, GameType::TargetPractice, true);
-        ASSERT_TRUE(StepUntilLoaded());
-        Step(5);
-        view = km::SceneManager::FindFirst<ShootView>();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->Player(), nullptr);
-    }
     void TearDown() override {
         UIManager::isGuideVersion = false;
-        BattleTest::TearDown();
+        LoadedLevelTest::TearDown();
     }
     UIProgressTip& Tip() const { return *view->uiProgressTip.Get(); }
     int Lit() const {
@@ -56,8 +41,6 @@ protected:
         return n;
     }
     bool RingShown() const { return Tip().parentTrans.Get()->IsActiveSelf(); }
-
-    ShootView* view = nullptr;
 };
 
 TEST_F(ShootHudTest, TheRingFillsOverThePreparationOnlyInTheGuideEdition) {

@@ -24,30 +24,17 @@
 #include "shooting/hud/MagazineClipController.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/shooter/Shooter.h"
-#include "src/battle/BattleFixture.h"
+#include "src/battle/view/LoadedLevelFixture.h"
 
 namespace {
 
-using battletest::BattleTest;
 using Qel::Util::DragProcessor;
 
-class ViewAidsTest : public BattleTest {
+class ViewAidsTest : public battletest::LoadedLevelTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();
-        MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
-        Tables().GetFieldDataByID(3)->FieldShapeID = 1;
-        Proxy()->create(1, 100, 100, 100, 3, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, 0);
-        StaticObjectManager::LoadBattleField(3, GameType::TargetPractice, true);
-        ASSERT_TRUE(StepUntilLoaded());
-        Step(5);
-        view = km::SceneManager::FindFirst<ShootView>();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->Player(), nullptr);
+        LoadedLevelTest::SetUp();
         ASSERT_NE(view->shooter.Get(), nullptr);
-    }
-    static Qel::Data::PlayerProxy* Proxy() {
-        return QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
     }
     // Opens the run-out panel and returns it.
     DungonBulletsPanel* RunOut() {
@@ -68,7 +55,6 @@ protected:
         return done();
     }
 
-    ShootView* view = nullptr;
     std::map<std::string, int> heard;
     std::vector<km::Subscription> listeners;
 };

@@ -271,7 +271,7 @@ TEST_F(StartupRoadTest, ScreenDocumentsHoldTheRoadsPieces) {
                    Case{"UnPack/LoadingRoot", MediatorEnum::Loading},
                    Case{"UnPack/QuitRootPaneNew", MediatorEnum::Quit},
                    Case{"UnPack/RoomIsFullRoot", MediatorEnum::Anonymous},
-                   Case{"UnPack/GameRootNew", MediatorEnum::Anonymous},
+                   Case{"UnPack/GameRootNew", MediatorEnum::Game},
                    Case{"Prefabs/UI/DungonCanvas", MediatorEnum::Anonymous}}) {
         SCOPED_TRACE(c.path);
         GameObject* root = UnPackTemplates::Instantiate(c.path);

@@ -97,12 +97,15 @@ TEST_F(EnterViewPanelTest, ThePanelIsAFullScreenObjectAboveTheOverlayThatSurvive
     km::Transform& root = p->GetGameObject()->GetTransform();
     ASSERT_NE(root.Find("btnPlay"), nullptr);
     EXPECT_EQ(root.Find("btnPlay")->GetGameObject(), p->btnPlay.Get()->GetGameObject());
-    ASSERT_NE(root.Find("randomManager/randomExhibition/btn_enter"), nullptr);
-    RandomRewardExhibition* view = Roller(p)->exhibition.Get();
+    ASSERT_NE(root.Find("randomExhibition/btn_enter"), nullptr);
+    RandomRewardExhibition* view = Roller(p)->randomExhibition.Get();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->btn_enter.Get(), nullptr);
-    EXPECT_EQ(root.Find("randomManager/randomExhibition/btn_enter")->GetGameObject(),
+    EXPECT_EQ(root.Find("randomExhibition/btn_enter")->GetGameObject(),
               view->btn_enter.Get()->GetGameObject());
+    EXPECT_EQ(view->enterViewPanel.Get(), p);
+    EXPECT_EQ(Roller(p)->btn_AD.Get(), p->btnAD.Get()) << "the roller's button is the panel's";
+    EXPECT_EQ(Roller(p)->imgList.size(), 7u);
     EXPECT_NE(root.Find("blocker")->GetGameObject()->GetComponent<tarvo::NoDrawingRayCast>(), nullptr);
     km::SceneManager::LoadScene("Empty");
     Step();
@@ -115,7 +118,7 @@ TEST_F(EnterViewPanelTest, BelowTheAwardLevelTheRollerOnlyPlaysTheLockedHint) {
     Step();
     Clear();
     ASSERT_TRUE(Press(p->btnAD));
-    km::ClipPlayer* roller = Roller(p)->ani.Get();
+    km::ClipPlayer* roller = Roller(p)->randomAni.Get();
     ASSERT_TRUE(roller->IsPlaying("RandomLevelUnlock"));
     EXPECT_FLOAT_EQ(roller->GetState("RandomLevelUnlock")->Speed(), 0.5f);
     Seconds(6);
@@ -127,22 +130,24 @@ TEST_F(EnterViewPanelTest, BelowTheAwardLevelTheRollerOnlyPlaysTheLockedHint) {
 TEST_F(EnterViewPanelTest, TheFreeRollSpinsStoresThePrizeAndItsEnterStartsTheMatch) {
     EnterViewPanel* p = Open(13);
     ASSERT_NE(p, nullptr);
-    Seconds(1);  // the unlock clip, then the roller's own button is usable
+    EXPECT_FALSE(Usable(p->btnAD));
+    Seconds(1);  // the unlock clip, then the roll button is usable
     RandomDrawManager* roller = Roller(p);
-    ASSERT_TRUE(Usable(roller->btnRoll));
+    ASSERT_TRUE(Usable(p->btnAD));
+    EXPECT_TRUE(roller->go_Hand.Get()->IsActiveSelf());
     Clear();
-    ASSERT_TRUE(Press(roller->btnRoll));
+    ASSERT_TRUE(Press(p->btnAD));
     EXPECT_FALSE(Usable(p->btnPlay));
+    EXPECT_FALSE(roller->go_Hand.Get()->IsActiveSelf());
+    EXPECT_EQ(km::Preferences::Instance().GetString("13REWARD"), "93") << "stored as the spin starts";
+    EXPECT_EQ(km::Preferences::Instance().GetInt("LotteryNumber"), 2);
     Step();
     EXPECT_EQ(Kinds({"sound"}), Strings{"sound SE_ROLL 1"});
     Seconds(2);
-    EXPECT_EQ(Kinds({"sound"}).back(), "sound SE_ROLL_STOP 2");
-    EXPECT_EQ(RewardRandomInfo::GetRewardItemID(13), 0) << "stored only after the stop clip";
-    Seconds(1.1);
+    EXPECT_EQ(Kinds({"sound"}).back(), "sound SE_ROLL_STOP 1") << "on the channel SE_ROLL left";
+    Seconds(1.6);
     EXPECT_EQ(Kinds({"sound"}).back().rfind("sound SE_PITH_ON", 0), 0u);
-    EXPECT_EQ(km::Preferences::Instance().GetString("13REWARD"), "100");
-    EXPECT_EQ(km::Preferences::Instance().GetInt("LotteryNumber"), 1);
-    RandomRewardExhibition* view = roller->exhibition.Get();
+    RandomRewardExhibition* view = roller->randomExhibition.Get();
     ASSERT_TRUE(view->GetGameObject()->IsActiveSelf());
     Clear();
     ASSERT_TRUE(Press(view->btn_enter));
@@ -156,10 +161,10 @@ TEST_F(EnterViewPanelTest, TheResultViewsCloseDestroysThePanel) {
     EnterViewPanel* p = Open(13);
     ASSERT_NE(p, nullptr);
     Seconds(1);
-    ASSERT_TRUE(Press(Roller(p)->btnRoll));
-    Seconds(3.5);
+    ASSERT_TRUE(Press(p->btnAD));
+    Seconds(3.6);
     Clear();
-    ASSERT_TRUE(Press(Roller(p)->exhibition.Get()->btn_close));
+    ASSERT_TRUE(Press(Roller(p)->randomExhibition.Get()->btn_close));
     Step();
     EXPECT_EQ(Find("LeveLEnterInfo(Clone)"), nullptr);
     EXPECT_EQ(Kinds({"event", "analytics"}), Strings{}) << "closing enters nothing";
@@ -204,7 +209,7 @@ TEST_F(EnterViewPanelTest, AWatchedAdSpinsAndLetsPlaySkipTheInterstitial) {
     EXPECT_EQ(Kinds({"sound"}), Strings{"sound SE_ROLL 1"});
     Seconds(6);
     EXPECT_EQ(Kinds({"ui"}), Strings{}) << "the time-out was cancelled";
-    EXPECT_EQ(km::Preferences::Instance().GetString("14REWARD"), "100");
+    EXPECT_EQ(km::Preferences::Instance().GetString("14REWARD"), "93");
     Clear();
     p->btnPlay.Get()->interactable = true;
     ASSERT_TRUE(Press(p->btnPlay));

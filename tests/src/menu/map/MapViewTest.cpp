@@ -223,8 +223,8 @@ TEST_F(MapViewTest, CellsShowTheirStateMedalCrownAndWeaponKind) {
     EXPECT_EQ(SpriteOf(crowned->levelInfoCrown), "riflt_crown");
     EXPECT_TRUE(crowned->btn.Get()->interactable);
 
-    const char* medals[] = {"medal_gold", "medal_silver", "medal_copper"};
-    for (int id = 2; id <= 4; ++id) {
+    const char* medals[] = {"medal_gold", "medal_silver"};
+    for (int id = 2; id <= 3; ++id) {
         SCOPED_TRACE(id);
         ChallengeItem* c = Cell(map, id);
         ASSERT_NE(c, nullptr);
@@ -235,6 +235,13 @@ TEST_F(MapViewTest, CellsShowTheirStateMedalCrownAndWeaponKind) {
         EXPECT_TRUE(c->btn.Get()->interactable) << "a passed common level can be replayed";
         EXPECT_FALSE(PlayingAny(c));
     }
+    // Level 4 is a Time level: its passed cell is in the time group, with no medal and no tap.
+    ChallengeItem* timed = Cell(map, 4);
+    ASSERT_NE(timed, nullptr);
+    EXPECT_TRUE(timed->go_Time.Get()->IsActiveSelf());
+    EXPECT_FALSE(timed->go_Common.Get()->IsActiveSelf());
+    EXPECT_EQ(StateSprite(timed), "btn_Pass_time");
+    EXPECT_FALSE(timed->btn.Get()->interactable);
     ChallengeItem* next = Cell(map, 5);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(StateSprite(next), "btn_curr");
@@ -292,6 +299,10 @@ TEST_F(MapViewTest, APassedTimeLevelShowsItsNumberOpenAndTakesNoTap) {
     EXPECT_FALSE(timed->text_Time.Get()->IsEnabled());
     EXPECT_EQ(StateSprite(timed), "btn_Pass_time");
     EXPECT_EQ(StateSprite(Cell(map, 6)), "btn_later_time");
+    ChallengeItem* level4 = Cell(map, 4);  // a Time level in the content itself
+    ASSERT_NE(level4, nullptr);
+    EXPECT_TRUE(level4->go_Time.Get()->IsActiveSelf());
+    EXPECT_FALSE(level4->go_Common.Get()->IsActiveSelf());
     Clear();
     Tap(timed);
     Step();
@@ -502,7 +513,7 @@ TEST_F(MapViewTest, TheMapDumpListsEachCellWithItsNumberAndState) {
     const std::string dump = km::UiDump::DumpObject(*map->GetGameObject());
     for (int id = 1; id <= 10; ++id) {
         SCOPED_TRACE(id);
-        const char* state = id <= 4 ? "btn_Pass" : id == 5 ? "btn_curr" : "btn_later";
+        const char* state = id == 4 ? "btn_Pass_time" : id < 4 ? "btn_Pass" : id == 5 ? "btn_curr" : "btn_later";
         const size_t at = dump.find("MapItem_" + std::to_string(id) + " ");
         ASSERT_NE(at, std::string::npos);
         const std::string cell = dump.substr(at, dump.find("MapItem_", at + 1) - at);

@@ -1,0 +1,100 @@
+// The level-entry lottery in runs on a folder that has started once: the free roll of the award
+// level spins, stores row 1's rifle and counts the roll; the paid roll of the next level shows
+// the local SDK's rewarded ad before it spins, and without an ad shows the no-ad tip and stores
+// nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/RunCommand.h"
+#include "support/EngineTest.h"
+
+namespace km::test {
+namespace {
+
+using apptest::RunCommand;
+using apptest::TraceEvents;
+using Strings = std::vector<std::string>;
+
+class LotteryRunTest : public EngineTest {
+protected:
+    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
+    static std::string Game(const std::string& persist, const std::string& extra) {
+        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
+    }
+    static void SetLevel(const std::string& persist, int level) {
+        int code = -1;
+        RunCommand(Tool() + " usr " + persist + " --set level=" + std::to_string(level), code);
+        ASSERT_EQ(code, 0);
+    }
+    // Start, then the entry panel's roll button.
+    static std::string Roll(const std::string& persist, const std::string& sdk = "") {
+        int code = -1;
+        const std::string out =
+            RunCommand(Game(persist, " --seconds 30 --trace --input " + std::string(KM_SOURCE_DIR) +
+                                         "/tests/app/fixtures/lottery-roll.input" + sdk),
+                       code);
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    }
+    static std::string Prefs(const std::string& persist) {
+        int code = -1;
+        return RunCommand(Tool() + " prefs " + persist, code);
+    }
+    // The trace lines (without frames) that start with one of `kinds`, in order.
+    static Strings Only(const std::string& out, std::initializer_list<std::string> kinds) {
+        Strings picked;
+        for (const std::string& l : TraceEvents(out))
+            for (const std::string& k : kinds)
+                if (l.rfind(k, 0) == 0) picked.push_back(l.substr(0, l.find(' ', k.size())));
+        return picked;
+    }
+};
+
+TEST_F(LotteryRunTest, TheAwardLevelRollsFreeAndTheNextLevelRollsForAnAd) {
+    const std::filesystem::path dir = TempDir() / "p";
+    std::filesystem::create_directories(dir);
+    const std::string persist = dir.string();
+    int code = -1;
+    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    ASSERT_EQ(code, 0);
+
+    SetLevel(persist, 12);
+    std::string out = Roll(persist);
+    EXPECT_EQ(Only(out, {"sound SE_ROLL", "sound SE_PITH_ON", "sdk showRewardedAd"}),
+              (Strings{"sound SE_ROLL", "sound SE_ROLL_STOP", "sound SE_PITH_ON"}))
+        << out;
+    std::string prefs = Prefs(persist);
+    EXPECT_NE(prefs.find("13REWARD string \"93\"\n"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("LotteryNumber int 2\n"), std::string::npos) << prefs;
+
+    SetLevel(persist, 13);
+    const std::string noAd = (TempDir() / "nofill").string();
+    std::filesystem::copy(dir, noAd, std::filesystem::copy_options::recursive);
+
+    out = Roll(persist);
+    EXPECT_EQ(Only(out, {"sound SE_ROLL", "sound SE_PITH_ON", "sdk showRewardedAd"}),
+              (Strings{"sdk showRewardedAd", "sound SE_ROLL", "sound SE_ROLL_STOP", "sound SE_PITH_ON"}))
+        << out;
+    std::ifstream journal(dir / "localsdk" / "analytics.jsonl");
+    std::stringstream text;
+    text << journal.rdbuf();
+    EXPECT_NE(text.str().find("\"name\":\"EVT_RWD_Roller\""), std::string::npos) << text.str();
+    prefs = Prefs(persist);
+    EXPECT_NE(prefs.find("14REWARD string"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("LotteryNumber int 3\n"), std::string::npos) << prefs;
+
+    out = Roll(noAd, " --sdk fill=nofill");
+    EXPECT_EQ(Only(out, {"sound SE_ROLL", "ui open TipPurchase"}), Strings{"ui open TipPurchase(Clone)"})
+        << out;
+    prefs = Prefs(noAd);
+    EXPECT_EQ(prefs.find("14REWARD"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("LotteryNumber int 2\n"), std::string::npos) << prefs;
+}
+
+}  // namespace
+}  // namespace km::test
