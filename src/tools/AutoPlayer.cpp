@@ -19,6 +19,8 @@
 #include "frame/mvc/OrvexFacade.h"
 #include "menu/QuitView.h"
 #include "menu/entry/EnterViewPanel.h"
+#include "shooting/arm/ArmController.h"
+#include "shooting/arm/BaseArmView.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/Shooter.h"
@@ -224,23 +226,49 @@ std::optional<ShotInjector::Hit> AutoPlayer::NextHit(int32_t level, bool& miss) 
     return PerfectShot();
 }
 
+// A shotgun's gun comes back after a shot (to idle, or up again through a clip's fill), then goes
+// up and aims, as a drag takes it, so that the fill after the clip's last shell starts from the
+// fire state (a fill asked for while the gun reloads is dropped once it is idle, and the shotgun
+// would never shoot again). False while the gun is on its way; other weapons fire at once.
+bool AutoPlayer::GunAimed(Shooter& shooter) {
+    const std::shared_ptr<PlayerInfo> player = shooter.mCurPlayer();
+    if (!player || player->weaponType() != WeaponType::Shotgun) return true;
+    ArmController* arm = shooter.armCtrl.Get();
+    BaseArmView* view = arm ? arm->armView.Get() : nullptr;
+    if (!view) return true;
+    if (view->isIdle()) {
+        gunDown_ = false;
+        arm->OnReday(nullptr, nullptr);
+        return false;
+    }
+    if (gunDown_) return false;
+    if (arm->isAiming() && !arm->isFiring()) return true;
+    arm->OnAim();
+    return false;
+}
+
 void AutoPlayer::TryShoot() {
     ShootMediator* m = Match();
     if (!m || !m->CurPlayer || m->isMatchEnd) return;
     BaseShootView* view = m->baseView.Get();
     Shooter* shooter = view ? view->shooter.Get() : nullptr;
+    // A clip being filled brings the gun back up through its ready and aim.
+    if (shooter && shooter->isFillingBullet) gunDown_ = false;
     if (!shooter || !ShotInjector::Accepts(*shooter)) return;
     // The pause dialog covers the control area: a held match takes no shot.
     if (const QuitView* quit = km::SceneManager::FindFirst<QuitView>(); quit && quit->Pause) return;
     // A new match's set-up puts its projectile on the weapon a few frames after the shooter opens.
     if (!shooter->mArrowObj.Get()) return;
+    if (!GunAimed(*shooter)) return;
     const int32_t level = m->CurPlayer->choosenFieldID;
     bool miss = false;
     const std::optional<ShotInjector::Hit> hit = NextHit(level, miss);
     if (!hit && !miss) return;
     std::vector<ShotInjector::Hit> hits;
     if (hit) hits.push_back(*hit);
-    if (ShotInjector::Fire(*shooter, hits) && mode_ == Mode::File) ++used_[level];
+    const std::shared_ptr<ShootData> fired = ShotInjector::Fire(*shooter, hits);
+    if (fired) gunDown_ = true;
+    if (fired && mode_ == Mode::File) ++used_[level];
 }
 
 bool AutoPlayer::Tap(const std::string& path) {

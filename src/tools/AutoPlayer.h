@@ -8,7 +8,9 @@
 //   a target it fires nothing and looks again next frame. "miss" misses. A FILE holds a line per
 //   level, `<level>: <shot> ...`, each shot `<row id>:<collider>` or `miss`; once a level's shots
 //   run out it plays perfect; a planned shot at a target of the current round waits until that
-//   target is shown; it fires nothing while the pause dialog holds the match;
+//   target is shown; it fires nothing while the pause dialog holds the match. With a shotgun it
+//   first brings the gun up and aims it (after a shot the gun comes back to idle, or up again
+//   through a clip's fill), as a drag would;
 // - taps, through the UI query's button resolver and the real pointer path, the first of these
 //   that is shown, interactable and wired: the extra-shots offer's Continue, the fail panel's
 //   Replay, a time-limited level's settlement receive button, the result screen's Next (its
@@ -90,6 +92,7 @@ public:
     static std::optional<ShotInjector::Hit> PerfectShot();
 
 private:
+    bool GunAimed(Shooter& shooter);
     void TryShoot();
     void TryTap();
     bool Tap(const std::string& path);
@@ -97,6 +100,8 @@ private:
     static bool Shown(int32_t rowId);
 
     Mode mode_ = Mode::Perfect;
+    // A shotgun shot was fired and its gun has not been back to idle since.
+    bool gunDown_ = false;
     std::map<int32_t, std::vector<Shot>> plan_;
     std::map<int32_t, size_t> used_;
     int levelLimit_ = 0;

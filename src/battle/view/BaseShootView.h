@@ -15,6 +15,7 @@
 #include "shooting/record/WeaponType.h"
 #include "shooting/shooter/ShootStates.h"
 
+class LifebarManager;
 class Shoot;
 class ShootMediator;
 class Shooter;
@@ -42,6 +43,8 @@ public:
     km::Handle<Shooter> shooter;
     // The node the level's targets are spawned under.
     km::Handle<km::GameObject> transTarget;
+    // Life bars and damage texts; only the practice view has one.
+    km::Handle<LifebarManager> lifeBarManager;
 
     void RegPlugin(ShootMediator* mediator, std::function<void()> camTrackDone) {
         mMediator = mediator;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "battle/view/BaseShootView.h"
+#include "ui/hud/HeadShotCtrl.h"
 
 class PracticeShootView : public BaseShootView {
 public:
@@ -14,6 +15,9 @@ public:
     void InitFireAnimLength() {}
     void ShowCurBullets() {}
     void OnModifyShootSpeed(float rate) {}
+    // A head-zone kill: counted and shown by the head-shot banner, when the view has one.
+    km::Handle<HeadShotCtrl> headShotCtrl;
+    void OnHeadShot();
     // The fade between rooms: black runs doJob after kBlackFadeSeconds of game time (the fade's
     // length), otherwise at once. The fade's mask is not shown here.
     void TransitionFx(bool isBlack, std::function<void()> doJob);

@@ -133,7 +133,8 @@ void EnemyController::MonsterActive() {
     if (PathPointList().empty()) return;
     WalkTo(PathPointList(), 0, true);
     if (targetObj && !targetObj->ShowSound.empty() && SoundController::IsSoundOn())
-        Qel::Sound::SoundManager::Instance().Play(targetObj->ShowSound, Qel::Sound::MuteType::SoundEff, false, 1.0f);
+        Qel::Sound::SoundManager::Instance().Play(targetObj->ShowSound, Qel::Sound::MuteType::SoundEff, false,
+                                                  1.0f);
 }
 
 void EnemyController::BoxActive() {

@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "frame/res/ObjectTemplate.h"
 #include "frame/sound/SoundController.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
@@ -86,7 +88,7 @@ void MonsterAnimController::PlayAttack(const std::string& animName) {
 }
 
 void MonsterAnimController::StopMove() {
-    mEffectPrefab.clear();
+    mEffectPrefab.reset();
     if (km::GameObject* fx = mMoveEffect.Get()) km::GameObject::Destroy(fx);
     mMoveEffect = {};
     if (!mMoveSoundName.empty()) {
@@ -117,7 +119,12 @@ void MonsterAnimController::PlayAnimSound(const std::string& soundName) {
 
 void MonsterAnimController::PlayMoveEffect(const std::string& skillEffect, km::Transform* effectAttach) {
     if (skillEffect.empty() || !effectAttach) return;
-    if (mEffectPrefab.empty()) mEffectPrefab = "Prefabs/Effect/" + skillEffect;
+    if (!mEffectPrefab) mEffectPrefab = TemplateLoader::Load("Prefabs/Effect/" + skillEffect);
+    if (!mEffectPrefab || mMoveEffect.Get()) return;
+    if (km::GameObject* fx = mEffectPrefab->Instantiate(effectAttach)) {
+        fx->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        mMoveEffect = fx->GetHandle();
+    }
 }
 
 void MonsterAnimController::SkillEffectEvt(const std::string& effectName) {

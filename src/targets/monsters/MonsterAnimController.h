@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/events/ListenerHandle.h"
@@ -20,6 +21,7 @@ class Animator;
 class GameObject;
 class Transform;
 }  // namespace km
+class ObjectTemplate;
 class TargetObject;
 
 class MonsterAnimController : public km::Component {
@@ -37,7 +39,8 @@ public:
     bool mHasWalkAnim = false;
     std::map<std::string, float> mClipDuring;
     km::Handle<km::GameObject> mMoveEffect;
-    std::string mEffectPrefab;
+    // The loaded move-effect template (empty until one loads).
+    std::shared_ptr<const ObjectTemplate> mEffectPrefab;
     std::string mMoveSoundName;
     float mPreSpeed = 0.0f;
 

@@ -1,5 +1,6 @@
 #include "targets/monsters/SkillBulletController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/events/Messenger.h"
@@ -7,12 +8,45 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "frame/res/ObjectTemplate.h"
+#include "frame/sound/SoundController.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/util/OrvexUtils.h"
+#include "frame/util/TarvoUtils.h"
+#include "targets/behaviours/PartsBurst.h"
 
 KM_COMPONENT(SkillBulletController, "SkillBulletController",
              km::Field("bulletStats", &SkillBulletController::bulletStats),
              km::Field("partsOuterRoot", &SkillBulletController::partsOuterRoot),
              km::Field("partsInnerRoot", &SkillBulletController::partsInnerRoot),
+             km::Field("splashSounds", &SkillBulletController::splashSounds),
+             km::Field("hitSounds", &SkillBulletController::hitSounds),
+             km::Field("flySounds", &SkillBulletController::flySounds),
              km::Field("defaultExplosionForce", &SkillBulletController::defaultExplosionForce));
+
+namespace {
+
+// The effect "Prefabs/Effect/<name>" unparented at `pos`, destroyed after its longest particle
+// duration; nothing (and no log) for an empty name or a missing template.
+void PlayEffectAt(const std::string& effectName, const glm::vec3& pos) {
+    if (effectName.empty()) return;
+    TemplateRef effect = TemplateLoader::Load("Prefabs/Effect/" + effectName);
+    if (effect) tarvo::Utils::PlayEffect(effect, pos, 0.0f);
+}
+
+}  // namespace
+
+bool SkillBulletObj::AttackPlayer(const km::Transform& bullet) const {
+    const glm::vec3 pos = bullet.GetPosition();
+    return glm::distance(pos, TargetPlayerPos) <= 1.0f || pos.z < TargetPlayerPos.z;
+}
+
+int32_t SkillBulletObj::GetMaxDefence() const {
+    int32_t sum = 0;
+    for (int32_t d : bulletDefanceList)
+        sum += d;
+    return sum;
+}
 
 void SkillBulletController::Awake() {
     if (km::GameObject* inner = partsInnerRoot.Get()) {
@@ -32,8 +66,27 @@ float SkillBulletController::death(ShootResult* sr, ShootData* data) {
     return 0.0f;
 }
 
+void SkillBulletController::PlayFlySound() {
+    km::AudioSource* fly = flySounds.Get();
+    if (fly && SoundController::IsSoundOn()) fly->Play();
+}
+
+void SkillBulletController::HiddenBulletEffect(const std::string& soundName, const std::string& effectName,
+                                               const std::string& attachName, km::Transform* targetTrans) {
+    if (SoundController::IsSoundOn() && !soundName.empty())
+        Qel::Sound::SoundManager::Instance().Play(soundName, Qel::Sound::MuteType::SoundEff, false, 1.0f);
+    if (effectName.empty() || !targetTrans) return;
+    km::Transform* attach = OrvexUtils::FindChild(targetTrans, attachName);
+    if (attach) PlayEffectAt(effectName, attach->GetPosition());
+}
+
+void SkillBulletController::PlayHitEffect(const std::string& skillEffect, km::Transform* effectAttach) {
+    if (effectAttach) PlayEffectAt(skillEffect, effectAttach->GetPosition());
+}
+
 void SkillBulletController::Explode(std::optional<glm::vec3> forceVector) {
     if (mHasExploded) return;
+    if (!splashSounds.empty() && SoundController::IsSoundOn()) corvane::PlayOneAtRandom(splashSounds, {});
     const float f = forceVector ? glm::length(*forceVector) : defaultExplosionForce;
     const glm::vec3 base = forceVector ? *forceVector : glm::vec3(0.0f);
     if (km::GameObject* outer = partsOuterRoot.Get()) outer->SetActive(false);

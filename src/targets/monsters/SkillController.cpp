@@ -1,9 +1,14 @@
 #include "targets/monsters/SkillController.h"
 
+#include <algorithm>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/events/Messenger.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "frame/async/CorvaneGame.h"
+#include "frame/res/ObjectTemplate.h"
 #include "frame/sound/SoundManager.h"
 #include "targets/model/TargetObject.h"
 #include "targets/monsters/MonsterAnimController.h"
@@ -27,6 +32,30 @@ void SkillController::OnZombieWalkToAttack() {
         mUpdateCheck = true;
         isReadyToAttack = false;
     }
+}
+
+void SkillController::PlayAttackEffect(const std::string& skillEffect, km::Transform* effectAttach,
+                                       float durtion) {
+    if (skillEffect.empty()) return;
+    TemplateRef effect = TemplateLoader::Load("Prefabs/Effect/" + skillEffect);
+    if (!effect) return;
+    km::GameObject* fx = effect->Instantiate(effectAttach);
+    if (!fx) return;
+    fx->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    std::vector<km::ParticleSystem*> systems;
+    fx->GetComponentsInChildren<km::ParticleSystem>(systems);
+    float longest = 0.0f;
+    for (km::ParticleSystem* ps : systems) {
+        ps->Play(false);
+        longest = std::max(longest, ps->main.duration);
+    }
+    const km::Handle<km::GameObject> h = fx->GetHandle();
+    mEffects.push_back(h);
+    mCalls.push_back(corvane::Game::DelayedCall(
+        [h] {
+            if (km::GameObject* o = h.Get()) km::GameObject::Destroy(o);
+        },
+        std::max(durtion, longest)));
 }
 
 void SkillController::DestroyAll() {

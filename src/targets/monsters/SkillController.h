@@ -20,7 +20,8 @@
 
 namespace km {
 class GameObject;
-}
+class Transform;
+}  // namespace km
 class TargetObject;
 class SkillBulletController;
 
@@ -82,6 +83,11 @@ public:
 
     // Passes only for a bound, living, walking monster ready to attack; nothing sets the mark.
     void OnZombieWalkToAttack();
+    // The effect "Prefabs/Effect/<name>" under `effectAttach` (local position 0, scale 1, no
+    // rotation), remembered with its timer: its particle systems play and it is destroyed after
+    // the longer of `durtion` and their longest duration. No effect for an empty name or a
+    // missing template.
+    void PlayAttackEffect(const std::string& skillEffect, km::Transform* effectAttach, float durtion);
     // Clears the running skill; cancels and destroys the remembered effects, last first; stops the
     // remembered sounds. The lists keep their entries.
     void DestroyAll();

@@ -101,18 +101,18 @@ protected:
         frametest::PublishBuiltTables();
         TemplateFields();
     }
-    // Every level of the content stands on the scene field; levels 2 and 3 of the loader's tests
-    // stand on fields that come as templates instead: shapes 2 and 3, "Field_Harbor_02" and "_03".
+    // Levels 2 and 3 of the loader's tests stand on fields that come as templates instead of the
+    // content's: shapes 902 and 903 (ids the content does not use), "Field_Harbor_02" and "_03".
     void TemplateFields() {
         corvane::TableData& t = Tables();
         for (int id : {2, 3}) {
             corvane::FieldShapeDataDefine& shape = t.FieldShapeData.emplace_back();
-            shape.ID = id;
+            shape.ID = 900 + id;
             shape.ResourceName = "Field_Harbor_0" + std::to_string(id);
             shape.EnvSoundName = "AMB_HARBOR";
             shape.AttendAnim = {"Attend_01", "Attend_02"};
             shape.LoadMethod = 0;
-            t.GetFieldDataByID(id)->FieldShapeID = id;
+            t.GetFieldDataByID(id)->FieldShapeID = 900 + id;
         }
         tabfile::ByteStream stream(std::span<const uint8_t>{});
         tabfile::DataReader reader(stream);

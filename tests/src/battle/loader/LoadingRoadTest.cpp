@@ -227,7 +227,8 @@ TEST_F(LoadingRoadTest, ABundleFieldIsTheNamedOrTheFirstAsset) {
         std::filesystem::create_directories(TempDir() / "BG");
         ASSERT_TRUE(km::Bundles::Write(
             Qel::Loader::ResLoaderMgr::getBasePath(std::string("BG/") + c.resource), contents));
-        corvane::FieldShapeDataDefine& shape = *Tables().GetFieldShapeDataByID(2);
+        corvane::FieldShapeDataDefine& shape =
+            *Tables().GetFieldShapeDataByID(Tables().GetFieldDataByID(2)->FieldShapeID);
         shape.ResourceName = c.resource;
         shape.LoadMethod = SOM::Bundle;
         SOM::goField().Reset();

@@ -62,28 +62,37 @@ TEST_F(BehaviourBaseTest, PlayAnimationCallsTheSlotOfTheState) {
 
 // Every behaviour a target template can name, and the other components a target holds.
 constexpr const char* kBehaviours[] = {
-    "AnimationPlayer",
-    "EnemyCtrl",
-    "EnemyTest",
-    "SkillBulletController",
-    "TargetExplodEffect",
-    "TargetHoneyFlyingEffect",
+    "AnimationPlayer",       "EnemyCtrl",          "EnemyTest",
+    "SkillBulletController", "TargetExplodEffect", "TargetHoneyFlyingEffect",
     "TargetStateManager",
-    "Zombie",
-    "ZombieBeAttackContrl",
 };
 // Behaviours with answers of their own (tested with their code): registered behaviours.
 constexpr const char* kOwnAnswers[] = {
-    "PhysicPlayBottleCtrl", "PhysicPlayBreakCtrl", "PhysicPlayEnemyCtrl", "PhysicPlayGavelockCtrl",
-    "BeAttackController",   "BoomController",      "ClownController",     "destruction",
-    "ExplodingFruit",       "ExplodingKeyPig",     "ExplodSpreadEffect",  "TimeBombTarget",
-    "BreakFruit",           "DropDownController",  "DropDownTarget",      "FeituDropArmController",
+    "PhysicPlayBottleCtrl",
+    "PhysicPlayBreakCtrl",
+    "PhysicPlayEnemyCtrl",
+    "PhysicPlayGavelockCtrl",
+    "BeAttackController",
+    "BoomController",
+    "ClownController",
+    "destruction",
+    "ExplodingFruit",
+    "ExplodingKeyPig",
+    "ExplodSpreadEffect",
+    "TimeBombTarget",
+    "BreakFruit",
+    "DropDownController",
+    "DropDownTarget",
+    "FeituDropArmController",
+    "Zombie",
+    "ZombieBeAttackContrl",
 };
 constexpr const char* kComponents[] = {
     "TargetData",           "TargetController",      "TargetEnterLocation", "ColliderInfo",
     "MaterialType",         "RoleHaemalStrandCtrl",  "HpManager",           "SkillController",
     "BuffManager",          "MonsterAnimController", "EnemyController",     "BlastingPromptCtrl",
-    "TargetRendererGather",
+    "TargetRendererGather", "ZombieAniEvent",        "N2Controller",        "HaemalStrandInfo",
+    "PracticeHeamalStrans", "LifebarManager",
 };
 // The physics and small components beside the behaviours.
 constexpr const char* kSmallComponents[] = {

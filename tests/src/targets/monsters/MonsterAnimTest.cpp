@@ -2,18 +2,26 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/events/Messenger.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "frame/async/CorvaneGame.h"
+#include "frame/res/ObjectTemplate.h"
+#include "frame/sound/SoundLoader.h"
+#include "modes/rooms/BuffManager.h"
 #include "src/targets/TargetsFixture.h"
+#include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
 #include "targets/monsters/MonsterAnimController.h"
+#include "targets/monsters/N2Controller.h"
 #include "targets/monsters/SkillBulletController.h"
 #include "targets/monsters/SkillController.h"
 
@@ -30,6 +38,28 @@ public:
     void EmitBullet() override { ++emitted; }
 };
 
+// Records the order in which objects carrying it go.
+std::vector<std::string>* gGone = nullptr;
+class GoneRecorder : public km::Component {
+public:
+    void OnDestroy() override {
+        if (gGone) gGone->push_back(GetGameObject()->GetName());
+    }
+};
+
+// An effect template whose root carries one particle system lasting `duration` seconds.
+TemplateRef EffectTemplate(const std::string& name, float duration) {
+    return ObjectTemplate::FromBuilder(name, [name, duration] {
+        km::GameObject* root = km::GameObject::Create(name);
+        root->SetActive(false);
+        auto* ps = root->AddComponent<km::ParticleSystem>();
+        ps->main.duration = duration;
+        ps->main.playOnAwake = false;
+        root->AddComponent<GoneRecorder>();
+        return root;
+    });
+}
+
 class MonsterAnimTest : public targettest::TargetsTest {
 protected:
     struct Rig {
@@ -40,13 +70,40 @@ protected:
     };
     std::vector<std::unique_ptr<Rig>> rigs;
 
+    std::vector<std::string> gone;
+    std::map<std::string, TemplateRef> effects;
+
     void SetUp() override {
         TargetsTest::SetUp();
         km::Time::SetFixedDeltaTime(1000.0);
+        gGone = &gone;
+        // Sounds played by name are 10 s clips; effects are the templates put in `effects`.
+        Qel::Sound::SoundLoader::SetClipSource([](const std::string& path) -> km::AudioClipRef {
+            return std::make_shared<km::AudioClip>(path.substr(path.rfind('/') + 1), 10.0f);
+        });
+        TemplateLoader::SetLoader([this](std::string_view path) -> TemplateRef {
+            auto it = effects.find(std::string(path));
+            return it == effects.end() ? nullptr : it->second;
+        });
+        CaptureTrace();
     }
     void TearDown() override {
         rigs.clear();
         TargetsTest::TearDown();
+        gGone = nullptr;
+    }
+    size_t SoundsOf(const std::string& clip) const {
+        size_t n = 0;
+        for (const auto& l : TraceLines("sound"))
+            if (l.find(" sound " + clip + " ") != std::string::npos) ++n;
+        return n;
+    }
+    // The top-level objects named `name` in the active scene.
+    std::vector<km::GameObject*> Roots(const std::string& name) {
+        std::vector<km::GameObject*> out;
+        for (km::GameObject* o : km::SceneManager::GetActiveScene()->GetRootObjects())
+            if (o->GetName() == name) out.push_back(o);
+        return out;
     }
     // A monster whose animator sits on a child (found by the controller when it is created).
     Rig& Make(const char* controller, Global::MonsterType kind = Global::MonsterType::Enemy) {
@@ -159,6 +216,78 @@ TEST_F(MonsterAnimTest, SceneLoadsKeepThePermanentListenersAndLeaveNoneBehind) {
     EXPECT_EQ(km::Messenger::ListenerCount("ZOMBIE_READY_TO_ATTACK"), ready);
 }
 
+TEST_F(MonsterAnimTest, AnAnimSoundAlreadyPlayingIsNotRestartedNorRemembered) {
+    Rig& a = Make(kWithWalk);
+    Rig& b = Make(kWithWalk);
+    a.anim->PlayAnimSound("SE_STEP");
+    km::FrameLoop::Step(2, 0.1);
+    ASSERT_EQ(SoundsOf("SE_STEP"), 1u);
+    EXPECT_EQ(a.anim->mMoveSoundName, "SE_STEP");
+    b.anim->PlayAnimSound("SE_STEP");
+    b.anim->PlayAnimSound("");
+    km::FrameLoop::Step(2, 0.1);
+    EXPECT_EQ(SoundsOf("SE_STEP"), 1u);
+    EXPECT_EQ(b.anim->mMoveSoundName, "");
+}
+
+TEST_F(MonsterAnimTest, TheMoveEffectLoadsOnceRunsOnceUnderItsAttachAndGoesWithStopMove) {
+    effects["Prefabs/Effect/Dust"] = EffectTemplate("Dust", 1.0f);
+    Rig& r = Make(kWithWalk);
+    km::Transform* feet = &Child(r.obj, "body")->GetTransform();
+    r.anim->PlayMoveEffect("Dust", nullptr);
+    r.anim->PlayMoveEffect("", feet);
+    EXPECT_EQ(feet->GetChildCount(), 0);
+    r.anim->PlayMoveEffect("Dust", feet);
+    r.anim->PlayMoveEffect("Dust", feet);
+    ASSERT_EQ(feet->GetChildCount(), 1);
+    km::GameObject* fx = r.anim->mMoveEffect.Get();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(&fx->GetTransform(), feet->GetChild(0));
+    EXPECT_EQ(fx->GetTransform().GetLocalPosition(), glm::vec3(0.0f));
+    km::FrameLoop::Step(30, 0.1);  // a move effect outlives its particles
+    EXPECT_NE(r.anim->mMoveEffect.Get(), nullptr);
+    r.anim->StopMove();
+    km::FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(feet->GetChildCount(), 0);
+    EXPECT_EQ(r.anim->mEffectPrefab, nullptr);
+}
+
+TEST_F(MonsterAnimTest, AttackEffectsLastTheirLongerTimeAndDestroyAllTakesThemLastFirst) {
+    effects["Prefabs/Effect/Claw"] = EffectTemplate("Claw", 2.0f);
+    Rig& r = Make(kWithWalk);
+    auto* skills = r.obj->AddComponent<SkillController>();
+    km::Transform* hand = &Child(r.obj, "body")->GetTransform();
+    skills->PlayAttackEffect("", hand, 1.0f);
+    skills->PlayAttackEffect("Missing", hand, 1.0f);
+    EXPECT_TRUE(skills->mEffects.empty());
+    EXPECT_EQ(CountLog("Missing"), 0);
+
+    // One lasts its particles' 2 s, the other its own 3 s.
+    skills->PlayAttackEffect("Claw", hand, 1.0f);
+    skills->PlayAttackEffect("Claw", hand, 3.0f);
+    ASSERT_EQ(skills->mEffects.size(), 2u);
+    ASSERT_EQ(skills->mCalls.size(), 2u);
+    km::GameObject* first = skills->mEffects[0].Get();
+    EXPECT_EQ(&first->GetTransform().GetParent()->GetGameObject()->GetTransform(), hand);
+    EXPECT_TRUE(first->GetComponent<km::ParticleSystem>()->IsPlaying());
+    km::FrameLoop::Step(21, 0.1);
+    EXPECT_EQ(skills->mEffects[0].Get(), nullptr);
+    EXPECT_NE(skills->mEffects[1].Get(), nullptr);
+    km::FrameLoop::Step(10, 0.1);
+    EXPECT_EQ(skills->mEffects[1].Get(), nullptr);
+
+    // Remembered effects go from the last to the first, their timers cancelled.
+    gone.clear();
+    for (const char* name : {"a", "b", "c"}) {
+        km::GameObject* fx = km::GameObject::Create(name);
+        fx->AddComponent<GoneRecorder>();
+        skills->mEffects.push_back(fx->GetHandle());
+    }
+    skills->DestroyAll();
+    km::FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(gone, (std::vector<std::string>{"c", "b", "a"}));
+}
+
 TEST_F(MonsterAnimTest, DestroyAllCancelsAndDestroysTheRememberedEffects) {
     Rig& r = Make(kWithWalk);
     auto* skills = r.obj->AddComponent<SkillController>();
@@ -241,6 +370,117 @@ TEST_F(MonsterAnimTest, ABulletShowsItsFirstLookAndBurstsOnce) {
     EXPECT_FLOAT_EQ(ctrl->hit(nullptr, nullptr, 1), 0.0f);
     EXPECT_FLOAT_EQ(ctrl->death(nullptr, nullptr), 0.0f);
     EXPECT_FALSE(ctrl->IsDefenceBullet());
+}
+
+TEST_F(MonsterAnimTest, BulletEffectsPlayUnparentedAtTheirPointAndGoAfterTheirParticles) {
+    effects["Prefabs/Effect/Spark"] = EffectTemplate("Spark", 1.5f);
+    km::GameObject* target = km::GameObject::Create("target");
+    km::GameObject* arm = km::GameObject::Create("arm");
+    arm->GetTransform().SetParent(&target->GetTransform());
+    km::GameObject* point = km::GameObject::Create("hitPoint");
+    point->GetTransform().SetParent(&arm->GetTransform());
+    target->GetTransform().SetPosition({1, 0, 0});
+    arm->GetTransform().SetLocalPosition({0, 2, 0});
+    point->GetTransform().SetLocalPosition({0, 0, 3});
+    target->GetTransform().SetRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    const glm::vec3 at = point->GetTransform().GetPosition();
+
+    SkillBulletController::HiddenBulletEffect("SE_SPLASH", "Spark", "hitPoint", &target->GetTransform());
+    // Nothing for a missing name, child or template, and no log.
+    SkillBulletController::HiddenBulletEffect("", "", "hitPoint", &target->GetTransform());
+    SkillBulletController::HiddenBulletEffect("", "Spark", "elbow", &target->GetTransform());
+    SkillBulletController::HiddenBulletEffect("", "Smoke", "hitPoint", &target->GetTransform());
+    km::GameObject* bullet = km::GameObject::Create("bullet");
+    auto* ctrl = bullet->AddComponent<SkillBulletController>();
+    ctrl->PlayHitEffect("Spark", &arm->GetTransform());
+    ctrl->PlayHitEffect("Spark", nullptr);
+
+    const std::vector<km::GameObject*> made = Roots("Spark(Clone)");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NEAR(glm::distance(made[0]->GetTransform().GetPosition(), at), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(made[1]->GetTransform().GetPosition(), arm->GetTransform().GetPosition()), 0.0f,
+                1e-5f);
+    EXPECT_EQ(made[0]->GetTransform().GetRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(made[0]->GetComponent<km::ParticleSystem>()->IsPlaying());
+    EXPECT_EQ(CountLog("Smoke") + CountLog("elbow"), 0);
+    km::FrameLoop::Step(14, 0.1);
+    EXPECT_EQ(Roots("Spark(Clone)").size(), 2u);
+    km::FrameLoop::Step(2, 0.1);
+    EXPECT_TRUE(Roots("Spark(Clone)").empty());
+    EXPECT_EQ(SoundsOf("SE_SPLASH"), 1u);
+
+    // The fly sound is the bullet's own source.
+    auto* fly = bullet->AddComponent<km::AudioSource>();
+    fly->SetPlayOnAwake(false);
+    fly->SetClip(std::make_shared<km::AudioClip>("SE_FLY", 2.0f));
+    ctrl->PlayFlySound();
+    EXPECT_FALSE(fly->IsPlaying());  // not bound yet
+    ctrl->flySounds = fly->GetHandleAs<km::AudioSource>();
+    ctrl->PlayFlySound();
+    EXPECT_TRUE(fly->IsPlaying());
+}
+
+TEST_F(MonsterAnimTest, ABulletReachesThePlayerNearItsPointOrPastIt) {
+    SkillBulletObj obj;
+    obj.TargetPlayerPos = {0, 0, 10};
+    struct Case {
+        glm::vec3 at;
+        bool reached;
+    } cases[] = {{{0, 0, 11}, true},
+                 {{0, 1, 10}, true},
+                 {{0, 1.01f, 10.5f}, false},
+                 {{5, 5, 9.9f}, true},
+                 {{0, 0, 12}, false}};
+    km::GameObject* b = km::GameObject::Create("b");
+    for (const Case& c : cases) {
+        b->GetTransform().SetPosition(c.at);
+        EXPECT_EQ(obj.AttackPlayer(b->GetTransform()), c.reached) << c.at.x << "," << c.at.y << "," << c.at.z;
+    }
+    EXPECT_EQ(obj.GetMaxDefence(), 0);
+    obj.bulletDefanceList = {2, 3, 4};
+    EXPECT_EQ(obj.GetMaxDefence(), 9);
+}
+
+TEST_F(MonsterAnimTest, TheGasCloudPlaysNeverBuffsAndRemovesItselfAfterItsLongestParticles) {
+    auto tmpl =
+        km::Template::FromJson(nlohmann::json::parse(R"({"type": "template", "root": {"name": "Gas",
+        "components": [{"type": "ParticleSystem", "fields": {"main": {"duration": 1, "playOnAwake": false}}}],
+        "children": [{"name": "Wisps", "components": [{"type": "ParticleSystem",
+            "fields": {"main": {"duration": 2.5, "playOnAwake": false}}}]}]}})"),
+                               "Gas", "Gas.json", [](std::string_view) -> km::AssetRef { return nullptr; });
+    ASSERT_NE(tmpl, nullptr);
+    km::GameObject* host = km::GameObject::Create("n2");
+    host->GetTransform().SetPosition({3, 0, 4});
+    // The sound sits elsewhere, so that its stop shows.
+    auto* gas = km::GameObject::Create("gas sound")->AddComponent<km::AudioSource>();
+    gas->SetPlayOnAwake(false);
+    gas->SetClip(std::make_shared<km::AudioClip>("SE_GAS", 10.0f));
+    auto* n2 = host->AddComponent<N2Controller>();
+    n2->effectPrefab = tmpl;
+    n2->gasSound = gas->GetHandleAs<km::AudioSource>();
+    // A living monster with a buff manager, held as if chosen: the cloud still picks none itself.
+    TargetObject monster;
+    km::GameObject* holder = km::GameObject::Create("monster");
+    monster.BuffMgr = holder->AddComponent<BuffManager>()->GetHandleAs<BuffManager>();
+    auto manager = TargetManager::Instance();
+
+    n2->InitData(manager.get(), 6.0f, 7, 1);
+    EXPECT_TRUE(n2->mUpdate);
+    EXPECT_TRUE(gas->IsPlaying());
+    const std::vector<km::GameObject*> clouds = Roots("Gas(Clone)");
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_EQ(clouds[0]->GetTransform().GetPosition(), glm::vec3(3, 0, 4));
+    EXPECT_TRUE(clouds[0]->GetComponent<km::ParticleSystem>()->IsPlaying());
+    const km::Handle<km::GameObject> self = host->GetHandle();
+
+    km::FrameLoop::Step(24, 0.1);  // two looks of the remaining enemies
+    EXPECT_EQ(n2->mTarget, nullptr);
+    EXPECT_TRUE(n2->mUpdate);
+    EXPECT_NE(self.Get(), nullptr);
+    km::FrameLoop::Step(2, 0.1);  // the longest system, 2.5 s, has run
+    EXPECT_EQ(self.Get(), nullptr);
+    EXPECT_FALSE(gas->IsPlaying());
+    EXPECT_TRUE(Roots("Gas(Clone)").empty());
 }
 
 }  // namespace
