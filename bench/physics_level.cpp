@@ -1,10 +1,7 @@
 // Physics play costs.
 //
-// BM_Level19Autoplay: level 19 (the physics level) played by the automatic player ("perfect")
-// headless in process, from a folder whose progress is set to level 18, until its Next. Counters
-// (the minimum of the runs): level_ms, the wall time of the frames while level 19's match is the
-// current one; level_game_s, their game time; x_realtime, game time over wall time; and x_md5,
-// level_ms over the MD5 of the install data's bytes, measured in the same run.
+// BM_Level19Autoplay: level 19 (the physics level) played by the automatic player ("perfect") from
+// a folder whose progress is set to level 18, until its Next; the counters are AutoplayedLevel.h's.
 //
 // BM_TwentyDrumBlast: twenty oil drums in each other's range, thirty pieces each, on a ground box;
 // one is shot dead and the chain sets off every other drum. Counters: blast_ms, the wall time of
@@ -25,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayedLevel.h"
 #include "Floors.h"
 #include "app/Runner.h"
 #include "battle/match/ShootMediator.h"
@@ -46,89 +44,18 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 3;
-constexpr int kMaxFrames = 18000;
-constexpr double kDt = 1.0 / 60.0;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-int MatchLevel() {
-    auto* m =
-        dynamic_cast<ShootMediator*>(OrvexFacade::Instance().RetrieveMediator(ShootMediator::NAME).get());
-    return m && m->CurPlayer ? m->CurPlayer->choosenFieldID : 0;
-}
-
-void Quiet() {
-    km::ServiceRegistry::ResetAll();
-    km::Log::SetSink([](km::LogLevel, std::string_view) {});
-}
+using benchlevel::Quiet;
 
 void BM_Level19Autoplay(benchmark::State& state) {
-    std::vector<double> levelMs;
-    double gameS = 0.0;
-    bool finished = true;
-    for (auto _ : state) {
-        for (int r = 0; r < kRuns; ++r) {
-            state.PauseTiming();
-            const fs::path persist =
-                fs::temp_directory_path() /
-                ("km-bench-physics-" + std::to_string(::getpid()) + "-" + std::to_string(r));
-            fs::remove_all(persist);
-            fs::create_directories(persist);
-            // A started folder, then its progress set to level 18 as a player who finished it.
-            Quiet();
-            km::app::StartServices(persist.string(), KM_INSTALLDATA_DIR, 1);
-            km::app::RunFrames(60, kDt);
-            km::app::Finish();
-            const std::string set =
-                std::string(KM_SAVETOOL) + " usr " + persist.string() + " --set level=18 >/dev/null 2>&1";
-            if (std::system(set.c_str()) != 0) {
-                state.SkipWithError("savetool could not set the level");
-                return;
-            }
-            Quiet();
-            std::string why;
-            std::unique_ptr<AutoPlayer> player = AutoPlayer::Make("perfect", why);
-            player->SetLevelLimit(1);
-            km::app::StartServices(persist.string(), KM_INSTALLDATA_DIR, 1);
-            player->AttachToFrameLoop();
-            state.ResumeTiming();
-            Clock::duration inLevel{};
-            int levelFrames = 0;
-            for (int f = 0; f < kMaxFrames && !player->Stopped(); ++f) {
-                const bool in = MatchLevel() == 19;
-                const auto t0 = Clock::now();
-                km::app::RunFrames(1, kDt);
-                if (in) {
-                    inLevel += Clock::now() - t0;
-                    ++levelFrames;
-                }
-            }
-            state.PauseTiming();
-            levelMs.push_back(Ms(inLevel));
-            gameS = levelFrames * kDt;
-            finished = finished && player->Stopped() && levelFrames > 0;
-            player.reset();
-            km::app::Finish();
-            km::ServiceRegistry::ResetAll();
-            std::error_code ec;
-            fs::remove_all(persist, ec);
-            state.ResumeTiming();
-        }
-    }
-    if (!finished) state.SkipWithError("the automatic player did not reach level 19's Next");
-    const double ms = *std::min_element(levelMs.begin(), levelMs.end());
-    const std::string bytes = benchfloor::BytesUnder(KM_INSTALLDATA_DIR);
-    const double md5Ms = benchfloor::Md5MinMs(bytes, kRuns);
-    state.counters["level_ms"] = ms;
-    state.counters["level_game_s"] = gameS;
-    state.counters["x_realtime"] = ms > 0.0 ? gameS * 1000.0 / ms : 0.0;
-    state.counters["x_md5"] = md5Ms > 0.0 ? ms / md5Ms : 0.0;
+    benchlevel::BenchLevel(state, 19, kRuns);
 }
 BENCHMARK(BM_Level19Autoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
