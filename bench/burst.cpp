@@ -23,7 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "targets/behaviours/ExplodingFruit.h"
+#include "targets/behaviours/burst/ExplodingFruit.h"
 
 namespace {
 

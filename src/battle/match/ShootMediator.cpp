@@ -43,7 +43,7 @@
 #include "services/ads/ContrastTest.h"
 #include "services/bridge/GMSExt.h"
 #include "shooting/shooter/Shooter.h"
-#include "targets/behaviours/DropDownTarget.h"
+#include "targets/behaviours/drop/DropDownTarget.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Transform.h"
 #include "frame/startup/Global.h"
-#include "targets/behaviours/ExplodingFruit.h"
+#include "targets/behaviours/burst/ExplodingFruit.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"

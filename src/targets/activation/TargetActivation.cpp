@@ -11,7 +11,7 @@
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "frame/util/OrvexUtils.h"
 #include "targets/behaviours/AnimationPlayer.h"
-#include "targets/behaviours/TimeBombTarget.h"
+#include "targets/behaviours/burst/TimeBombTarget.h"
 #include "targets/lifebars/RoleHaemalStrandCtrl.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetAttribs.h"

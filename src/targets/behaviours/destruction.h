@@ -18,7 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "targets/behaviours/AnimationPlayer.h"
-#include "targets/behaviours/PartsBurst.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 
 class destruction : public AnimationPlayer {
 public:

@@ -12,7 +12,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "targets/behaviours/PartsBurst.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 
 class WoodBreakEffectController : public km::Component {
 public:

@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/async/CorvaneGame.h"
-#include "targets/behaviours/PartsBurst.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 
 KM_COMPONENT(HaemalStrandInfo, "HaemalStrandInfo", km::Field("mContentBG", &HaemalStrandInfo::mContentBG),
              km::Field("itemRect", &HaemalStrandInfo::itemRect),

@@ -13,7 +13,7 @@
 #include "frame/async/CorvaneGame.h"
 #include "frame/util/ObjectPools.h"
 #include "shooting/shooter/Shooter.h"
-#include "targets/behaviours/BlastingPromptCtrl.h"
+#include "targets/behaviours/burst/BlastingPromptCtrl.h"
 #include "targets/lifebars/PracticeHeamalStrans.h"
 #include "targets/model/TargetObject.h"
 #include "targets/monsters/EnemyController.h"

@@ -24,7 +24,7 @@
 #include "shooting/shooter/MissCollider.h"
 #include "shooting/tuning/MagicNum.h"
 #include "targets/behaviours/AnimationPlayer.h"
-#include "targets/behaviours/AutoRotation.h"
+#include "targets/behaviours/small/AutoRotation.h"
 #include "targets/looks/TargetRendererGather.h"
 #include "targets/manager/RandomGenerator.h"
 #include "targets/model/TargetAttribs.h"

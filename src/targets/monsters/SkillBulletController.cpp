@@ -13,7 +13,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/util/OrvexUtils.h"
 #include "frame/util/TarvoUtils.h"
-#include "targets/behaviours/PartsBurst.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 
 KM_COMPONENT(SkillBulletController, "SkillBulletController",
              km::Field("bulletStats", &SkillBulletController::bulletStats),

@@ -20,7 +20,7 @@
 #include "frame/sound/SoundController.h"
 #include "frame/util/TarvoUtils.h"
 #include "shooting/player/PlayerInfo.h"
-#include "targets/behaviours/BlastingPromptCtrl.h"
+#include "targets/behaviours/burst/BlastingPromptCtrl.h"
 #include "targets/lifebars/LifebarManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/ColliderInfo.h"

@@ -37,7 +37,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "targets/behaviours/AnimationPlayer.h"
-#include "targets/behaviours/PartsBurst.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 
 namespace km {
 class Canvas;

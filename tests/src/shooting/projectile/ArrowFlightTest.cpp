@@ -21,7 +21,7 @@
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
 #include "src/shooting/ShootingFixture.h"
-#include "targets/behaviours/CloseColliderOnGround.h"
+#include "targets/behaviours/drop/CloseColliderOnGround.h"
 
 namespace shootingtest {
 namespace {

@@ -19,8 +19,8 @@
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/record/ShootData.h"
 #include "src/shooting/ShootingFixture.h"
-#include "targets/behaviours/ExplodingFruit.h"
 #include "targets/behaviours/TargetExplodEffect.h"
+#include "targets/behaviours/burst/ExplodingFruit.h"
 #include "ui/ShadowProjector.h"
 
 namespace shootingtest {

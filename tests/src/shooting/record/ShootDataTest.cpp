@@ -4,7 +4,7 @@
 
 #include "shooting/record/ShootData.h"
 #include "src/shooting/ShootingFixture.h"
-#include "targets/behaviours/ExplodingFruit.h"
+#include "targets/behaviours/burst/ExplodingFruit.h"
 #include "targets/model/TargetData.h"
 
 namespace shootingtest {

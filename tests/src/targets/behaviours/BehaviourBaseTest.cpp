@@ -9,8 +9,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "src/targets/TargetsFixture.h"
-#include "targets/behaviours/ExplodingFruit.h"
 #include "targets/behaviours/TargetExplodEffect.h"
+#include "targets/behaviours/burst/ExplodingFruit.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 

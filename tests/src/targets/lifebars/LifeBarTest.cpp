@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "src/targets/TargetsFixture.h"
-#include "targets/behaviours/BlastingPromptCtrl.h"
+#include "targets/behaviours/burst/BlastingPromptCtrl.h"
 #include "targets/lifebars/HaemalStrandInfo.h"
 #include "targets/lifebars/LifebarManager.h"
 #include "targets/lifebars/PracticeHeamalStrans.h"

@@ -1,5 +1,0 @@
-#include "targets/behaviours/Bow.h"
-
-#include "engine/content/ComponentRegistry.h"
-
-KM_COMPONENT(Bow, "Bow");
