@@ -21,6 +21,7 @@
 #include "frame/util/TarvoUtils.h"
 #include "shooting/player/PlayerInfo.h"
 #include "targets/behaviours/burst/BlastingPromptCtrl.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 #include "targets/lifebars/LifebarManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/ColliderInfo.h"
@@ -194,26 +195,7 @@ void ZombieBeAttackContrl::OtherExplode(float force) {
 }
 
 void ZombieBeAttackContrl::PlayDeathEffect(float delayTime) {
-    if (!deathFx.Get()) return;
-    const km::Handle<km::GameObject> fx = deathFx;
-    corvane::Game::DelayedCall(
-        [fx] {
-            km::GameObject* go = fx.Get();
-            if (!go) return;
-            std::vector<km::ParticleSystem*> systems;
-            go->GetComponentsInChildren<km::ParticleSystem>(systems, true);
-            float longest = 0.0f;
-            for (km::ParticleSystem* p : systems) {
-                p->Play(false);
-                longest = std::max(longest, p->main.duration);
-            }
-            corvane::Game::DelayedCall(
-                [fx] {
-                    if (km::GameObject* g = fx.Get()) km::GameObject::Destroy(g);
-                },
-                longest);
-        },
-        delayTime);
+    if (deathFx.Get()) corvane::PlayDeathEffect(deathFx, delayTime);
 }
 
 void ZombieBeAttackContrl::StopSoundOnDie() {

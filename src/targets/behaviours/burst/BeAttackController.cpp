@@ -14,6 +14,7 @@
 #include "frame/sound/SoundController.h"
 #include "frame/util/TarvoUtils.h"
 #include "targets/behaviours/burst/BlastingPromptCtrl.h"
+#include "targets/behaviours/burst/PartsBurst.h"
 #include "targets/effects/WoodBreakEffectController.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
@@ -110,26 +111,7 @@ void BeAttackController::DestroyChildShield(int round) {
 }
 
 void BeAttackController::PlayDeathEffect(float delay) {
-    if (!deathFx.Get()) return;
-    const km::Handle<km::GameObject> fx = deathFx;
-    corvane::Game::DelayedCall(
-        [fx] {
-            km::GameObject* go = fx.Get();
-            if (!go) return;
-            std::vector<km::ParticleSystem*> systems;
-            go->GetComponentsInChildren<km::ParticleSystem>(systems, true);
-            float longest = 0.0f;
-            for (km::ParticleSystem* p : systems) {
-                p->Play(false);
-                longest = std::max(longest, p->main.duration);
-            }
-            corvane::Game::DelayedCall(
-                [fx] {
-                    if (km::GameObject* g = fx.Get()) km::GameObject::Destroy(g);
-                },
-                longest);
-        },
-        delay);
+    if (deathFx.Get()) corvane::PlayDeathEffect(deathFx, delay);
 }
 
 KM_COMPONENT(BeAttackController, "BeAttackController",

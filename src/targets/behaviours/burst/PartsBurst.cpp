@@ -1,11 +1,14 @@
 #include "targets/behaviours/burst/PartsBurst.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "frame/async/CorvaneGame.h"
 #include "frame/sound/SoundController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
@@ -158,6 +161,27 @@ void ThrowChunks(const std::vector<km::Handle<km::GameObject>>& chunks, const gl
         body->AddRelativeTorque(main * -rotation * u3);
         body->AddRelativeTorque(right * -rotation * u4);
     }
+}
+
+void PlayDeathEffect(const km::Handle<km::GameObject>& fx, float delay) {
+    corvane::Game::DelayedCall(
+        [fx] {
+            km::GameObject* go = fx.Get();
+            if (!go) return;
+            std::vector<km::ParticleSystem*> systems;
+            go->GetComponentsInChildren<km::ParticleSystem>(systems, true);
+            float longest = 0.0f;
+            for (km::ParticleSystem* p : systems) {
+                p->Play(false);
+                longest = std::max(longest, p->main.duration);
+            }
+            corvane::Game::DelayedCall(
+                [fx] {
+                    if (km::GameObject* g = fx.Get()) km::GameObject::Destroy(g);
+                },
+                longest);
+        },
+        delay);
 }
 
 }  // namespace corvane

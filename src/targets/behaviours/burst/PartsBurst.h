@@ -83,5 +83,8 @@ void CrushShell(km::GameObject& owner, const std::vector<km::Handle<km::GameObje
 void ThrowChunks(const std::vector<km::Handle<km::GameObject>>& chunks, const glm::vec3& main,
                  const glm::vec3& side, const glm::vec3& right, float force, float rotation, bool gravity,
                  const BurstDraw& draw);
+// After `delay` seconds every particle system under `fx` plays; the object is destroyed once the
+// longest of them has run. Nothing happens once `fx` is gone.
+void PlayDeathEffect(const km::Handle<km::GameObject>& fx, float delay);
 
 }  // namespace corvane
