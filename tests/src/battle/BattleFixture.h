@@ -29,6 +29,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "frame/async/AsyncTask.h"
 #include "frame/async/CoroutineProvider.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/OrvexFacade.h"
@@ -134,6 +135,11 @@ protected:
     }
 
     static void Step(int frames = 1) { km::FrameLoop::Step(frames, 1.0 / 60.0); }
+    // Empties the captured trace once the save worker, which writes trace lines too, is idle.
+    void ClearTrace() {
+        AsyncTask::Instance().WaitIdleForTests();
+        trace.clear();
+    }
     // Steps until the road has ended (at most `limit` frames); false when it has not.
     static bool StepUntilLoaded(int limit = 300) {
         for (int i = 0; i < limit && StaticObjectManager::IsLoading(); ++i)

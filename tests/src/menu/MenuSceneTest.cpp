@@ -168,7 +168,7 @@ TEST_F(MenuSceneTest, ReadyShowsTheMapTheWonResultOrTheLostMatchAsTheMap) {
           Case{"unconsumed loss", WinOrLose::Lose, ShootPhase::Fail, "event UI_OPEN Failure", true, false}}) {
         SCOPED_TRACE(c.name);
         LastMatch(1, c.result, c.phase);
-        trace.clear();
+        ClearTrace();
         OpenMenu();
         Proxy().WaitSavesForTests();
         Step(3);
@@ -207,7 +207,7 @@ TEST_F(MenuSceneTest, TheRememberedWeaponAndAPendingDungeonRun) {
     EXPECT_EQ(UIManager::CurrUseWeapon(), 0);
 
     corvane::Player::instance().SetLastDungonLevelCellInfoID(3);
-    trace.clear();
+    ClearTrace();
     OpenMenu();
     EXPECT_TRUE(Traced("ui open DungonCanvas(Clone)"));
     EXPECT_FALSE(Traced("ui open GameRootNew(Clone)"));
@@ -235,7 +235,7 @@ TEST_F(MenuSceneTest, TheBackgroundsButtonsLeaveTheMenuAndTheirScreensComeBack) 
         const int dollars = corvane::Player::instance().dollars();
         GameBGView* bg = Background();
         ASSERT_NE(bg, nullptr);
-        trace.clear();
+        ClearTrace();
         ASSERT_TRUE(ButtonAt(bg, c.button)->Press());
         Step(2);
         EXPECT_EQ(Traced("sound UI_BUTTON 1"), c.sound);
@@ -252,7 +252,7 @@ TEST_F(MenuSceneTest, TheBackgroundsButtonsLeaveTheMenuAndTheirScreensComeBack) 
 
         km::GameObject* screen = km::GameObject::Find(std::string(c.screen) + "(Clone)");
         ASSERT_NE(screen, nullptr);
-        trace.clear();
+        ClearTrace();
         km::Transform* back = screen->GetTransform().Find(c.back);
         ASSERT_NE(back, nullptr);
         ASSERT_TRUE(back->GetGameObject()->GetComponent<km::Button>()->Press());
@@ -277,7 +277,7 @@ TEST_F(MenuSceneTest, TheSettingsSwitchTheStoredFlagsFoldAndQuit) {
     EXPECT_TRUE(musicOff());
     EXPECT_TRUE(soundOff());
     mutes->count = 0;
-    trace.clear();
+    ClearTrace();
     ASSERT_TRUE(panel()->btnMusic.Get()->Press());
     Step(3);
     EXPECT_EQ(Proxy().MuteType(), 2);
@@ -307,7 +307,7 @@ TEST_F(MenuSceneTest, TheSettingsSwitchTheStoredFlagsFoldAndQuit) {
     ASSERT_TRUE(panel()->btnSetting.Get()->Press());
     EXPECT_FLOAT_EQ(frame->GetSize().y, 0.0f);
 
-    trace.clear();
+    ClearTrace();
     ASSERT_TRUE(panel()->btnQuit.Get()->Press());
     EXPECT_TRUE(Traced("notify quit"));
 
@@ -366,7 +366,7 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
                                                               "Complete stage 500 to unlock"}));
             EXPECT_EQ(b->preType, Tab::Max) << "a locked tab changes nothing";
         } else {
-            trace.clear();
+            ClearTrace();
             b->OnClickBtnTalent();
             Step();
             EXPECT_TRUE(Traced("ui open TalentCanvas(Clone)"));
@@ -385,7 +385,7 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
     km::GameObject::Destroy(Root()->GetGameObject());
     Step();
     UIBookMarkPanel* combat = NewBar();
-    trace.clear();
+    ClearTrace();
     combat->OnClickBtnTargetPractice();
     combat->OnClickBtnTargetPractice();
     Step();
@@ -405,7 +405,7 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
     UIBookMarkPanel* own = km::SceneManager::FindFirst<UIBookMarkPanel>(true);
     ASSERT_NE(own, nullptr) << "the mate scene builds its own bar";
     EXPECT_EQ(own->preType, Tab::BtnMate);
-    trace.clear();
+    ClearTrace();
     own->OnClickBtnTargetPractice();
     ASSERT_TRUE(StepUntil("scene Game"));
     EXPECT_EQ(UIManager::preBtnType, static_cast<int32_t>(Tab::BtnTargetPractice));
@@ -498,7 +498,7 @@ TEST_F(GotItemsTest, ItemsPopUpFlyAndTheOverlayClosesOnceAllArrived) {
     EXPECT_EQ(handle.Get(), nullptr);
 
     // A bullet item shows its count and shrinks for 0.1 s before it counts.
-    trace.clear();
+    ClearTrace();
     tips = Open();
     tips->maxCount = 1;
     tips->OnInIt(UIGetItem(30, 0, ItemType::AddBullet), {540, 100}, {}, {});
@@ -542,7 +542,7 @@ TEST_F(GotItemsTest, TheMenuShowsTheQueuedMateAndWeaponItemsOverItsTabBar) {
     // The dungeon map's way back: the menu root gone, a new bar opens the combat tab.
     km::GameObject::Destroy(Root()->GetGameObject());
     Step();
-    trace.clear();
+    ClearTrace();
     NewBar()->OnClickBtnTargetPractice();
     GameView* root = Root();
     ASSERT_NE(root, nullptr);

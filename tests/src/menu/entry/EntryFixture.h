@@ -36,11 +36,7 @@ protected:
     static bool Playing(const km::Handle<km::ClipPlayer>& player, const char* clip) {
         return player.Get() && player.Get()->IsPlaying(clip);
     }
-    // The save worker traces too: its pending lines are written before the list is cleared.
-    void Clear() {
-        AsyncTask::Instance().WaitIdleForTests();
-        trace.clear();
-    }
+    void Clear() { ClearTrace(); }
     // Trace lines (without their frame) that are one of `kinds` or start with one and a space.
     std::vector<std::string> Kinds(std::initializer_list<std::string_view> kinds) const {
         std::vector<std::string> out;
