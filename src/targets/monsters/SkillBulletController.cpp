@@ -14,6 +14,27 @@
 #include "frame/util/OrvexUtils.h"
 #include "frame/util/TarvoUtils.h"
 #include "targets/behaviours/burst/PartsBurst.h"
+#include "targets/manager/TargetManager.h"
+#include "targets/model/TargetController.h"
+#include "targets/model/TargetObject.h"
+
+void SkillBulletController::DestroyChildShield(TargetObject* owner, int round) {
+    TargetManager* mgr = owner ? owner->GetTargetMgr() : nullptr;
+    if (!mgr) return;
+    const int32_t ownId = owner->ID();
+    std::vector<TargetObject*> shields;
+    for (TargetObject* item : mgr->GetRoundTargets(round)) {
+        const corvane::TargetController* ctrl = item->targetCtrl.Get();
+        const SkillBulletController* bullet = item->GetSkillBulletController();
+        if (!item->IsActivated() || !ctrl ||
+            ctrl->TcType != corvane::TargetController::ObstacleType::CSMonsterBullet)
+            continue;
+        if (bullet && bullet->IsDefenceBullet() && item->FatherObj && item->FatherObj->ID() == ownId)
+            shields.push_back(item);
+    }
+    for (TargetObject* item : shields)
+        item->Killed(0, round, item->Life());
+}
 
 KM_COMPONENT(SkillBulletController, "SkillBulletController",
              km::Field("bulletStats", &SkillBulletController::bulletStats),

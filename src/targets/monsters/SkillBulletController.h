@@ -75,4 +75,7 @@ public:
                                    const std::string& attachName, km::Transform* targetTrans);
     // The effect `skillEffect` at the world position of `effectAttach`.
     void PlayHitEffect(const std::string& skillEffect, km::Transform* effectAttach);
+    // Kills the living defence bullets of `owner` among round `round`'s targets (picked first:
+    // a kill can change the round's list).
+    static void DestroyChildShield(TargetObject* owner, int round);
 };

@@ -163,21 +163,7 @@ void ZombieBeAttackContrl::MonsterDeadByType(ShootResult* sr, ShootData* data) {
 }
 
 void ZombieBeAttackContrl::DestroyChildShield(int round) {
-    TargetManager* mgr = targetObj ? targetObj->GetTargetMgr() : nullptr;
-    if (!mgr) return;
-    const int32_t ownId = targetObj->ID();
-    std::vector<TargetObject*> shields;
-    for (TargetObject* item : mgr->GetRoundTargets(round)) {
-        const corvane::TargetController* ctrl = item->targetCtrl.Get();
-        const SkillBulletController* bullet = item->GetSkillBulletController();
-        if (!item->IsActivated() || !ctrl ||
-            ctrl->TcType != corvane::TargetController::ObstacleType::CSMonsterBullet)
-            continue;
-        if (bullet && bullet->IsDefenceBullet() && item->FatherObj && item->FatherObj->ID() == ownId)
-            shields.push_back(item);
-    }
-    for (TargetObject* item : shields)
-        item->Killed(0, round, item->Life());
+    SkillBulletController::DestroyChildShield(targetObj, round);
 }
 
 void ZombieBeAttackContrl::Explode() {
