@@ -20,14 +20,10 @@ using apptest::RunCommand;
 class BurstLevelRunTest : public EngineTest {
 protected:
     static std::string Game() { return std::string(KM_BINARY_DIR) + "/app/kestrelmark"; }
-    static std::string SaveTool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
     // A fresh folder whose best level is 10, so the carousel starts on level 11.
     std::string Folder(const std::string& name) {
         const std::string dir = (TempDir() / name).string();
-        std::filesystem::create_directories(dir);
-        int code = -1;
-        RunCommand(SaveTool() + " usr " + dir + " --set level=10", code);
-        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(apptest::FolderAtLevel(dir, 10));
         return dir;
     }
     std::string Play(const std::string& dir, const std::string& extra) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ inline std::vector<std::string> TraceEvents(const std::string& out) {
         if (line.size() > 1 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1])))
             lines.push_back(line.substr(line.find(' ') + 1));
     return lines;
+}
+
+// Creates `dir` and sets its best level to `level` with the save tool (the run then starts on
+// level + 1); false when the tool fails.
+inline bool FolderAtLevel(const std::string& dir, int level) {
+    std::filesystem::create_directories(dir);
+    int code = -1;
+    RunCommand(
+        std::string(KM_BINARY_DIR) + "/bin/savetool usr " + dir + " --set level=" + std::to_string(level),
+        code);
+    return code == 0;
 }
 
 }  // namespace apptest

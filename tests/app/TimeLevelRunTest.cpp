@@ -27,10 +27,7 @@ protected:
     // A fresh folder whose best level is 3, so the run starts on level 4.
     std::string Folder(const std::string& name) {
         const std::string dir = (TempDir() / name).string();
-        std::filesystem::create_directories(dir);
-        int code = -1;
-        RunCommand(SaveTool() + " usr " + dir + " --set level=3", code);
-        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(apptest::FolderAtLevel(dir, 3));
         return dir;
     }
     // Index of the first line at or after `from` that starts with `prefix`, or -1.
