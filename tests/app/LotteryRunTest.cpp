@@ -112,8 +112,14 @@ TEST_F(LotteryRunTest, TheAutomaticPlayerRollsAtTheAwardLevelAndPlaysItThroughTh
               (Strings{"ui open LeveLEnterInfo(Clone)", "sound SE_ROLL", "sound SE_ROLL_STOP",
                        "sound SE_PITH_ON", "event START", "battle ready 13", "battle end 13"}))
         << out;
-    // The prize was drawn (the level's stored result itself goes with the next level's load).
-    EXPECT_NE(Prefs(persist).find("LotteryNumber int 2\n"), std::string::npos);
+    // The prize was drawn and put in the player's hands when the battle was ready: the rifle in
+    // use, the own one remembered, the stored result gone.
+    const std::string prefs = Prefs(persist);
+    EXPECT_NE(prefs.find("LotteryNumber int 2\n"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("ARMED_WEAPON int 81\n"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("13REWARD"), std::string::npos) << prefs;
+    const std::string player = RunCommand(Tool() + " player " + persist, code);
+    EXPECT_NE(player.find("weaponsInUse {\n  value: 93\n}"), std::string::npos) << player;
 }
 
 }  // namespace
