@@ -2,9 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 #include "engine/core/Trace.h"
+#include "engine/net/CurlGlobal.h"
 #include "engine/net/WebRequests.h"
 
 namespace km {
@@ -26,11 +25,6 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Easy {
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
@@ -48,7 +42,7 @@ BlockingReply Transfer(const BlockingRequest& request) {
         r.error = why;
         return r;
     }
-    GlobalInit();
+    CurlGlobalInit();
     Easy h;
     if (!h.easy) {
         r.fault = BlockingFault::Send;
