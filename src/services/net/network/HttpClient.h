@@ -20,7 +20,8 @@
 // (https, or plain http to loopback). Each attempt writes one `net POST` trace line.
 //
 // Settings (the settings file, read at each call; empty by default): "net.userCenter" is
-// USER_CENTER, the default server; "net.userAgent" is USERAGENT.
+// USER_CENTER, the default server; "net.userAgent" is USERAGENT. The base address set with
+// BaseUrl is forgotten by the service registry's reset ("Qel::Network::HttpClient").
 
 #include <cstddef>
 #include <optional>
