@@ -12,6 +12,7 @@
 #include "battle/view/PauseCtrl.h"
 #include "data/player/Player.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "localsdk/LocalSdk.h"
 #include "rewards/RewardInfoContrl.h"
@@ -169,6 +170,13 @@ TEST_F(RewardInfoContrlTest, EachRewardIsGrantedAfterItsWindowHeldTheBattle) {
     EXPECT_TRUE(reward->go_time.Get()->IsActiveSelf());
     EXPECT_FALSE(reward->go_bullet.Get()->IsActiveSelf());
     EXPECT_FALSE(Offered());
+    // The light behind the reward turns on real time, also with the game's clock held.
+    km::Transform& light = reward->lightCircul.Get()->GetGameObject()->GetTransform();
+    const glm::quat before = light.GetLocalRotation();
+    km::Time::SetTimeScale(0.0);
+    Step(10);
+    km::Time::SetTimeScale(1.0);
+    EXPECT_NE(light.GetLocalRotation(), before);
     reward->OnReceive();
     reward->OnReceive();  // a second tap while the window closes
     ASSERT_TRUE(StepUntil([&] { return !pause->Pause; }, 120));
