@@ -13,7 +13,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
          input_script prefs document layers bundle billing_json purchases_file autoplay_file \
-         http_reply geo_reply resend_line settings_file htn_file htn_record; do
+         http_reply geo_reply resend_line settings_file htn_file htn_record field_record; do
   mkdir -p "$OUT/$t"
 done
 
@@ -38,6 +38,9 @@ cat "$P/salt.bin" "$P/usr.bin" >"$OUT/htn_file/salt+usr.bin"
 printf '{"httpNo":[{"no":12,"act":3},{"no":9998,"act":1},{"no":1,"act":-1}]}' >"$OUT/htn_record/numbers"
 ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" 2>/dev/null >"$OUT/usr_record/usr.json"
 cp "$P/prefs.json" "$OUT/prefs/prefs.json"
+# Two field messages (ID 18 with a shape and a position text, then ID 5) and one with an unknown field.
+printf '\x0a\x0b\x08\x12\x30\x07\x4a\x050|1|2\x0a\x02\x08\x05' >"$OUT/field_record/two"
+printf '\x0a\x05\x08\x05\x78\x01' >"$OUT/field_record/unknown"
 
 cp "$INSTALL/ReadWritePath.zip" "$OUT/unzip/"
 i=0
