@@ -22,8 +22,12 @@ struct State {
     bool pointerDown = false;
     bool pointerUp = false;
     glm::vec2 pointer{0.0f};
-    std::vector<Binding> buttons{
-        {"Cancel", KeyCode::Escape}, {"Submit", KeyCode::Return}, {"Jump", KeyCode::Space}};
+    std::vector<Binding> buttons{{"Cancel", KeyCode::Escape},
+                                 {"Submit", KeyCode::Return},
+                                 {"Jump", KeyCode::Space},
+                                 {"Fire1", 'z'},
+                                 {"Fire2", 'x'},
+                                 {"Fire3", 'c'}};
     glm::vec3 acceleration{0.0f, 0.0f, -1.0f};
     bool gyro = false;
 };

@@ -10,7 +10,8 @@
 // - Keys: held from the frame of their press until the frame of their release; Down / Up are
 //   true in those frames only. The back key is KeyCode::Back (= Escape).
 // - Named buttons: a name bound to a key ("Cancel" = Escape, "Submit" = Return, "Jump" = Space
-//   by default); an unbound name is never held.
+//   by default; the field props' "Fire1", "Fire2", "Fire3" = z, x, c); an unbound name is never
+//   held.
 // - Sensors as settings: the acceleration vector (in g, (0, 0, -1) for a device lying face up)
 //   and the gyroscope's enabled flag.
 // Main thread only.

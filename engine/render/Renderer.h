@@ -1,6 +1,7 @@
 #pragma once
 // Renderer: the base of components that would draw something (headless: state only). It holds a
-// material list, a mesh name, world bounds and the component's enabled flag as its "shown" state.
+// material list, a mesh name, world bounds, its baked light map and the component's enabled flag
+// as its "shown" state.
 //
 // Shared and own materials: the shared materials are the assets as given (changing one changes
 // every renderer that uses it). GetMaterial() / GetMaterials() first replace each shared slot by
@@ -49,6 +50,13 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& b) { bounds_ = b; }
 
+    // The baked light map the renderer uses: an index into RenderSettings' light-map list (-1:
+    // none) and the part of it, as scale (x, y) and offset (z, w) of the mesh's light-map UVs.
+    int GetLightmapIndex() const { return lightmapIndex_; }
+    void SetLightmapIndex(int index) { lightmapIndex_ = index; }
+    const glm::vec4& GetLightmapScaleOffset() const { return lightmapScaleOffset_; }
+    void SetLightmapScaleOffset(const glm::vec4& scaleOffset) { lightmapScaleOffset_ = scaleOffset; }
+
 private:
     void MakeOwn(size_t i);
 
@@ -56,6 +64,8 @@ private:
     std::vector<bool> own_;
     std::string meshName_;
     Bounds bounds_;
+    int lightmapIndex_ = -1;
+    glm::vec4 lightmapScaleOffset_{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 class MeshRenderer : public Renderer {};

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
@@ -442,6 +445,37 @@ TEST_F(PhysicsObjects, PointerDownCallsTheHookOfTheNearestColliderOnly) {
     EXPECT_EQ(Physics::PointerDown({0, 0, 0}, {0, 0, 1}).Get(), farBox->GetComponent<BoxCollider>());
     EXPECT_EQ(farLog->pointerDowns, 1);
     EXPECT_TRUE(Physics::PointerDown({0, 5, 0}, {0, 0, 1}).IsNull());
+}
+
+// A press reaches a collider through the camera tagged "MainCamera" only, in the frame the
+// pointer goes down, at the pointer's screen position.
+TEST_F(PhysicsObjects, APointerPressReachesTheColliderUnderItThroughTheMainCamera) {
+    Screen::SetResolution(200, 100);
+    GameObject* box = BoxObject("box", {0, 0, 5});
+    auto* log = box->AddComponent<ContactLog>();
+    GameObject* eye = GameObject::Create("eye");
+    eye->AddComponent<Camera>();
+
+    auto press = [](glm::vec2 at, TouchPhase phase = TouchPhase::Began) {
+        InputFrame f;
+        f.touches.push_back(Touch{0, phase, at});
+        Input::BeginFrame(f);
+        Frames(1);
+    };
+    press({100, 50});
+    EXPECT_EQ(log->pointerDowns, 0) << "an untagged camera is not the main camera";
+
+    eye->SetTag("MainCamera");
+    press({100, 50}, TouchPhase::Ended);
+    press({100, 50});
+    EXPECT_EQ(log->pointerDowns, 1);
+    press({100, 50}, TouchPhase::Stationary);  // held: no new press
+    EXPECT_EQ(log->pointerDowns, 1);
+    press({100, 50}, TouchPhase::Ended);
+    press({10, 90});  // a corner of the screen misses the box
+    EXPECT_EQ(log->pointerDowns, 1);
+    press({10, 90}, TouchPhase::Ended);
+    Input::Reset();
 }
 
 TEST_F(PhysicsObjects, TriggersRaiseTriggerHooks) {
