@@ -3,12 +3,17 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/camera/CameraPointerPress.h"
 #include "engine/core/Math.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace km {
+
+void Camera::Awake() {
+    CameraPointerPress::EnsureStarted();
+}
 
 namespace {
 constexpr float kMinDepth = 1e-7f;

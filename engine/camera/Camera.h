@@ -35,6 +35,9 @@ public:
 
     static Camera* Main();
 
+    // Starts the pointer press on colliders (CameraPointerPress.h).
+    void Awake() override;
+
     int PixelWidth() const;
     int PixelHeight() const;
     float Aspect() const;  // width / height

@@ -5,7 +5,6 @@
 
 #include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
-#include "engine/physics/CameraPointerPress.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
@@ -372,9 +371,6 @@ PhysicsWorld& PhysicsBridge::World() {
         w.SetSyncHook([] { BridgeOps::Sync(); });
         FrameSystems::Add(FramePhase::Physics, "physics",
                           [] { PhysicsBridge::FixedStep(static_cast<float>(Time::DeltaTime())); });
-        FrameSystems::Add(
-            FramePhase::Input, "physics pointer", [] { CameraPointerPress::DispatchFrame(); },
-            CameraPointerPress::kInputOrder);
         s.layerChanges = GameObject::LayerChangeCount();
         return w;
     }

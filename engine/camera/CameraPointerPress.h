@@ -6,7 +6,7 @@
 // that collider's object gets OnPointerDown. No main camera, or nothing hit: nothing happens.
 //
 // It runs in the frame's input phase after the UI's pointer dispatch (a press on a UI element
-// reaches the colliders behind it too); the physics bridge adds it when the physics world starts.
+// reaches the colliders behind it too); the first camera that wakes adds it (EnsureStarted).
 
 namespace km {
 
@@ -14,6 +14,7 @@ class CameraPointerPress {
 public:
     static constexpr int kInputOrder = 110;  // after UiSystem::kInputOrder
 
+    static void EnsureStarted();
     static void DispatchFrame();
 };
 
