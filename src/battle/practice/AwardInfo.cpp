@@ -24,7 +24,7 @@ constexpr float kLandFade = 0.5f;
 constexpr float kShrink = 1.0f;
 
 void PlayEffect(Qel::Sound::SoundEnum se) {
-    if (QelCore::Core::Sound) QelCore::Core::Sound->PlaySoundfx(se, false);
+    Qel::Sound::SoundManager::Instance().PlaySoundfx(se, false);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void PausePanelManager::DoJob(int stageId) {
         QelCore::Core::DCore ? QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>() : nullptr;
     if (proxy)
         proxy->create(1, 100, 100, 100, stageId, proxy->curHand(), GameMode::Play, GameType::ActualCombat, 0);
-    if (QelCore::Core::Sound) QelCore::Core::Sound->FadeOutSound(0, kMusicFade);
+    Qel::Sound::SoundManager::Instance().FadeOutSound(0, kMusicFade);
     StaticObjectManager::LoadBattleField(stageId, GameType::ActualCombat, false);
 }
 

@@ -14,6 +14,7 @@
 #include "frame/async/CorvaneGame.h"
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
+#include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/sound/SoundManager.h"
 #include "modes/rooms/BaseRoomInfo.h"
@@ -263,7 +264,7 @@ void PracticeShootView::OnPlayerBeAttack(int damage, bool isZombie) {
         CSAdManager& ads = CSAdManager::Instance();
         if (!ads.useReliveAD && ads.CanPlayLevelUpAD() && AdManager::IsInitialized() &&
             AdManager::HasLoadedRewardedAd()) {
-            km::GameObject* panel = UnPackTemplates::Instantiate(kRelivePanel);
+            km::GameObject* panel = UnPackTemplates::Instantiate(std::string(ResourcePaths::RelivePanel));
             ReliveAdController* offer =
                 panel ? panel->GetComponentInChildren<ReliveAdController>(true) : nullptr;
             if (offer) {
@@ -342,8 +343,9 @@ void PracticeShootView::OnChangeRoom() {
                 if (BaseArmView* view = arm->armView.Get()) view->LayDown();
             if (!DragProcessor::IsDragging())
                 if (Shooter* s = v->shooter.Get()) s->PlayBowAnimation(Bow_Anim::end);
-            if (QelCore::Core::Sound && v->playerWalkSound)
-                QelCore::Core::Sound->PlayClip(v->playerWalkSound, true, Qel::Sound::MuteType::SoundEff);
+            if (v->playerWalkSound)
+                Qel::Sound::SoundManager::Instance().PlayClip(v->playerWalkSound, true,
+                                                              Qel::Sound::MuteType::SoundEff);
         },
         length, this);
 }
@@ -420,7 +422,7 @@ void PracticeShootView::OnClickPause() {
 }
 
 PausePanelManager* PracticeShootView::CreatPausePanel() {
-    km::GameObject* obj = UnPackTemplates::Instantiate(kPausePanel);
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::PausePanelCS));
     PausePanelManager* panel = obj ? obj->GetComponentInChildren<PausePanelManager>(true) : nullptr;
     if (panel) panel->praShootView = GetHandleAs<PracticeShootView>();
     return panel;

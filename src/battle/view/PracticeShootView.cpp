@@ -72,8 +72,7 @@ void PracticeShootView::PlaySoundLater(const km::AudioClipRef& clip, float delay
     if (!clip) return;
     corvane::Game::DelayedCall(
         [clip] {
-            if (QelCore::Core::Sound)
-                QelCore::Core::Sound->PlayClip(clip, false, Qel::Sound::MuteType::SoundEff);
+            Qel::Sound::SoundManager::Instance().PlayClip(clip, false, Qel::Sound::MuteType::SoundEff);
         },
         delay, this);
 }
@@ -169,8 +168,8 @@ void PracticeShootView::LoadScene(const std::string& abSceneFileName,
     UIManager::upgradeAdEnable = true;
     RegisterUI();
     LockInput();
-    if (QelCore::Core::Sound && playerWalkSound)
-        QelCore::Core::Sound->PlayClip(playerWalkSound, true, Qel::Sound::MuteType::SoundEff);
+    if (playerWalkSound)
+        Qel::Sound::SoundManager::Instance().PlayClip(playerWalkSound, true, Qel::Sound::MuteType::SoundEff);
     const auto player = Player();
     if (targetMgr && player) targetMgr->showRoundTarget(player->curRound);
     TransitionFx(false, [self] {
@@ -186,8 +185,9 @@ void PracticeShootView::LockInput() {
 }
 
 void PracticeShootView::RaiseArm() {
-    if (QelCore::Core::Sound && playerWalkSound)
-        QelCore::Core::Sound->StopClip(playerWalkSound->Name(), Qel::Sound::MuteType::SoundEff);
+    if (playerWalkSound)
+        Qel::Sound::SoundManager::Instance().StopClip(playerWalkSound->Name(),
+                                                      Qel::Sound::MuteType::SoundEff);
     if (ArmController* arm = Arm())
         if (BaseArmView* view = arm->armView.Get()) {
             if (ContrastTest::touchBtnShoot || ContrastTest::hengTouchBtnShoot)
@@ -227,7 +227,7 @@ bool PracticeShootView::ForceQuitWork() {
         if (Qel::Util::InputManager* in = s->input.Get()) in->Clear();
         s->OnAimStatusChanged = nullptr;
     }
-    if (QelCore::Core::Sound) QelCore::Core::Sound->StopAll();
+    Qel::Sound::SoundManager::Instance().StopAll();
     if (const auto arrows = ArrowManager::current()) arrows->ClearAll();
     return true;
 }
@@ -311,4 +311,6 @@ KM_COMPONENT(PracticeShootView, "PracticeShootView", km::Field("crosshair", &Pra
              km::Field("playerDeadSound", &PracticeShootView::playerDeadSound),
              km::Field("playerWinSound", &PracticeShootView::playerWinSound),
              km::Field("playerWalkSound", &PracticeShootView::playerWalkSound),
-             km::Field("mChangeRoundTime", &PracticeShootView::mChangeRoundTime));
+             km::Field("mChangeRoundTime", &PracticeShootView::mChangeRoundTime),
+             km::Op("OnClickPause", &PracticeShootView::OnClickPause),
+             km::Op("OnChangeMagazine", &PracticeShootView::OnChangeMagazine));

@@ -59,8 +59,6 @@ public:
     static constexpr float kHitFlashSpeed = 1.2f;
     static constexpr const char* kHitFlashClip = "PracticeShootBossShineAni";
     static constexpr const char* kReloadClip = "ReloadBulletAni";
-    static constexpr const char* kRelivePanel = "UnPack/Dungeon/RelivePanel";
-    static constexpr const char* kPausePanel = "UnPack/PausePanelCS";
 
     // ---- HUD references (the template) ----
     km::Handle<CrosshairsMonitor> crosshair;
