@@ -112,6 +112,26 @@ TEST_F(PracticeTest, HitPointsAndThePawPrint) {
     EXPECT_EQ(player->curHp, hp) << "a hit at 0 is ignored";
 }
 
+// A cleared round ends the round-change wait at once; otherwise the wait runs its period.
+TEST_F(PracticeTest, ARoundChangesWhenItsWaitEnds) {
+    Ready();
+    view->mMediator->MaxRound = player->maxRoundIndex = 2;
+    ASSERT_EQ(view->mChangeRoundTime, 20.0f) << "the template's period";
+    StepSeconds(1.0);
+    EXPECT_EQ(player->curRound, 0);
+    km::Messenger::Broadcast("CHECK_MATCHEND");
+    Step();
+    EXPECT_EQ(player->curRound, 1) << "no monster left";
+    EXPECT_EQ(view->mChangeRoundTime, 5.0f);
+    EXPECT_EQ(view->mRoundDeltaTime, 0.0f);
+    StepSeconds(4.9);
+    EXPECT_EQ(player->curRound, 1);
+    StepSeconds(0.2);
+    EXPECT_EQ(player->curRound, 2);
+    StepSeconds(6.0);
+    EXPECT_EQ(player->curRound, 2) << "the last round";
+}
+
 class PracticeReliveTest : public PracticeTest {
 protected:
     void SetUp() override {
