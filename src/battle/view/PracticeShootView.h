@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "battle/view/BaseShootView.h"
 #include "engine/anim/ClipPlayer.h"
