@@ -97,11 +97,19 @@ void UIGuidePanel::FixedUpdate() {
     }
 }
 
-void UIGuidePanel::Typed() {
-    isFinish = true;
-    if (playSound)
+void UIGuidePanel::StopTyping() {
+    if (playSound && !isFinish)
         SoundManager::Instance().Stop(std::string(Qel::Sound::SoundEnumName(SoundEnum::SE_TYPEWRITEING)),
                                       Qel::Sound::MuteType::SoundEff);
+}
+
+void UIGuidePanel::OnDestroy() {
+    StopTyping();
+}
+
+void UIGuidePanel::Typed() {
+    StopTyping();
+    isFinish = true;
     km::GameObject* h = heart.Get();
     if (wordOrder == 3 && h) {
         km::Transform* parent = GetTransform().GetParent();

@@ -78,6 +78,8 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    // A panel destroyed while it types stops the looping typing sound.
+    void OnDestroy() override;
 
     // Switches drag input off, keeps the view and the callback (`done`), makes the guide
     // character and poses it for the word set (GuideModelCtrl::SetModelState).
@@ -114,6 +116,7 @@ private:
     static constexpr int kCompleteSteps = 4;
 
     void Typed();
+    void StopTyping();
     void CloseSteps();
     void FlyHeart();
     void Complete();

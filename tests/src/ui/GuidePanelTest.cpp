@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/input/DragProcessor.h"
+#include "frame/sound/SoundManager.h"
 #include "menu/guide/GuideModelCtrl.h"
 #include "shooting/player/PlayerInfo.h"
 #include "src/battle/view/LoadedLevelFixture.h"
@@ -84,6 +85,10 @@ protected:
         for (const std::string& l : Lines("sound"))
             out.push_back(l.substr(0, l.rfind(' ')));
         return out;
+    }
+    static bool Typing() {
+        return Qel::Sound::SoundManager::Instance().IsPlaying("SE_TYPEWRITEING",
+                                                              Qel::Sound::MuteType::SoundEff);
     }
     static std::vector<int> Guided() {
         const auto& list = corvane::Player::instance().guideLVs();
@@ -166,7 +171,19 @@ TEST_F(GuidePanelTest, TheWordsAreTypedAfterTheEntryClipThenTheCloseButtonShows)
     for (const std::string& l : Lines("sound"))
         if (l.starts_with("sound SE_TYPEWRITEING")) ++typing;
     EXPECT_EQ(typing, 1) << "one looping sound";
-    EXPECT_TRUE(panel->isFinish);
+    EXPECT_FALSE(Typing()) << "stopped once the text is whole";
+}
+
+// A panel destroyed in the middle of its words leaves no typing sound behind.
+TEST_F(GuidePanelTest, APanelGoneWhileTypingStopsTheTypingSound) {
+    UIGuidePanel* panel = Open(4);
+    ASSERT_NE(panel, nullptr);
+    panel->MWords = "Drag to aim, let go to fire: the centre scores 10!";
+    StepFor(1.0);
+    ASSERT_TRUE(Typing());
+    GameObject::Destroy(panel->GetGameObject());
+    Step(1);
+    EXPECT_FALSE(Typing());
 }
 
 // Closing, by level and word set: what is recorded as guided, that drag input is on again, and
