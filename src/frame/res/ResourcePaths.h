@@ -90,6 +90,11 @@ inline constexpr std::string_view DungonSettlePanel = "Prefabs/UI/DungonSettlePa
 inline constexpr std::string_view GoldExplodEffect = "Prefabs/Effect/GoldExplodEffect";
 inline constexpr std::string_view WoodBreakEffect = "Prefabs/Effect/WoodBreakEffect";
 
+// The guide edition's tutorial: the guide panel, its character and the pointing finger.
+inline constexpr std::string_view Guide = "UnPack/Guide";
+inline constexpr std::string_view GuideCharacter = "Prefabs/Obstacle/Woman_Warrior 1";
+inline constexpr std::string_view FingerGuide = "UnPack/FingerGuide";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -224,6 +229,10 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponRoller/300", "template"},
     {"Weapon/WeaponRoller/301", "template"},
     {"Weapon/WeaponRoller/302", "template"},
+    // The guide edition's tutorial.
+    {Guide, "template"},
+    {GuideCharacter, "template"},
+    {FingerGuide, "template"},
 };
 
 struct TablePath {
