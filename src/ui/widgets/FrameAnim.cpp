@@ -1,6 +1,7 @@
 #include "ui/widgets/FrameAnim.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 

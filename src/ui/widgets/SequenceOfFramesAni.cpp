@@ -1,6 +1,7 @@
 #include "ui/widgets/SequenceOfFramesAni.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
