@@ -11,6 +11,7 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/sound/SoundManager.h"
+#include "services/bridge/GMSExt.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/tips/PurchaseTip.h"
 #include "weapons/PurchaseSuccess.h"
@@ -145,6 +146,17 @@ PurchaseSuccess* OpenGainScreen(const corvane::WeaponDefine& row, WeaponUnlockTy
     }
     screen->OnPurchaseClose = std::move(onClose);
     screen->OnShow(row, type, false);
+    return screen;
+}
+
+PurchaseSuccess* BuyWithDollars(const corvane::WeaponDefine& row, km::Handle<km::GameObject>& tip,
+                                WeaponUnlockType type, std::function<void()> onClose) {
+    if (!PayDollars(row)) {
+        ShowShortageTip(tip, static_cast<CurrencyType>(row.currentcyType));
+        return nullptr;
+    }
+    PurchaseSuccess* screen = OpenGainScreen(row, type, std::move(onClose));
+    GMSExt::LogWeaponPurchase(row.id);
     return screen;
 }
 

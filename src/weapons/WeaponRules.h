@@ -86,4 +86,11 @@ bool ShowWeaponPicture(km::Image* image, int32_t id);
 PurchaseSuccess* OpenGainScreen(const corvane::WeaponDefine& row, WeaponUnlockType type,
                                 std::function<void()> onClose);
 
+// The dollar purchase in its order: short dollars show the shortage tip (made into `tip` on first
+// need) and write nothing (null); otherwise the new amount, then Own, then the gain screen
+// (OpenGainScreen), then GMSExt::LogWeaponPurchase. The screen shows its new money, sets its
+// references on the gain screen and refreshes its buyable marks itself.
+PurchaseSuccess* BuyWithDollars(const corvane::WeaponDefine& row, km::Handle<km::GameObject>& tip,
+                                WeaponUnlockType type, std::function<void()> onClose);
+
 }  // namespace WeaponRules

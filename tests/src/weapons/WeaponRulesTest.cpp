@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/tips/PurchaseTip.h"
+#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
 
@@ -23,7 +24,8 @@ TEST(WeaponStats, BarValuesAtTheEdges) {
         float prepare;
         int bar;
     };
-    for (const Case& c : std::vector<Case>{{0.5f, 34}, {1.0f, 13}, {1.2f, 10}, {1.5f, 6}, {2.0f, 3}, {2.5f, 1}, {3.0f, -1}})
+    for (const Case& c :
+         std::vector<Case>{{0.5f, 34}, {1.0f, 13}, {1.2f, 10}, {1.5f, 6}, {2.0f, 3}, {2.5f, 1}, {3.0f, -1}})
         EXPECT_EQ(WeaponRules::PrepareSpeedBar(c.prepare), c.bar) << c.prepare << " s";
     struct IntCase {
         int value;
@@ -53,7 +55,8 @@ TEST(WeaponStats, TheBuyableMarkNeedsInStockAndTheWholePrice) {
                                            {corvane::data::InStock, 1001, true},
                                            {corvane::data::Inactive, 5000, false},
                                            {corvane::data::Own, 5000, false}})
-        EXPECT_EQ(WeaponRules::IsBuyable(c.state, c.dollars, price), c.buyable) << c.state << " " << c.dollars;
+        EXPECT_EQ(WeaponRules::IsBuyable(c.state, c.dollars, price), c.buyable)
+            << c.state << " " << c.dollars;
 }
 
 TEST(WeaponStats, TheShowOrdersListTheTwoTypesInAscendingIds) {
@@ -74,7 +77,8 @@ using WeaponRulesTest = WeaponTest;
 // Every id of both orders has a common Weapon row, a picture and a badge for its grade.
 TEST_F(WeaponRulesTest, EveryListedWeaponHasItsRowPictureAndBadge) {
     std::vector<int32_t> ids = WeaponShowContrl::rifleShowOrder();
-    ids.insert(ids.end(), WeaponShowContrl::ShotGunShowOrder().begin(), WeaponShowContrl::ShotGunShowOrder().end());
+    ids.insert(ids.end(), WeaponShowContrl::ShotGunShowOrder().begin(),
+               WeaponShowContrl::ShotGunShowOrder().end());
     km::GameObject* obj = km::GameObject::Create("Picture");
     km::Image* image = obj->AddComponent<km::Image>();
     for (int32_t id : ids) {
@@ -138,6 +142,48 @@ TEST_F(WeaponRulesTest, PayingWritesTheMoneyThenOwnOnlyWhenTheDollarsReach) {
     EXPECT_EQ(player.dollars(), 0);
     EXPECT_TRUE(player.IsWeaponOwn(84));
     EXPECT_FALSE(player.IsWeaponInUse(84)) << "a purchase does not equip";
+}
+
+// The purchase road writes the money, then Own, then opens the gain screen and reports; short
+// dollars show the row's tip and write and report nothing.
+TEST_F(WeaponRulesTest, ThePurchaseRoadWritesThenOpensThenReports) {
+    corvane::Player& player = corvane::Player::instance();
+    corvane::WeaponDefine& row = *Tables().GetWeaponByid(89);
+    row.currentcyType = static_cast<int32_t>(CurrencyType::Diamond);
+    player.SetWeaponInStock(89);
+    player.SetDollars(row.price - 1);
+    ClearTrace();
+    km::Handle<km::GameObject> tip;
+    int closed = 0;
+    EXPECT_EQ(WeaponRules::BuyWithDollars(row, tip, WeaponUnlockType::Shop, [&closed] { ++closed; }),
+              nullptr);
+    ASSERT_NE(tip.Get(), nullptr);
+    EXPECT_EQ(tip.Get()->GetComponent<PurchaseTip>()->tips.Get()->GetText(), "NO ENOUGH DIAMONDS")
+        << "the row's currency, though dollars were short";
+    EXPECT_TRUE(Lines("save").empty());
+    EXPECT_TRUE(Lines("analytics").empty());
+
+    player.SetDollars(row.price + 5);
+    ClearTrace();
+    PurchaseSuccess* screen =
+        WeaponRules::BuyWithDollars(row, tip, WeaponUnlockType::Shop, [&closed] { ++closed; });
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(player.dollars(), 5);
+    EXPECT_TRUE(player.IsWeaponOwn(89));
+    EXPECT_FALSE(player.IsWeaponInUse(89));
+    std::vector<std::string> steps;
+    for (const std::string& l : trace) {
+        const std::string text = l.substr(l.find(' ') + 1);
+        if (text.starts_with("save player.bin") || text.starts_with("ui open Gain_weaponNew") ||
+            text.starts_with("analytics EVT_WEAPON_PURCHASE"))
+            steps.push_back(text);
+    }
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"save player.bin", "save player.bin", "ui open Gain_weaponNew(Clone)",
+                                        "analytics EVT_WEAPON_PURCHASE WEAPON_ID=89"}));
+    km::GameObject::Destroy(screen->GetGameObject());
+    Step(1);
+    EXPECT_EQ(closed, 1);
 }
 
 // Collected fragments reaching the count make an Inactive weapon buyable and keep the surplus.
