@@ -73,7 +73,8 @@ void RewardWeaponPanel::OnInit(int32_t id, km::GameObject* boxView) {
     corvane::Player& player = corvane::Player::instance();
     const int32_t dollars = player.dollars();
     SetText(weaponNameModel, row->name);
-    SetText(fragmentCount, std::to_string(row->maxFragmentCount) + "/" + std::to_string(row->maxFragmentCount));
+    SetText(fragmentCount,
+            std::to_string(row->maxFragmentCount) + "/" + std::to_string(row->maxFragmentCount));
     {
         corvane::Player::WriteScope batch(player);
         player.SetFragmentCounts(id, row->maxFragmentCount);
@@ -177,7 +178,9 @@ void RewardWeaponPanel::OnClickClose() {
 
 void RewardWeaponPanel::AnimtionEvent(SoundEnum sound) {
     const std::string_view name = Qel::Sound::SoundEnumName(sound);
-    if (!name.empty()) Qel::Sound::SoundManager::Instance().Play(std::string(name), Qel::Sound::MuteType::SoundEff, false, 1.0f);
+    if (!name.empty())
+        Qel::Sound::SoundManager::Instance().Play(std::string(name), Qel::Sound::MuteType::SoundEff, false,
+                                                  1.0f);
 }
 
 void RewardWeaponPanel::PlaySettleFx() {
@@ -195,10 +198,13 @@ KM_COMPONENT(RewardWeaponPanel, "RewardWeaponPanel", km::Field("weaponName", &Re
              km::Field("weaponNameModel", &RewardWeaponPanel::weaponNameModel),
              km::Field("fragmentCount", &RewardWeaponPanel::fragmentCount),
              km::Field("price", &RewardWeaponPanel::price), km::Field("btn", &RewardWeaponPanel::btn),
-             km::Field("btnGet", &RewardWeaponPanel::btnGet), km::Field("go_Next", &RewardWeaponPanel::go_Next),
-             km::Field("go_Buy", &RewardWeaponPanel::go_Buy), km::Field("point_Card", &RewardWeaponPanel::point_Card),
+             km::Field("btnGet", &RewardWeaponPanel::btnGet),
+             km::Field("go_Next", &RewardWeaponPanel::go_Next),
+             km::Field("go_Buy", &RewardWeaponPanel::go_Buy),
+             km::Field("point_Card", &RewardWeaponPanel::point_Card),
              km::Field("point_Model", &RewardWeaponPanel::point_Model),
-             km::Field("goWeapon", &RewardWeaponPanel::goWeapon), km::Field("curWeapon", &RewardWeaponPanel::curWeapon),
+             km::Field("goWeapon", &RewardWeaponPanel::goWeapon),
+             km::Field("curWeapon", &RewardWeaponPanel::curWeapon),
              km::Field("goFx", &RewardWeaponPanel::goFx), km::Field("mAni", &RewardWeaponPanel::mAni),
              km::Field("cardPoint", &RewardWeaponPanel::cardPoint),
              km::Field("mImageList", &RewardWeaponPanel::mImageList),

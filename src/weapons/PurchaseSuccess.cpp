@@ -46,26 +46,26 @@ void SetText(const km::Handle<km::Text>& h, const std::string& text) {
 void PurchaseSuccess::OnShow(const corvane::WeaponDefine& row, WeaponUnlockType type, bool isLevel10) {
     mWeapon = row;
     switch (type) {
-    case WeaponUnlockType::Shop:
-        ShowUnlockAnim();
-        break;
-    case WeaponUnlockType::RewardBox: {
-        SetActive(RewardRoot, false);
-        SetActive(BtnPurchase, true);
-        if (isLevel10) SetActive(btnClose, false);
-        if (km::Button* b = BtnPurchase.Get()) {
-            const km::Handle<PurchaseSuccess> me = GetHandleAs<PurchaseSuccess>();
-            b->OnClick().Add([me] {
-                if (PurchaseSuccess* p = me.Get()) p->OnPurchaseClick();
-            });
+        case WeaponUnlockType::Shop:
+            ShowUnlockAnim();
+            break;
+        case WeaponUnlockType::RewardBox: {
+            SetActive(RewardRoot, false);
+            SetActive(BtnPurchase, true);
+            if (isLevel10) SetActive(btnClose, false);
+            if (km::Button* b = BtnPurchase.Get()) {
+                const km::Handle<PurchaseSuccess> me = GetHandleAs<PurchaseSuccess>();
+                b->OnClick().Add([me] {
+                    if (PurchaseSuccess* p = me.Get()) p->OnPurchaseClick();
+                });
+            }
+            SetText(TxtPurchase, Global::CurrencyScaleConversion(row.price));
+            break;
         }
-        SetText(TxtPurchase, Global::CurrencyScaleConversion(row.price));
-        break;
-    }
-    case WeaponUnlockType::Normal:
-        SetActive(RewardRoot, false);
-        PlaySettleFx();
-        break;
+        case WeaponUnlockType::Normal:
+            SetActive(RewardRoot, false);
+            PlaySettleFx();
+            break;
     }
     LoadWeaponShowImg(row.id);
     if (km::Image* level = mLevel.Get(); level && level->GetSprite()) LoadLevelImg(row);
@@ -182,7 +182,8 @@ void PurchaseSuccess::OnGetWeapon() {
     corvane::Player::instance().SetWeaponInUse(mWeapon.id);
     Play(SoundEnum::SE_CHANGEWEAPON);
     if (WeaponUnlockInfo3D* page = weaponUnlock.Get())
-        if (km::Transform* parent = page->GetTransform().GetParent()) km::GameObject::Destroy(parent->GetGameObject());
+        if (km::Transform* parent = page->GetTransform().GetParent())
+            km::GameObject::Destroy(parent->GetGameObject());
     km::GameObject::Destroy(GetGameObject());
 }
 
@@ -199,7 +200,8 @@ void PurchaseSuccess::OnClose() {
     if (BackpackPanelMgr* backpack = backpackPanelMgr.Get())
         if (BackpackItemUI* cell = backpack->curItemUI.Get()) cell->OnReceiveWeapon();
     if (WeaponUnlockInfo3D* page = weaponUnlock.Get())
-        if (km::Transform* parent = page->GetTransform().GetParent()) km::GameObject::Destroy(parent->GetGameObject());
+        if (km::Transform* parent = page->GetTransform().GetParent())
+            km::GameObject::Destroy(parent->GetGameObject());
     km::GameObject::Destroy(GetGameObject());
 }
 
@@ -228,21 +230,23 @@ void PurchaseSuccess::OnDestroy() {
     }
 }
 
-KM_COMPONENT(PurchaseSuccess, "PurchaseSuccess", km::Field("currWeapon", &PurchaseSuccess::currWeapon),
-             km::Field("mLevel", &PurchaseSuccess::mLevel), km::Field("weaponName", &PurchaseSuccess::weaponName),
-             km::Field("goPropertyRiflt", &PurchaseSuccess::goPropertyRiflt),
-             km::Field("goPropertyShotGun", &PurchaseSuccess::goPropertyShotGun),
-             km::Field("prepareSpeedRatioText", &PurchaseSuccess::prepareSpeedRatioText),
-             km::Field("bulletSpeedRatioText", &PurchaseSuccess::bulletSpeedRatioText),
-             km::Field("magnificationRatioText", &PurchaseSuccess::magnificationRatioText),
-             km::Field("chamberCapacityText", &PurchaseSuccess::chamberCapacityText),
-             km::Field("attackRangeText", &PurchaseSuccess::attackRangeText),
-             km::Field("mainAni", &PurchaseSuccess::mainAni), km::Field("ani", &PurchaseSuccess::ani),
-             km::Field("RewardAnim", &PurchaseSuccess::RewardAnim), km::Field("OpenAnim", &PurchaseSuccess::OpenAnim),
-             km::Field("RewardRoot", &PurchaseSuccess::RewardRoot), km::Field("RewardBg", &PurchaseSuccess::RewardBg),
-             km::Field("RewardLevel", &PurchaseSuccess::RewardLevel),
-             km::Field("RewardIcon", &PurchaseSuccess::RewardIcon), km::Field("RewardTxt", &PurchaseSuccess::RewardTxt),
-             km::Field("RewardCir", &PurchaseSuccess::RewardCir), km::Field("FrameImage", &PurchaseSuccess::FrameImage),
-             km::Field("purchase", &PurchaseSuccess::purchase), km::Field("btnClose", &PurchaseSuccess::btnClose),
-             km::Field("BtnPurchase", &PurchaseSuccess::BtnPurchase),
-             km::Field("TxtPurchase", &PurchaseSuccess::TxtPurchase), km::Field("goFx", &PurchaseSuccess::goFx));
+KM_COMPONENT(
+    PurchaseSuccess, "PurchaseSuccess", km::Field("currWeapon", &PurchaseSuccess::currWeapon),
+    km::Field("mLevel", &PurchaseSuccess::mLevel), km::Field("weaponName", &PurchaseSuccess::weaponName),
+    km::Field("goPropertyRiflt", &PurchaseSuccess::goPropertyRiflt),
+    km::Field("goPropertyShotGun", &PurchaseSuccess::goPropertyShotGun),
+    km::Field("prepareSpeedRatioText", &PurchaseSuccess::prepareSpeedRatioText),
+    km::Field("bulletSpeedRatioText", &PurchaseSuccess::bulletSpeedRatioText),
+    km::Field("magnificationRatioText", &PurchaseSuccess::magnificationRatioText),
+    km::Field("chamberCapacityText", &PurchaseSuccess::chamberCapacityText),
+    km::Field("attackRangeText", &PurchaseSuccess::attackRangeText),
+    km::Field("mainAni", &PurchaseSuccess::mainAni), km::Field("ani", &PurchaseSuccess::ani),
+    km::Field("RewardAnim", &PurchaseSuccess::RewardAnim), km::Field("OpenAnim", &PurchaseSuccess::OpenAnim),
+    km::Field("RewardRoot", &PurchaseSuccess::RewardRoot), km::Field("RewardBg", &PurchaseSuccess::RewardBg),
+    km::Field("RewardLevel", &PurchaseSuccess::RewardLevel),
+    km::Field("RewardIcon", &PurchaseSuccess::RewardIcon),
+    km::Field("RewardTxt", &PurchaseSuccess::RewardTxt), km::Field("RewardCir", &PurchaseSuccess::RewardCir),
+    km::Field("FrameImage", &PurchaseSuccess::FrameImage), km::Field("purchase", &PurchaseSuccess::purchase),
+    km::Field("btnClose", &PurchaseSuccess::btnClose),
+    km::Field("BtnPurchase", &PurchaseSuccess::BtnPurchase),
+    km::Field("TxtPurchase", &PurchaseSuccess::TxtPurchase), km::Field("goFx", &PurchaseSuccess::goFx));

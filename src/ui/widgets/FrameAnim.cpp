@@ -7,7 +7,8 @@
 
 void FrameAnim::PlayAnimation() {
     if (!image.Get()) {
-        if (km::Image* own = GetGameObject()->GetComponent<km::Image>()) image = own->GetHandleAs<km::Image>();
+        if (km::Image* own = GetGameObject()->GetComponent<km::Image>())
+            image = own->GetHandleAs<km::Image>();
         km::Log::Error("pls cfg image");
     }
     if (animationSprites.empty()) {

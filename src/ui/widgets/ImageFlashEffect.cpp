@@ -20,7 +20,8 @@ void ImageFlashEffect::UpdateParam() {
         return;
     }
     if (!mGraphic.Get())
-        if (km::Graphic* own = GetGameObject()->GetComponent<km::Graphic>()) mGraphic = own->GetHandleAs<km::Graphic>();
+        if (km::Graphic* own = GetGameObject()->GetComponent<km::Graphic>())
+            mGraphic = own->GetHandleAs<km::Graphic>();
     km::Graphic* graphic = mGraphic.Get();
     if (!graphic || dynamic_cast<km::Text*>(graphic)) {
         km::Log::Error("FlashEffec need component type of Image、RawImage");
@@ -58,6 +59,8 @@ void ImageFlashEffect::UpdateParam() {
 KM_COMPONENT(ImageFlashEffect, "ImageFlashEffect", km::Field("Material", &ImageFlashEffect::Material),
              km::Field("OverrideTexture", &ImageFlashEffect::OverrideTexture),
              km::Field("Scale", &ImageFlashEffect::Scale), km::Field("Angle", &ImageFlashEffect::Angle),
-             km::Field("Duration", &ImageFlashEffect::Duration), km::Field("Interval", &ImageFlashEffect::Interval),
+             km::Field("Duration", &ImageFlashEffect::Duration),
+             km::Field("Interval", &ImageFlashEffect::Interval),
              km::Field("OffSet", &ImageFlashEffect::OffSet), km::Field("Color", &ImageFlashEffect::Color),
-             km::Field("Power", &ImageFlashEffect::Power), km::Field("mGraphic", &ImageFlashEffect::mGraphic));
+             km::Field("Power", &ImageFlashEffect::Power),
+             km::Field("mGraphic", &ImageFlashEffect::mGraphic));

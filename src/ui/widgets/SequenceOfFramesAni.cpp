@@ -47,9 +47,12 @@ void SequenceOfFramesAni::FixedUpdate() {
 
 KM_COMPONENT(SequenceOfFramesAni, "SequenceOfFramesAni",
              km::Field("mSequenceSprite", &SequenceOfFramesAni::mSequenceSprite),
-             km::Field("isPlay", &SequenceOfFramesAni::isPlay), km::Field("curIndex", &SequenceOfFramesAni::curIndex),
-             km::Field("mImage", &SequenceOfFramesAni::mImage), km::Field("intervals", &SequenceOfFramesAni::intervals),
-             km::Field("timer", &SequenceOfFramesAni::timer), km::Field("AutoPlay", &SequenceOfFramesAni::AutoPlay),
+             km::Field("isPlay", &SequenceOfFramesAni::isPlay),
+             km::Field("curIndex", &SequenceOfFramesAni::curIndex),
+             km::Field("mImage", &SequenceOfFramesAni::mImage),
+             km::Field("intervals", &SequenceOfFramesAni::intervals),
+             km::Field("timer", &SequenceOfFramesAni::timer),
+             km::Field("AutoPlay", &SequenceOfFramesAni::AutoPlay),
              km::Field("IsStop", &SequenceOfFramesAni::IsStop),
              km::Field("loopTimes", &SequenceOfFramesAni::loopTimes),
              km::Field("loopCount", &SequenceOfFramesAni::loopCount));

@@ -47,7 +47,8 @@ void SequentialFrameAnimation::Update() {
 }
 
 KM_COMPONENT(SequentialFrameAnimation, "SequentialFrameAnimation",
-             km::Field("m_fps", &SequentialFrameAnimation::m_fps), km::Field("m_auto", &SequentialFrameAnimation::m_auto),
+             km::Field("m_fps", &SequentialFrameAnimation::m_fps),
+             km::Field("m_auto", &SequentialFrameAnimation::m_auto),
              km::Field("m_loop", &SequentialFrameAnimation::m_loop),
              km::Field("m_spriteList", &SequentialFrameAnimation::m_spriteList),
              km::Field("m_startIdex", &SequentialFrameAnimation::m_startIdex),

@@ -46,4 +46,5 @@ void TweenScale::Update() {
 
 KM_COMPONENT(tarvo::TweenScale, "TweenScale", km::Field("from", &tarvo::TweenScale::from),
              km::Field("to", &tarvo::TweenScale::to), km::Field("during", &tarvo::TweenScale::during),
-             km::Field("playOnAwake", &tarvo::TweenScale::playOnAwake), km::Field("delay", &tarvo::TweenScale::delay));
+             km::Field("playOnAwake", &tarvo::TweenScale::playOnAwake),
+             km::Field("delay", &tarvo::TweenScale::delay));

@@ -48,7 +48,8 @@ protected:
             const std::string rest = l.substr(space + 1);
             if (!rest.starts_with("sound ")) continue;
             const size_t end = rest.find(' ', 6);
-            out.emplace_back(std::stoi(l.substr(1, space - 1)), rest.substr(6, end == std::string::npos ? end : end - 6));
+            out.emplace_back(std::stoi(l.substr(1, space - 1)),
+                             rest.substr(6, end == std::string::npos ? end : end - 6));
         }
         return out;
     }
