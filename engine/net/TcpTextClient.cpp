@@ -16,14 +16,18 @@
 namespace km {
 namespace {
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string ErrorText(int err) {
+    return std::strerror(err);
+}
 
 }  // namespace
 
 TcpTextClient::TcpTextClient(std::string host, int port, TcpConnectionHandler* handler)
     : host_(std::move(host)), port_(port), handler_(handler) {}
 
-TcpTextClient::~TcpTextClient() { Close(); }
+TcpTextClient::~TcpTextClient() {
+    Close();
+}
 
 bool TcpTextClient::Connect() {
     in_addr addr{};
