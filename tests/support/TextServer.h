@@ -1,7 +1,7 @@
 #pragma once
 // TextServer: a one-connection TCP server on a free loopback port for the text-client tests. It
 // accepts one client (waiting at most `acceptFor`), writes each of `writes` as its own send
-// (`gap` apart, so each reaches the client as its own read), then reads until the client closes
+// (`gap` apart, so each reaches the client as its own read; on a fixed `port` when one is given), then reads until the client closes
 // or `readFor` has passed, and closes. It stops by itself; the destructor joins it.
 //
 //   TextServer server({"a\r\nb\r\n"});
@@ -27,14 +27,16 @@ public:
     explicit TextServer(std::vector<std::string> writes,
                         std::chrono::milliseconds gap = std::chrono::milliseconds(50),
                         std::chrono::milliseconds readFor = std::chrono::milliseconds(1000),
-                        std::chrono::milliseconds acceptFor = std::chrono::milliseconds(5000))
+                        std::chrono::milliseconds acceptFor = std::chrono::milliseconds(5000), int port = 0)
         : writes_(std::move(writes)) {
         listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        const int one = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        bound_ = bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         listen(listen_, 1);
         socklen_t len = sizeof a;
         getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -46,6 +48,8 @@ public:
         close(listen_);
     }
     int Port() const { return port_; }
+    // False when the port could not be had (a fixed port in use).
+    bool Bound() const { return bound_; }
     void Join() {
         if (thread_.joinable()) thread_.join();
     }
@@ -89,6 +93,7 @@ private:
     std::vector<std::string> writes_;
     int listen_ = -1;
     int port_ = 0;
+    bool bound_ = false;
     std::thread thread_;
     std::mutex mutex_;
     std::string received_;
