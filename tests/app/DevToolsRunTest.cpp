@@ -25,7 +25,8 @@ protected:
         const std::string persist = (TempDir() / "p").string();
         std::filesystem::create_directories(persist);
         int code = -1;
-        std::string out = RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " + args, code);
+        std::string out = RunCommand(
+            std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " + args, code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }

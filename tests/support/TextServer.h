@@ -1,8 +1,8 @@
 #pragma once
 // TextServer: a one-connection TCP server on a free loopback port for the text-client tests. It
 // accepts one client (waiting at most `acceptFor`), writes each of `writes` as its own send
-// (`gap` apart, so each reaches the client as its own read; on a fixed `port` when one is given), then reads until the client closes
-// or `readFor` has passed, and closes. It stops by itself; the destructor joins it.
+// (`gap` apart, so each reaches the client as its own read; on a fixed `port` when one is given), then reads
+// until the client closes or `readFor` has passed, and closes. It stops by itself; the destructor joins it.
 //
 //   TextServer server({"a\r\nb\r\n"});
 //   client connects to 127.0.0.1:server.Port() ...
