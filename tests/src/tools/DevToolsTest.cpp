@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "battle/StaticObjectManager.h"
 #include "data/player/Player.h"
+#include "data/store/DataCore.h"
+#include "engine/core/Trace.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -20,12 +23,18 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "frame/async/AsyncTask.h"
+#include "frame/async/CoroutineProvider.h"
+#include "frame/core/Core.h"
+#include "frame/res/ResLoaderMgr.h"
 #include "services/ads/ContrastTest.h"
 #include "src/data/PlayerFixture.h"
 #include "support/TextServer.h"
 #include "tools/BattleStarter/ABTestSelect.h"
+#include "tools/BattleStarter/EditorBattleLevelProxy.h"
 #include "tools/BattleStarter/ShowABTestCtrl.h"
+#include "tools/Capture/GameVideoReceiver.h"
 #include "tools/Capture/SocketEngine.h"
 #include "tools/LogOverlay/ShowLog.h"
 
@@ -245,6 +254,96 @@ TEST_F(DevToolsTest, TheGroupLabelShowsOnceThreeFingersTouchedAndStays) {
         EXPECT_EQ(label.rect, (km::GuiRect{0, 0, 200, 100}));
         EXPECT_EQ(label.fontSize, 30);
     }
+}
+
+}  // namespace
+
+// ---- the receiver in scenes, and the battle starter's missing rows ----
+namespace {
+
+class CaptureSceneTest : public DevToolsTest {
+protected:
+    void SetUp() override {
+        DevToolsTest::SetUp();
+        km::SceneManager::Register(GameVideoReceiver::kRecScene, [](km::Scene&) {});
+        QelCore::Core::ResLoader = &Qel::Loader::ResLoaderMgr::Instance();
+        km::SceneManager::KeepAcrossLoads(CoroutineProvider::Instance()->GetGameObject());
+        km::Trace::Enable([this](std::string_view line) {
+            const std::string l(line);
+            if (l.find(" notify ") != std::string::npos || l.find(" scene ") != std::string::npos)
+                trace.push_back(l.substr(l.find(' ') + 1));
+        });
+    }
+    // Steps frames until `count` trace lines were seen (at most `limit` of real time).
+    void StepUntil(size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (trace.size() < count && std::chrono::steady_clock::now() < end) {
+            km::FrameLoop::Step(1);
+            AsyncTask::DrainMainThreadPosts();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    GameVideoReceiver* MakeReceiver(int port) {
+        km::GameObject* go = km::GameObject::Create("VideoReceiver");
+        km::SceneManager::KeepAcrossLoads(go);
+        auto* r = go->AddComponent<GameVideoReceiver>();
+        r->port = port;
+        return r;
+    }
+    std::vector<std::string> trace;
+};
+
+TEST_F(CaptureSceneTest, ANameOutsideRecFreesTheBattleKillsTweensAndAnnouncesItAfterTheLoad) {
+    km::test::TextServer tool({"clip01.mp4\r\n"});
+    km::GameObject* moving = km::GameObject::Create("moving");
+    km::TweenHandle tween = km::Tweens::Move(moving, {10, 0, 0}, 30.0);
+    MakeReceiver(tool.Port());
+    StepUntil(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"notify free", "scene Rec", "notify recs clip01.mp4"}));
+    EXPECT_FALSE(tween.IsAlive());
+}
+
+TEST_F(CaptureSceneTest, InsideRecEachNameIsAnnouncedAtOnceInOrder) {
+    km::SceneManager::LoadScene(GameVideoReceiver::kRecScene);
+    trace.clear();
+    km::test::TextServer tool({"a\r\nb\r\n"});
+    GameVideoReceiver* r = MakeReceiver(tool.Port());
+    StepUntil(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"notify recs a", "notify recs b"}));
+    EXPECT_EQ(r->videoFileName, "b");
+    r->OnGameVideoFinished("ignored");
+    km::GameObject::DestroyImmediate(r->GetGameObject());  // closes and joins
+    tool.Join();
+    EXPECT_EQ(tool.Received(), "Game Video Finished");
+}
+
+TEST_F(CaptureSceneTest, WithoutAToolNothingHappensAndNothingIsRetried) {
+    int port = 0;
+    {
+        km::test::TextServer gone({}, std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                                  std::chrono::milliseconds(0));
+        port = gone.Port();
+    }
+    GameVideoReceiver* r = MakeReceiver(port);
+    StepUntil(1, std::chrono::milliseconds(300));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(r->socket->Conn->IsOpen());
+    r->OnGameVideoFinished("");  // not connected: nothing
+}
+
+TEST_F(DevToolsTest, TheBattleStarterWithAMissingRowLogsOneLineAndStartsNothing) {
+    Publish();  // no challenge rows
+    QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
+    QelCore::Core::DCore->DataReady(true);
+    km::GameObject* go = km::GameObject::Create("starter");
+    auto* starter = go->AddComponent<corvane::EditorBattleLevelProxy>();
+    starter->targetChallengeId = 2;
+    km::FrameLoop::Step(3);
+    EXPECT_EQ(CountLog("cannot be started"), 0) << "waits for the framework's phase 2";
+    QelCore::Core::phase = QelCore::Core::Init_Phase::phase_finish;
+    km::FrameLoop::Step(3);
+    EXPECT_EQ(CountLog("EditorBattleLevelProxy: challenge 2 cannot be started", km::LogLevel::Error), 1);
+    EXPECT_FALSE(StaticObjectManager::IsLoading());
 }
 
 }  // namespace
