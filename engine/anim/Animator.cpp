@@ -54,6 +54,8 @@ void Animator::ResetToDefault() {
     hasPending_ = false;
     next_ = -1;
     transElapsed_ = transDuration_ = 0.0;
+    for (Layer& l : layers_)
+        l = Layer{};
     if (!ctrl_) {
         cur_ = -1;
         enterPending_ = false;
@@ -134,7 +136,7 @@ float Animator::GetFloat(std::string_view name) const {
 // ---------------------------------------------------------------- states
 
 int Animator::StateIndex(std::string_view name, int layer) const {
-    if (layer != -1 && layer != 0) {
+    if (layer < -1 || layer >= GetLayerCount()) {
         Log::Warningf("Animator '{}': layer {} does not exist", ObjName(*this), layer);
         return -1;
     }
@@ -191,7 +193,23 @@ AnimatorStateInfo Animator::Info(int s, double time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    if (layer > 0 && layer < GetLayerCount()) {
+        const Layer& l = layers_[static_cast<size_t>(layer - 1)];
+        return Info(l.state, l.time);
+    }
     return layer == 0 ? Info(cur_, curTime_) : AnimatorStateInfo{};
+}
+
+void Animator::SetLayerCount(int count) {
+    layers_.resize(static_cast<size_t>(std::max(count, 1) - 1));
+}
+
+void Animator::PlayOnLayer(int layer, int s, double time) {
+    Layer& l = layers_[static_cast<size_t>(layer - 1)];
+    if (std::isnan(time) && l.state == s) return;
+    l.state = s;
+    l.time = std::isnan(time) ? 0.0 : time;
+    l.fromStart = true;
 }
 
 AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
@@ -203,6 +221,10 @@ AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isinf(normalizedTime) ? std::nan("") : normalizedTime * StateLength(s));
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.time = std::isinf(normalizedTime) ? std::nan("") : static_cast<double>(normalizedTime);
@@ -213,6 +235,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::PlayInFixedTime(std::string_view state, int layer, float fixedTime) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isinf(fixedTime) ? std::nan("") : static_cast<double>(fixedTime));
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.time = std::isinf(fixedTime) ? std::nan("") : static_cast<double>(fixedTime);
@@ -223,6 +249,10 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
                          float normalizedOffset) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isfinite(normalizedOffset) ? normalizedOffset * StateLength(s) : 0.0);
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.fade = true;
@@ -236,6 +266,10 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float fixedOffset) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isfinite(fixedOffset) ? fixedOffset : 0.0);
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.fade = true;
@@ -451,6 +485,11 @@ void Animator::Advance(float dt) {
     if (next_ >= 0 && Intact(g)) {
         const double w = transDuration_ > 0 ? std::clamp(transElapsed_ / transDuration_, 0.0, 1.0) : 1.0;
         SampleState(next_, nextTime_, static_cast<float>(w));
+    }
+    for (Layer& l : layers_) {
+        if (l.state < 0 || !Intact(g)) continue;
+        if (!AdvanceState(l.state, l.time, l.fromStart, dt)) return;
+        SampleState(l.state, l.time, 1.0f);
     }
 }
 

@@ -30,6 +30,12 @@
 // Play, CrossFade or destroy the object; changing the controller from a listener ends the
 // update.
 //
+// Layers above 0 (SetLayerCount, "layerCount" in documents; 1 by default): each plays one state
+// of the same controller, chosen by Play / PlayInFixedTime on that layer (CrossFade there plays
+// at once), with no transitions; it advances with the base layer and is sampled over it, in
+// layer order; until a state is played on it a layer holds none. A layer outside
+// 0..count-1 logs the same warning as an unknown state.
+//
 // Re-activating the object (not re-enabling the component) resets the animator: parameters to
 // their defaults, the default state at time 0, no transition. A disabled animator does not
 // advance. Unknown states and parameters log one warning and change nothing. Main thread only.
@@ -88,7 +94,11 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
 
-    // ---- playback (applied at the next update; layer must be -1 or 0) ----
+    // ---- layers (see the header note) ----
+    void SetLayerCount(int count);
+    int GetLayerCount() const { return static_cast<int>(layers_.size()) + 1; }
+
+    // ---- playback (applied at the next update; layer -1 is the base layer 0) ----
     void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
     void PlayInFixedTime(std::string_view state, int layer = -1, float fixedTime = kKeepTime);
     void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
@@ -173,6 +183,15 @@ private:
     bool applyRootMotion_ = false;
     float speed_ = 1.0f;
     unsigned generation_ = 0;  // bumped by SetController / reset
+    // Layers above 0: one state each, no transitions.
+    struct Layer {
+        int state = -1;
+        double time = 0.0;
+        bool fromStart = true;
+    };
+    std::vector<Layer> layers_;
+    // Plays state s on layer (1 and up) from `time` seconds (NaN: keep when already playing).
+    void PlayOnLayer(int layer, int s, double time);
     CallbackList<Animator&, const AnimatorStateInfo&> enter_;
     CallbackList<Animator&, const AnimatorStateInfo&> exit_;
 };

@@ -434,6 +434,7 @@ void RegisterAnimationAndAudio() {
                  static_cast<void (Animator::*)(ControllerRef)>(&Animator::SetController)),
         Property("speed", &Animator::GetSpeed, &Animator::SetSpeed),
         Property("applyRootMotion", &Animator::GetApplyRootMotion, &Animator::SetApplyRootMotion),
+        Property("layerCount", &Animator::GetLayerCount, &Animator::SetLayerCount),
         Op("SetTrigger", &Animator::SetTrigger), Op("ResetTrigger", &Animator::ResetTrigger),
         Op("Rebind", &Animator::Rebind));
     R::Register<AudioSource>(

@@ -330,3 +330,32 @@ TEST_F(AnimTest, ControllerBuildersRefuseIndicesThatNameNothing) {
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(AnimatorTest, LayersAboveTheBaseEachPlayOneStateWithoutTransitions) {
+    animator->Play("Aim", 1);
+    EXPECT_EQ(CountLog("layer 1 does not exist", LogLevel::Warning), 1) << "one layer by default";
+    animator->SetLayerCount(3);
+    EXPECT_EQ(animator->GetLayerCount(), 3);
+    EXPECT_FALSE(animator->GetCurrentStateInfo(1).IsValid()) << "no state until one is played";
+    animator->Play("Ready", 1);
+    animator->PlayInFixedTime("Aim", 2, 0.5f);
+    animator->Play("Aim", 3);
+    EXPECT_EQ(CountLog("layer 3 does not exist", LogLevel::Warning), 1);
+    FrameLoop::Step(2, 0.1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Ready"));
+    EXPECT_NEAR(animator->GetCurrentStateInfo(1).normalizedTime, 0.2f / 0.5f, 1e-5f);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(2).normalizedTime, 0.7f / 2.0f, 1e-5f);
+    FrameLoop::Step(10, 0.1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Ready")) << "no exit-time transition on a layer";
+    EXPECT_EQ(State(), "Idle") << "the base layer is untouched";
+    animator->Play("Ready", 1);  // keeps its time: already playing
+    animator->Play("Ready", 1, 0.0f);
+    FrameLoop::Step(1, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(1).normalizedTime, 0.1f / 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace km::test
