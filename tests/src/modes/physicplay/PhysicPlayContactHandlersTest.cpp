@@ -164,10 +164,13 @@ TEST_F(ContactHandlersTest, AHardLandingRaisesDustByContactCountOnceAndReleasesT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         trace_.clear();
+        for (const char* fx : {"fx_DustFog(Clone)", "fx_DustFog_small(Clone)"})
+            while (km::GameObject* d = km::GameObject::Find(fx))
+                km::GameObject::DestroyImmediate(d);
         ++row;
         const float x = float(row - 400) * 10.0f;
-        auto* listener = Prop<PhysicPlayBreakCtrl>(row + 50, {x + 3, 5, 0});
-        auto* prop = Prop<PhysicPlayBreakCtrl>(row, {x, 0.51f, 0}, 0, {row + 50});
+        auto* listener = Prop<PhysicPlayBreakCtrl>(row + 50, {x + 3, 5, 5});
+        auto* prop = Prop<PhysicPlayBreakCtrl>(row, {x, 0.51f, 5}, 0, {row + 50});
         km::GameObject* body = Find(prop->GetGameObject(), "model/body");
         if (c.sphere) {
             km::GameObject::DestroyImmediate(body->GetComponent<km::BoxCollider>());
@@ -186,14 +189,19 @@ TEST_F(ContactHandlersTest, AHardLandingRaisesDustByContactCountOnceAndReleasesT
             EXPECT_EQ(Count("sound", c.sound), 1);
         }
         if (c.dust) {
-            EXPECT_NE(km::GameObject::Find(c.dust), nullptr);
+            const km::GameObject* dust = km::GameObject::Find(c.dust);
+            ASSERT_NE(dust, nullptr);
+            const glm::vec3 at = dust->GetTransform().GetPosition();
+            EXPECT_NEAR(at.x, x, 0.6f);
+            EXPECT_NEAR(at.y, 0.0f, 0.05f);
+            EXPECT_NEAR(at.z, 5.0f, 0.6f) << "at the contact point";
         }
         EXPECT_EQ(Count("event", "OPEN_ALL_RIGIBODY " + std::to_string(row + 50)), 1) << "faster than 0.3";
         EXPECT_FALSE(ModelBody(listener)->IsKinematic());
 
         // Dropped again, harder: one hard landing in all (a landed handler ignores the second),
         // and the list went once.
-        b->GetGameObject()->GetTransform().SetPosition({x, 3, 0});
+        b->GetGameObject()->GetTransform().SetPosition({x, 3, 5});
         b->SetVelocity({0, -5, 0});
         Frames(30);
         EXPECT_EQ(Count("sound", "ph_rock_fall_down"), 1);
