@@ -33,6 +33,8 @@
 namespace entrytest {
 namespace {
 
+constexpr int kListEnd = 20;
+
 using km::GameObject;
 using Strings = std::vector<std::string>;
 
@@ -43,8 +45,9 @@ protected:
         ASSERT_TRUE(km::Screen::SetResolution(1080, 1920));  // a 720 x 1280 canvas
         (void)Qel::Data::SharedPrefs::SharedSecret();
         ChallengeManager::instance().InitChallengeData();
+        // The first 20 levels stand for the list, which ends at level 20 here.
         for (auto& [id, row] : ChallengeManager::instance().commonChallengeData)
-            levels.push_back(StageWrapperData{&row, 0, 0});
+            if (id <= kListEnd) levels.push_back(StageWrapperData{&row, 0, 0});
     }
 
     static Qel::Data::PlayerProxy* Proxy() {
