@@ -516,7 +516,10 @@ TEST_F(MapViewTest, TheMapDumpListsEachCellWithItsNumberAndState) {
     const std::string dump = km::UiDump::DumpObject(*map->GetGameObject());
     for (int id = 1; id <= 10; ++id) {
         SCOPED_TRACE(id);
-        const char* state = id == 4 ? "btn_Pass_time" : id < 4 ? "btn_Pass" : id == 5 ? "btn_curr" : "btn_later";
+        const char* state = id == 4   ? "btn_Pass_time"
+                            : id < 4  ? "btn_Pass"
+                            : id == 5 ? "btn_curr"
+                                      : "btn_later";
         const size_t at = dump.find("MapItem_" + std::to_string(id) + " ");
         ASSERT_NE(at, std::string::npos);
         const std::string cell = dump.substr(at, dump.find("MapItem_", at + 1) - at);
