@@ -39,6 +39,8 @@ void ObstacleInfo::Start() {
 void ObstacleInfo::ShowObstacleCue(const std::string& modelName, corvane::TargetController* ctrl,
                                    std::function<void()> job) {
     if (!ctrl) return;
+    // The panel is kept hidden in its view until a cue starts.
+    GetGameObject()->SetActive(true);
     OnComplete = std::move(job);
     type = ctrl->promptType;
     obstacleType = ctrl->TcType;

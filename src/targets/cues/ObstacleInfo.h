@@ -2,7 +2,8 @@
 // ObstacleInfo: the cue panel of the shooting view that introduces a kind of obstacle target the
 // first time the player meets it. The view forwards its ShowObstacleCue here.
 //
-// ShowObstacleCue(name, targetCtrl, doJob): nothing without a controller. Else the model loads
+// ShowObstacleCue(name, targetCtrl, doJob): nothing without a controller. Else the panel shows
+// itself (its view keeps it hidden until then), the model loads
 // ("Prefabs/Obstacle/Woman_Warrior" for a figure of type Woman whatever the name, else
 // "Prefabs/Obstacle/<name>"; a missing one logs "LoadObstacleModel:name=<name>" and the cue goes on
 // without it) hidden, the cue clip plays ("ObstacleCueAni" for ForbidAttack, "ObstacleCanAttackAni"
