@@ -1,4 +1,6 @@
 #include "menu/entry/EnterViewPanel.h"
+#include "menu/entry/EnterViewPanelBak.h"
+#include "menu/entry/EntrySteps.h"
 
 #include <algorithm>
 #include <string>
@@ -13,6 +15,7 @@
 #include "data/tables/DataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
+#include "engine/events/Messenger.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +30,7 @@
 #include "rewards/RewardRandomInfo.h"
 #include "services/ads/AdManager.h"
 #include "services/bridge/GMSExt.h"
+#include "ui/UIEnum.h"
 #include "ui/tips/PurchaseTip.h"
 
 namespace {
@@ -86,19 +90,24 @@ void EnterViewPanel::Awake() {
         b->OnClick().Add([me] {
             if (EnterViewPanel* p = me.Get()) p->OnClickPlay();
         });
-    AdManager::IsOpenRollerAD() = false;
+    if (!olderForm_) AdManager::IsOpenRollerAD() = false;
 }
 
 void EnterViewPanel::showEnterView(const StageWrapperData& wrapperData, Loader worker) {
-    if (km::Image* tip = unlockTip.Get()) tip->SetSprite(Global::isCnVersion() ? lvTip_Cn : lvTip_En);
+    if (!olderForm_)
+        if (km::Image* tip = unlockTip.Get()) tip->SetSprite(Global::isCnVersion() ? lvTip_Cn : lvTip_En);
     int32_t aniLevel = 0;
     if (const corvane::ChallengeDataDefine* row = wrapperData.challengeData) {
         SetActive(StageIcon, false);
         if (km::Text* caption = StageNum.Get()) caption->SetText(fmt::format("STAGE {}", row->ID));
-        if (row->ConstraintType == 1)
-            if (km::Image* stripe = horizontalStripe.Get()) stripe->SetSprite(horizontalStripeRed);
         mChallengeID = row->ID;
-        CheckTrialWeapon(row->ID);
+        if (olderForm_) {
+            if (TargetInfo* info = targetInfo.Get()) info->initScores(&wrapperData);
+        } else {
+            if (row->ConstraintType == 1)
+                if (km::Image* stripe = horizontalStripe.Get()) stripe->SetSprite(horizontalStripeRed);
+            CheckTrialWeapon(row->ID);
+        }
         corvane::Player::instance().SetShotgunRangeRatio(1.0f);
         SetWeaponType(row->ID);
         aniLevel = row->ID;
@@ -138,19 +147,14 @@ void EnterViewPanel::CheckTrialWeapon_stage(int32_t stageID) {
 }
 
 void EnterViewPanel::SetWeaponType(int32_t challengeID) {
-    corvane::TableData* tables = Tables();
-    const corvane::LevelDefine* level = tables ? tables->GetLevelByID(challengeID) : nullptr;
-    km::Image* icon = weaponType.Get();
-    if (!icon) return;
-    if (level && level->fittedWeapon == 0) icon->SetSprite(commonWeapon);
-    if (level && level->fittedWeapon == 2) icon->SetSprite(sprayer);
-    icon->SetNativeSize();
+    entrysteps::ShowWeaponKind(weaponType, challengeID, commonWeapon, sprayer);
 }
 
 void EnterViewPanel::EnterAniPlay(int32_t level) {
     const int32_t award = getAwardLevel;
+    const bool unlockHint = !olderForm_;
     if (level < award) {
-        SetActive(goUnlock, true);
+        if (unlockHint) SetActive(goUnlock, true);
         if (RandomDrawManager* roller = randomManager.Get()) roller->PlayTipAni();
         if (km::ClipPlayer* a = mainAni.Get()) a->Play();
         return;
@@ -158,10 +162,10 @@ void EnterViewPanel::EnterAniPlay(int32_t level) {
     if (level == award) {
         if (km::Button* p = btnPlay.Get()) p->GetGameObject()->SetActive(isHasTrial);
         SetUsable(btnAD, false);
-        SetActive(goUnlock, true);
+        if (unlockHint) SetActive(goUnlock, true);
     } else {
         if (km::Button* p = btnPlay.Get()) p->GetGameObject()->SetActive(true);
-        SetActive(goUnlock, false);
+        if (unlockHint) SetActive(goUnlock, false);
     }
     if (km::Image* ring = lightCircul.Get())
         km::Tweens::RotateAroundLocal(ring->GetGameObject(), {0.0f, 0.0f, 1.0f}, 360.0f, 5.0).SetLoops(-1);
@@ -200,7 +204,8 @@ void EnterViewPanel::OnClickAd() {
     ad.adTimeout = kAdTimeout;
     ad.tag = "";
     ad.type = RewardedAdType::Roller;
-    ad.report = RewardedAdButton::Report::Request;
+    // The older form reports on the ad's answer; this one on every accepted tap.
+    ad.report = olderForm_ ? RewardedAdButton::Report::EveryResult : RewardedAdButton::Report::Request;
     ad.tip = RewardedAdButton::Tip::Own;
     ad.ownTip = [me] {
         if (EnterViewPanel* p = me.Get()) p->TipOfNoEnoughCoin();
@@ -211,7 +216,7 @@ void EnterViewPanel::OnClickAd() {
         if (!p) return;
         SetUsable(p->btnAD, false);
         if (RandomDrawManager* r = p->randomManager.Get()) r->PlayRandomAni();
-        AdManager::IsOpenRollerAD() = true;
+        if (!p->olderForm_) AdManager::IsOpenRollerAD() = true;
     };
     ad.Press();
 }
@@ -221,15 +226,7 @@ void EnterViewPanel::TipOfNoEnoughCoin() {
 }
 
 void EnterViewPanel::CloseSelf() {
-    km::ClipPlayer* a = mainAni.Get();
-    if (a && a->IsPlaying(kDisappearAni)) return;
-    const float length = a ? a->GetStateLength(kDisappearAni) : 0.0f;
-    if (a) a->Play(kDisappearAni);
-    km::GameObject* self = GetGameObject();
-    const km::Handle<km::GameObject> selfH = self->GetHandle();
-    km::Tweens::DelayedCall(self, length, [selfH] {
-        if (km::GameObject* o = selfH.Get()) km::GameObject::Destroy(o);
-    });
+    entrysteps::CloseAfterClip(GetGameObject(), mainAni, kDisappearAni);
 }
 
 void EnterViewPanel::OnEnterLevel() {
@@ -242,6 +239,13 @@ void EnterViewPanel::OnEnterLevel() {
 }
 
 void EnterViewPanel::OnClickPlay() {
+    if (olderForm_) {
+        // The older form loads, opens the battle screen and stays open; no gate, no lock.
+        OnEnterLevel();
+        km::Messenger::Broadcast(kUiOpen, UIEnum(UIEnum::Battle));
+        if (mChallengeID > 0) GMSExt::LogLevelStart(mChallengeID);
+        return;
+    }
     // One press per panel: the gate answers a little later, and a second tap would enter twice.
     km::Button* playButton = btnPlay.Get();
     if (playButton && !playButton->interactable) return;
@@ -273,13 +277,7 @@ void EnterViewPanel::OnClickEnter() {
 }
 
 void EnterViewPanel::OnPlayBoxOpenAni() {
-    km::ClipPlayer* a = ani.Get();
-    if (!a) return;
-    const float length = a->GetStateLength(kBoxAni);
-    a->Play(kBoxAni);
-    km::Tweens::DelayedCall(GetGameObject(), length / 2.0f, [] {
-        Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::SE_BINGOBOARD, false);
-    });
+    entrysteps::PlayBoxOpenClip(GetGameObject(), ani);
 }
 
 void EnterViewPanel::EquipBestWeapon(const StageWrapperData& e) {
@@ -307,20 +305,38 @@ void EnterViewPanel::EquipBestWeapon(const StageWrapperData& e) {
     }
 }
 
-KM_COMPONENT(
-    EnterViewPanel, "EnterViewPanel", km::Field("StageNum", &EnterViewPanel::StageNum),
-    km::Field("btnClose", &EnterViewPanel::btnClose), km::Field("btnPlay", &EnterViewPanel::btnPlay),
-    km::Field("loading", &EnterViewPanel::loading), km::Field("play", &EnterViewPanel::play),
-    km::Field("lightCircul", &EnterViewPanel::lightCircul), km::Field("mainAni", &EnterViewPanel::mainAni),
-    km::Field("ani", &EnterViewPanel::ani), km::Field("btnAD", &EnterViewPanel::btnAD),
-    km::Field("getAwardLevel", &EnterViewPanel::getAwardLevel),
-    km::Field("weaponType", &EnterViewPanel::weaponType), km::Field("sprayer", &EnterViewPanel::sprayer),
-    km::Field("commonWeapon", &EnterViewPanel::commonWeapon), km::Field("gatlin", &EnterViewPanel::gatlin),
-    km::Field("horizontalStripe", &EnterViewPanel::horizontalStripe),
-    km::Field("horizontalStripeRed", &EnterViewPanel::horizontalStripeRed),
-    km::Field("randomManager", &EnterViewPanel::randomManager),
-    km::Field("goUnlock", &EnterViewPanel::goUnlock), km::Field("unlockTip", &EnterViewPanel::unlockTip),
-    km::Field("lvTip_Cn", &EnterViewPanel::lvTip_Cn), km::Field("lvTip_En", &EnterViewPanel::lvTip_En),
-    km::Field("StageIcon", &EnterViewPanel::StageIcon), km::Field("targetInfo", &EnterViewPanel::targetInfo),
-    km::Op("CloseSelf", &EnterViewPanel::CloseSelf), km::Op("OnClickAd", &EnterViewPanel::OnClickAd),
-    km::Op("OnClickPlay", &EnterViewPanel::OnClickPlay));
+EnterViewPanelBak::EnterViewPanelBak() : EnterViewPanel(true) {
+    getAwardLevel = 500;
+}
+
+namespace {
+
+// Both forms have the same fields and operations.
+template <class Panel>
+bool RegisterEntryPanel(const char* name) {
+    return km::ComponentRegistry::Register<Panel>(
+        name, km::Field("StageNum", &EnterViewPanel::StageNum),
+        km::Field("btnClose", &EnterViewPanel::btnClose), km::Field("btnPlay", &EnterViewPanel::btnPlay),
+        km::Field("loading", &EnterViewPanel::loading), km::Field("play", &EnterViewPanel::play),
+        km::Field("lightCircul", &EnterViewPanel::lightCircul),
+        km::Field("mainAni", &EnterViewPanel::mainAni), km::Field("ani", &EnterViewPanel::ani),
+        km::Field("btnAD", &EnterViewPanel::btnAD),
+        km::Field("getAwardLevel", &EnterViewPanel::getAwardLevel),
+        km::Field("weaponType", &EnterViewPanel::weaponType), km::Field("sprayer", &EnterViewPanel::sprayer),
+        km::Field("commonWeapon", &EnterViewPanel::commonWeapon),
+        km::Field("gatlin", &EnterViewPanel::gatlin),
+        km::Field("horizontalStripe", &EnterViewPanel::horizontalStripe),
+        km::Field("horizontalStripeRed", &EnterViewPanel::horizontalStripeRed),
+        km::Field("randomManager", &EnterViewPanel::randomManager),
+        km::Field("goUnlock", &EnterViewPanel::goUnlock), km::Field("unlockTip", &EnterViewPanel::unlockTip),
+        km::Field("lvTip_Cn", &EnterViewPanel::lvTip_Cn), km::Field("lvTip_En", &EnterViewPanel::lvTip_En),
+        km::Field("StageIcon", &EnterViewPanel::StageIcon),
+        km::Field("targetInfo", &EnterViewPanel::targetInfo), km::Op("CloseSelf", &EnterViewPanel::CloseSelf),
+        km::Op("OnClickAd", &EnterViewPanel::OnClickAd), km::Op("OnClickPlay", &EnterViewPanel::OnClickPlay));
+}
+
+[[maybe_unused]] const bool kEnterViewPanelRegistered = RegisterEntryPanel<EnterViewPanel>("EnterViewPanel");
+[[maybe_unused]] const bool kEnterViewPanelBakRegistered =
+    RegisterEntryPanel<EnterViewPanelBak>("EnterViewPanelBak");
+
+}  // namespace

@@ -13,6 +13,13 @@
 // Play is made not interactable by its first press, so a second tap before the gate answers
 // does nothing. The roller's ad answer and its time-out hold handles only: after the panel is
 // gone they touch nothing. Main thread only.
+//
+// EnterViewPanelBak (EnterViewPanelBak.h), an older form nothing opens, is this panel with the
+// older rules (olderForm_): award level 500; no unlock-tip picture and no goUnlock; a row fills
+// targetInfo with its thresholds and gets neither a prepared roll nor the red stripe; Play loads
+// (OnEnterLevel), opens the battle screen ("UI_OPEN" Battle), logs the level start and leaves the
+// panel open, without the interstitial and without IsOpenRollerAD; the paid roll reports its
+// analytics on the ad's answer, success or failure.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +34,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/entry/EntrySteps.h"
 #include "menu/entry/StageWrapperData.h"
 #include "menu/entry/TargetInfo.h"
 #include "ui/RewardedAdButton.h"
@@ -37,9 +45,11 @@ class EnterViewPanel : public km::Component {
 public:
     using Loader = std::function<void(const StageWrapperData&)>;
 
+    EnterViewPanel() = default;
+
     static constexpr const char* kEnterAni = "EnterLevelAni_1";
     static constexpr const char* kDisappearAni = "EnterLeveLdisappearAni";
-    static constexpr const char* kBoxAni = "Level_Box_bullet";
+    static constexpr const char* kBoxAni = entrysteps::kBoxOpenClip;
     static constexpr float kAdTimeout = 5.0f;
 
     km::Handle<km::Text> StageNum;
@@ -90,6 +100,9 @@ public:
 
     const std::optional<StageWrapperData>& mWrapperData() const { return wrapperData_; }
 
+protected:
+    explicit EnterViewPanel(bool olderForm) : olderForm_(olderForm) {}
+
 private:
     void CheckTrialWeapon(int32_t challengeID);
     void CheckTrialWeapon_stage(int32_t stageID);
@@ -98,6 +111,8 @@ private:
 
     std::optional<StageWrapperData> wrapperData_;
     Loader mLoadWoker;
+    // The older form's rules (EnterViewPanelBak).
+    bool olderForm_ = false;
     // The paid roll's rewarded ad.
     RewardedAdButton rollerAd_;
 };
