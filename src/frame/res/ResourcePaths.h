@@ -36,6 +36,9 @@ inline constexpr std::string_view LevelSelecter = "UnPack/LevelSelecter";
 inline constexpr std::string_view ShootRootPanelCompared = "UnPack/ShootRootPanelCompared";
 inline constexpr std::string_view DungonShootRootPanel = "Prefabs/UI/DungonShootRootPanel";
 inline constexpr std::string_view PracticeShootRoot = "UnPack/Dungeon/PracticeShootRoot";
+// The practice view's pause panel and relive offer.
+inline constexpr std::string_view PausePanelCS = "UnPack/PausePanelCS";
+inline constexpr std::string_view RelivePanel = "UnPack/Dungeon/RelivePanel";
 inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
 // Distance signs "Prefabs/Targets/cmsdistancesign@<d>" for d = 30, 50, ..., 130; the content has
 // the first two (a missing one gives an empty entry).
@@ -117,6 +120,8 @@ inline constexpr Path kPaths[] = {
     {ShootRootPanelCompared, "template"},
     {DungonShootRootPanel, "template"},
     {PracticeShootRoot, "template"},
+    {PausePanelCS, "template"},
+    {RelivePanel, "template"},
     {ShootRoot, "template"},
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
