@@ -24,6 +24,16 @@
 // State times are unwrapped seconds, so normalised time (time / length) keeps growing past 1 (and
 // below 0 at negative speeds); a state without a clip, or with a 0-length clip, counts as 1 s.
 //
+// State behaviours (StateMachineBehaviour.h), made for this animator when its controller is set:
+//   - machine enter: the machine's behaviours' OnStateMachineEnter, in list order, run in step 1
+//     before the initial state's enter (at the start and after every reset);
+//   - state enter / exit: wherever a state is entered or left (below), the animator's own enter or
+//     exit listeners run first, then that state's behaviours' OnStateEnter / OnStateExit in list
+//     order;
+//   - machine exit: the machine's behaviours' OnStateMachineExit, in list order, when a machine
+//     that was entered is left: its controller is replaced or cleared, the animator resets
+//     (re-activation, Rebind) or is destroyed. No state exit runs then.
+//
 // Callbacks: enter listeners run when a state is entered (at the start of a transition into it,
 // or at once for a switch), exit listeners when it is left (at the end of the transition out of
 // it, or at once: exit of the old state, then enter of the new). Listeners may set parameters,
@@ -49,6 +59,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/anim/BoundClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 
@@ -129,6 +140,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct ParamValue {
@@ -161,6 +173,11 @@ private:
     bool AdvanceState(int s, double& time, bool& fromStart, float dt);
     void SampleState(int s, double time, float weight);
     bool Fire(CallbackList<Animator&, const AnimatorStateInfo&>& list, const AnimatorStateInfo& info);
+    bool Enter(const AnimatorStateInfo& info);
+    bool Exit(const AnimatorStateInfo& info);
+    bool RunStateBehaviours(const AnimatorStateInfo& info, bool enter);
+    void MakeBehaviours();
+    void LeaveMachine();
     bool Intact(unsigned generation) const;
 
     ControllerRef ctrl_;
@@ -192,6 +209,9 @@ private:
     std::vector<Layer> layers_;
     // Plays state s on layer (1 and up) from `time` seconds (NaN: keep when already playing).
     void PlayOnLayer(int layer, int s, double time);
+    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours_;  // by state
+    std::vector<std::unique_ptr<StateMachineBehaviour>> machineBehaviours_;
+    bool machineEntered_ = false;
     CallbackList<Animator&, const AnimatorStateInfo&> enter_;
     CallbackList<Animator&, const AnimatorStateInfo&> exit_;
 };
