@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/store/JsonObjectText.h"
+
 namespace Qel::Data {
 namespace {
 
@@ -49,15 +51,8 @@ std::string LocalUserData::ToJson() const {
 }
 
 bool LocalUserData::FromJson(std::string_view json, std::string& error) {
-    Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
-    if (!root.is_object()) {
-        error = "the JSON is not an object";
-        return false;
-    }
+    Json root;
+    if (!ParseJsonObject(json, root, error)) return false;
     LocalUser parsed;
     auto u = root.find("user");
     if (u != root.end() && !u->is_null()) {

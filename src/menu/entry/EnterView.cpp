@@ -44,19 +44,7 @@ void ShowAward(const km::Handle<km::GameObject>& marker, const std::string& text
 }  // namespace
 
 void EnterView::Awake() {
-    const km::Handle<EnterView> me = GetHandleAs<EnterView>();
-    if (km::Button* b = btnClose.Get())
-        b->OnClick().Add([me] {
-            if (EnterView* p = me.Get()) p->CloseSelf();
-        });
-    if (km::Button* b = btnAD.Get())
-        b->OnClick().Add([me] {
-            if (EnterView* p = me.Get()) p->OnClickAd();
-        });
-    if (km::Button* b = btnPlay.Get())
-        b->OnClick().Add([me] {
-            if (EnterView* p = me.Get()) p->OnClickPlay();
-        });
+    entrysteps::BindButtons(*this);
 }
 
 void EnterView::showEnterView(const corvane::ChallengeDataDefine* challenge, Loader loadScene) {
@@ -107,29 +95,13 @@ void EnterView::OnClickAd() {
     }
 
     const km::Handle<EnterView> me = GetHandleAs<EnterView>();
-    RewardedAdButton& ad = boxAd_;
-    ad.owner = GetHandleAs<km::Component>();
-    ad.button = {};
-    ad.neighbours = {btnPlay};
-    ad.playFace = play;
-    ad.spinner = loading;
-    ad.needsInit = false;
-    ad.timeout = kAdTimeout;
-    ad.adTimeout = kAdTimeout;
-    ad.tag = "";
-    ad.type = RewardedAdType::Roller;
-    ad.report = RewardedAdButton::Report::EveryResult;
-    ad.tip = RewardedAdButton::Tip::Own;
-    ad.ownTip = [me] {
-        if (EnterView* p = me.Get()) p->TipOfNoEnoughCoin();
-    };
-    ad.onGranted = [me] {
+    entrysteps::SetUpRollerAd(boxAd_, *this, RewardedAdButton::Report::EveryResult, false, [me] {
         EnterView* p = me.Get();
         if (!p) return;
         SetUsable(p->btnAD, false);
         p->OpenBox();
-    };
-    ad.Press();
+    });
+    boxAd_.Press();
 }
 
 void EnterView::OpenBox() {
@@ -168,11 +140,7 @@ void EnterView::CloseSelf() {
 }
 
 void EnterView::OnClickPlay() {
-    if (PhysicalContrl::physicalVaule() <= 0) {
-        UnPackTemplates::Instantiate(std::string(ResourcePaths::PhysicalVauleCountDownNew));
-        km::GameObject::Destroy(GetGameObject());
-        return;
-    }
+    if (entrysteps::StaminaExhausted(GetGameObject())) return;
     if (_loadScene) _loadScene(_challenge);
     km::Messenger::Broadcast(kUiOpen, UIEnum(UIEnum::Battle));
     if (_challenge && _challenge->ID > 0) GMSExt::LogLevelStart(_challenge->ID);

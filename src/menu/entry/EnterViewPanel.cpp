@@ -77,19 +77,7 @@ EnterViewPanel* EnterViewPanel::OnLevelEnter(int32_t level) {
 }
 
 void EnterViewPanel::Awake() {
-    const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
-    if (km::Button* b = btnClose.Get())
-        b->OnClick().Add([me] {
-            if (EnterViewPanel* p = me.Get()) p->CloseSelf();
-        });
-    if (km::Button* b = btnAD.Get())
-        b->OnClick().Add([me] {
-            if (EnterViewPanel* p = me.Get()) p->OnClickAd();
-        });
-    if (km::Button* b = btnPlay.Get())
-        b->OnClick().Add([me] {
-            if (EnterViewPanel* p = me.Get()) p->OnClickPlay();
-        });
+    entrysteps::BindButtons(*this);
     if (!olderForm_) AdManager::IsOpenRollerAD() = false;
 }
 
@@ -193,32 +181,17 @@ void EnterViewPanel::OnClickAd() {
 
     SetUsable(btnPlay, false);
     const km::Handle<EnterViewPanel> me = GetHandleAs<EnterViewPanel>();
-    RewardedAdButton& ad = rollerAd_;
-    ad.owner = GetHandleAs<km::Component>();
-    ad.button = {};
-    ad.neighbours = {btnPlay};
-    ad.playFace = play;
-    ad.spinner = loading;
-    ad.needsInit = false;
-    ad.timeout = kAdTimeout;
-    ad.adTimeout = kAdTimeout;
-    ad.tag = "";
-    ad.type = RewardedAdType::Roller;
     // The older form reports on the ad's answer; this one on every accepted tap.
-    ad.report = olderForm_ ? RewardedAdButton::Report::EveryResult : RewardedAdButton::Report::Request;
-    ad.tip = RewardedAdButton::Tip::Own;
-    ad.ownTip = [me] {
-        if (EnterViewPanel* p = me.Get()) p->TipOfNoEnoughCoin();
-    };
-    ad.keepLockedOnSuccess = true;
-    ad.onGranted = [me] {
+    const auto report =
+        olderForm_ ? RewardedAdButton::Report::EveryResult : RewardedAdButton::Report::Request;
+    entrysteps::SetUpRollerAd(rollerAd_, *this, report, true, [me] {
         EnterViewPanel* p = me.Get();
         if (!p) return;
         SetUsable(p->btnAD, false);
         if (RandomDrawManager* r = p->randomManager.Get()) r->PlayRandomAni();
         if (!p->olderForm_) AdManager::IsOpenRollerAD() = true;
-    };
-    ad.Press();
+    });
+    rollerAd_.Press();
 }
 
 void EnterViewPanel::TipOfNoEnoughCoin() {
@@ -230,11 +203,7 @@ void EnterViewPanel::CloseSelf() {
 }
 
 void EnterViewPanel::OnEnterLevel() {
-    if (PhysicalContrl::physicalVaule() <= 0) {
-        UnPackTemplates::Instantiate(std::string(ResourcePaths::PhysicalVauleCountDownNew));
-        km::GameObject::Destroy(GetGameObject());
-        return;
-    }
+    if (entrysteps::StaminaExhausted(GetGameObject())) return;
     if (wrapperData_ && mLoadWoker) mLoadWoker(*wrapperData_);
 }
 

@@ -3,7 +3,10 @@
 #include "data/TableData.h"
 #include "data/tables/DataManager.h"
 #include "engine/tween/Tweens.h"
+#include "frame/res/ResourcePaths.h"
+#include "frame/res/UnPackTemplates.h"
 #include "frame/sound/SoundManager.h"
+#include "menu/PhysicalContrl.h"
 
 namespace entrysteps {
 
@@ -37,6 +40,13 @@ void ShowWeaponKind(const km::Handle<km::Image>& icon, int32_t level, const km::
     if (row && row->fittedWeapon == 0) image->SetSprite(rifle);
     if (row && row->fittedWeapon == 2) image->SetSprite(shotgun);
     image->SetNativeSize();
+}
+
+bool StaminaExhausted(km::GameObject* panel) {
+    if (PhysicalContrl::physicalVaule() > 0) return false;
+    UnPackTemplates::Instantiate(std::string(ResourcePaths::PhysicalVauleCountDownNew));
+    km::GameObject::Destroy(panel);
+    return true;
 }
 
 }  // namespace entrysteps

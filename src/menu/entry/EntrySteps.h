@@ -2,13 +2,16 @@
 // Steps the level entry panels share (EnterViewPanel, its older form and EnterView).
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "ui/RewardedAdButton.h"
 
 namespace entrysteps {
 
@@ -26,5 +29,50 @@ void PlayBoxOpenClip(km::GameObject* owner, const km::Handle<km::ClipPlayer>& bo
 // anything else (or no row) leaves the picture; the icon then takes its native size.
 void ShowWeaponKind(const km::Handle<km::Image>& icon, int32_t level, const km::SpriteRef& rifle,
                     const km::SpriteRef& shotgun);
+
+// Binds the panel's close, ad and Play buttons to its CloseSelf, OnClickAd and OnClickPlay; the
+// bindings hold the panel's handle, so a press after it is gone does nothing.
+template <class Panel>
+void BindButtons(Panel& panel) {
+    const km::Handle<Panel> me = panel.template GetHandleAs<Panel>();
+    const auto bind = [&me](const km::Handle<km::Button>& button, void (Panel::*step)()) {
+        if (km::Button* b = button.Get())
+            b->OnClick().Add([me, step] {
+                if (Panel* p = me.Get()) (p->*step)();
+            });
+    };
+    bind(panel.btnClose, &Panel::CloseSelf);
+    bind(panel.btnAD, &Panel::OnClickAd);
+    bind(panel.btnPlay, &Panel::OnClickPlay);
+}
+
+// The entry panels' rewarded ad (the panel's kAdTimeout for the time-out and the request, no tag, type
+// Roller, the panel's own no-ad tip): Play locked while it runs, the panel's spinner and Play face; `report`
+// and `keepLockedOnSuccess` as the form has them, `onGranted` on a watched ad.
+template <class Panel>
+void SetUpRollerAd(RewardedAdButton& ad, Panel& panel, RewardedAdButton::Report report,
+                   bool keepLockedOnSuccess, std::function<void()> onGranted) {
+    const km::Handle<Panel> me = panel.template GetHandleAs<Panel>();
+    ad.owner = panel.template GetHandleAs<km::Component>();
+    ad.button = {};
+    ad.neighbours = {panel.btnPlay};
+    ad.playFace = panel.play;
+    ad.spinner = panel.loading;
+    ad.needsInit = false;
+    ad.timeout = Panel::kAdTimeout;
+    ad.adTimeout = Panel::kAdTimeout;
+    ad.tag = "";
+    ad.type = RewardedAdType::Roller;
+    ad.report = report;
+    ad.tip = RewardedAdButton::Tip::Own;
+    ad.ownTip = [me] {
+        if (Panel* p = me.Get()) p->TipOfNoEnoughCoin();
+    };
+    ad.keepLockedOnSuccess = keepLockedOnSuccess;
+    ad.onGranted = std::move(onGranted);
+}
+
+// With no stamina left, opens the stamina panel, destroys `panel` and answers true.
+bool StaminaExhausted(km::GameObject* panel);
 
 }  // namespace entrysteps

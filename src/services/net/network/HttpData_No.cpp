@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/store/JsonObjectText.h"
+
 namespace Qel::Network {
 namespace {
 
@@ -40,15 +42,8 @@ std::string HttpData_No::ToJson() const {
 }
 
 bool HttpData_No::FromJson(std::string_view json, std::string& error) {
-    Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
-    if (!root.is_object()) {
-        error = "the JSON is not an object";
-        return false;
-    }
+    Json root;
+    if (!Qel::Data::ParseJsonObject(json, root, error)) return false;
     std::vector<HttpDataNoElement> parsed;
     auto list = root.find("httpNo");
     if (list != root.end() && !list->is_null()) {
