@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/res/AnimAssets.h"
 #include "engine/res/AudioClipAsset.h"
@@ -455,6 +456,7 @@ void RegisterRendering() {
     R::Register<MeshRenderer>(
         "MeshRenderer", Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials),
         Property("mesh", &Renderer::GetMeshName, &Renderer::SetMeshName));
+    R::Register<MeshFilter>("MeshFilter");
     R::Register<SkinnedMeshRenderer>(
         "SkinnedMeshRenderer",
         Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials),
