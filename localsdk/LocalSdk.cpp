@@ -145,8 +145,9 @@ private:
             vibrations_.push_back(km::jni::AsLong(a[0]));
             return Value{};
         });
+        if (!settings_.vibrator) vibrator.reset();  // a device without the service
         activity_->Methods().Add("getSystemService", {Kind::String}, Kind::Object, [vibrator](Args a) {
-            return km::jni::AsText(a[0]) == "vibrator" ? Value(Ref(vibrator)) : Value(Ref());
+            return km::jni::AsText(a[0]) == "vibrator" && vibrator ? Value(Ref(vibrator)) : Value(Ref());
         });
         km::jni::Classes::Replace("com.kestrelmark.engine.PlayerActivity")
             .SetStatic("currentActivity", activity_);

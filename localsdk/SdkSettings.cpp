@@ -71,6 +71,9 @@ bool ApplyOption(std::string_view option, Settings& s, std::string& error) {
         s.device = value;
     } else if (key == "androidId") {
         s.androidId = value;
+    } else if (key == "vibrator") {
+        ok = value == "on" || value == "off";
+        if (ok) s.vibrator = value == "on";
     } else if (key == "purchase") {
         if (value == "ok")
             s.purchase = PurchaseAnswer::Ok;

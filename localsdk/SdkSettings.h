@@ -10,6 +10,7 @@
 //   fill.rewarded=...      the same for the rewarded unit only (fill.interstitial likewise)
 //   device=TEXT            android.os.Build.DEVICE
 //   androidId=TEXT         the secure setting "android_id" (empty)
+//   vibrator=on|off        off: the activity has no "vibrator" service (on)
 //   purchase=ok|pending|cancel|unavailable|owned   how "launchBilling" answers
 //
 // Delays run on real time.
@@ -34,6 +35,7 @@ struct Settings {
     std::vector<Fill> fillOther{Fill::Fill};
     std::string device = "local";
     std::string androidId;
+    bool vibrator = true;
     PurchaseAnswer purchase = PurchaseAnswer::Ok;
 
     // Not options of the runner.

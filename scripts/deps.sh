@@ -15,6 +15,7 @@ PACKAGES=(
   libfribidi-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   unzip zip
+  iso-codes
 )
 if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

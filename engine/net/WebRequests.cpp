@@ -9,13 +9,13 @@
 #include <cstring>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystems.h"
 #include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
+#include "engine/net/CurlGlobal.h"
 
 namespace km {
 namespace {
@@ -65,11 +65,6 @@ void Clear(State& s) {
 State& S() {
     static Resettable<State> s("km.net.requests", ResetLayer::Systems, Clear);
     return *s;
-}
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 const char* MethodName(WebMethod m) {
@@ -184,7 +179,7 @@ void WebRequests::Send(WebRequest request, WebDone done) {
         s.transfers.push_back(std::move(t));
         return;
     }
-    GlobalInit();
+    CurlGlobalInit();
     if (!s.multi) s.multi = curl_multi_init();
     t->easy = curl_easy_init();
     if (!s.multi || !t->easy) {

@@ -13,7 +13,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
          input_script prefs document layers bundle billing_json purchases_file autoplay_file \
-         http_reply geo_reply resend_line settings_file; do
+         http_reply geo_reply resend_line settings_file htn_file htn_record; do
   mkdir -p "$OUT/$t"
 done
 
@@ -33,6 +33,9 @@ cp "$P/player.bin" "$OUT/player_record/player.bin"
 cp "$P/player.bin" "$OUT/player_file/player.bin"
 : >"$OUT/player_file/empty"
 cat "$P/salt.bin" "$P/usr.bin" >"$OUT/usr_file/salt+usr.bin"
+# An encrypted file of the store that holds no numbers, and the numbers record as plain JSON.
+cat "$P/salt.bin" "$P/usr.bin" >"$OUT/htn_file/salt+usr.bin"
+printf '{"httpNo":[{"no":12,"act":3},{"no":9998,"act":1},{"no":1,"act":-1}]}' >"$OUT/htn_record/numbers"
 ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/savetool" usr "$P" 2>/dev/null >"$OUT/usr_record/usr.json"
 cp "$P/prefs.json" "$OUT/prefs/prefs.json"
 

@@ -1,7 +1,8 @@
 #pragma once
 // A web server for tests on 127.0.0.1 and a free port, serving from its own thread: every
-// request is recorded, then answered by the test's handler (200 "OK" when none is set). It stops
-// when destroyed. Pass a certificate and key (PEM files) for https. Tests that include this
+// request is recorded, then answered by the test's handler (200 "OK" when none is set); a
+// `broken` reply sends its status and headers, then closes the connection before the body. It
+// stops when destroyed. Pass a certificate and key (PEM files) for https. Tests that include this
 // link cpp-httplib (tests/src/tests.cmake).
 
 #include <httplib.h>
@@ -22,11 +23,13 @@ struct SeenRequest {
     std::string path;
     std::string contentType;
     std::string body;
+    std::string userAgent;
 };
 
 struct Reply {
     int status = 200;
     std::string body = "OK";
+    bool broken = false;
 };
 
 class LoopbackServer {
@@ -42,8 +45,9 @@ public:
             server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
         server_->set_keep_alive_max_count(1);
         const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
-            SeenRequest seen{req.method, req.target, req.path, req.get_header_value("Content-Type"),
-                             req.body};
+            SeenRequest seen{req.method, req.target,
+                             req.path,   req.get_header_value("Content-Type"),
+                             req.body,   req.get_header_value("User-Agent")};
             Handler h;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -52,7 +56,11 @@ public:
             }
             const Reply reply = h ? h(seen) : Reply{};
             res.status = reply.status;
-            res.set_content(reply.body, "text/plain");
+            if (reply.broken)
+                res.set_content_provider(reply.body.size() + 1, "text/plain",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+            else
+                res.set_content(reply.body, "text/plain");
         };
         server_->Get(".*", serve);
         server_->Post(".*", serve);

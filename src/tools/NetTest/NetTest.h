@@ -4,7 +4,11 @@
 // Global, BGMusic and UIManager) unless one exists, so start-up runs. Once the tables are
 // published it calls, kStepFrames frames apart, GMS::RequestGeo, GMS::RequestDatetime,
 // GMS::LogEvent(1, "a b&c"), GMS::ReportAdImp, GMS::ResendEvent and QelSEvent::LogLogin, each
-// once. The hosts are those of the settings file: without one every request fails at once.
+// once, and last one framework user-centre request (Qel::Network::HttpClient) on the worker
+// thread, whose data is a record of one kParamLength-character text. The hosts are those of the
+// settings file: without one every request fails at once.
+
+#include <cstddef>
 
 #include "engine/scene/Component.h"
 #include "engine/schedule/Routine.h"
@@ -12,6 +16,7 @@
 class NetTest : public km::Component {
 public:
     static constexpr int kStepFrames = 30;
+    static constexpr size_t kParamLength = 1100;
 
     void Awake() override;
     void Update() override;
