@@ -52,5 +52,25 @@ TEST_F(MeshTest, AFilterEditsItsOwnCopyOfASharedMesh) {
     EXPECT_TRUE(empty->GetMesh()->GetVertices().empty());
 }
 
+TEST_F(MeshTest, ASkinnedMeshBakesItsPoseOverWhatTheMeshHeld) {
+    auto* skin = GameObject::Create("Skin")->AddComponent<SkinnedMeshRenderer>();
+    Mesh out("Baked");
+    out.SetVertices({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}});
+    skin->BakeMesh(out);
+    EXPECT_TRUE(out.GetVertices().empty()) << "no shared mesh: cleared";
+    skin->sharedMesh = std::make_shared<Mesh>("Arm");
+    skin->sharedMesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    skin->sharedMesh->SetTriangles({0, 1, 2});
+    skin->sharedMesh->SetUV({{0, 0}, {1, 0}, {0, 1}});
+    skin->sharedMesh->RecalculateNormals();
+    out.SetTriangles({0, 1, 2, 1, 2, 3});
+    skin->BakeMesh(out);
+    EXPECT_EQ(out.GetName(), "Baked");
+    EXPECT_EQ(out.GetVertices(), skin->sharedMesh->GetVertices());
+    EXPECT_EQ(out.GetTriangles(), skin->sharedMesh->GetTriangles());
+    EXPECT_EQ(out.GetUV(), skin->sharedMesh->GetUV());
+    EXPECT_EQ(out.GetNormals(), skin->sharedMesh->GetNormals());
+}
+
 }  // namespace
 }  // namespace km::test
