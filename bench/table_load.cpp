@@ -1,11 +1,11 @@
-// The table load at the size of the sample tables and at 10x, 100x and 1000x of it, against its
+// The table load at the size of the sample tables and at 10x and 100x of it, against its
 // floor, the MD5 of the same body, measured in the same run:
 //   - BM_LoadVsMd5/N: the load as the game runs it (the file read from disk, digest and rows)
 //     against the MD5 of the body already in memory, both in this process. Counters: the
 //     minimum and median of five paired runs of each, and `x_md5`, the ratio of the minimums
 //     (`x_md5_median` of the medians).
 //   - BM_TabledumpVsMd5sum: `tabledump FILE Level 1` against `md5sum FILE`, both as whole
-//     processes with their output thrown away, on the 1000x file (about 30 MB); the same
+//     processes with their output thrown away, on the 100x file (about 30 MB); the same
 //     counters. It skips with a line when md5sum is missing.
 // The tables are compiled from the sample sources in content/tables; copy k of every row gets
 // the key `key + k * span` (span: the width of the table's key range), so every copy is a new row.
@@ -170,7 +170,7 @@ void BM_LoadVsMd5(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(file.size()) / (1024.0 * 1024.0);
     Report(state, load, md5, "load", "md5");
 }
-BENCHMARK(BM_LoadVsMd5)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadVsMd5)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Seconds of one run of `argv` with its output to /dev/null; negative when it did not exit 0.
 double RunProcess(std::vector<std::string> args) {
@@ -192,7 +192,7 @@ double RunProcess(std::vector<std::string> args) {
 }
 
 void BM_TabledumpVsMd5sum(benchmark::State& state) {
-    const std::string path = ScaledFile(1000).string();
+    const std::string path = ScaledFile(100).string();
     if (RunProcess({"md5sum", path}) < 0) {
         state.SkipWithError("md5sum is missing: no process figures");
         return;

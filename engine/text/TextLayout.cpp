@@ -98,4 +98,24 @@ std::vector<TextLine> TextLayout::Layout(std::string_view text, const TextLayout
     return lines;
 }
 
+std::vector<PlacedChar> TextLayout::Place(std::string_view text, const TextLayoutSettings& settings) {
+    const std::vector<TextLine> lines = Layout(text, settings);
+    std::vector<PlacedChar> out;
+    std::size_t line = 0;
+    float x = 0.0f;
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++index) {
+        char32_t cp = 0;
+        pos += utf8::DecodeAt(text, pos, cp);
+        while (line + 1 < lines.size() && lines[line + 1].startChar <= index) {
+            ++line;
+            x = 0.0f;
+        }
+        const float advance = cp == U'\n' ? 0.0f : Advance(cp, settings.fontSize);
+        out.push_back({line, x, advance});
+        x += advance;
+    }
+    return out;
+}
+
 }  // namespace km

@@ -21,6 +21,9 @@
 // - Lines are reported by their first character, as a byte offset into the UTF-8 text and as a
 //   code point index. The text of line i runs from its start to the start of line i + 1 (or to
 //   the end of the text), line feed and trailing spaces included. Empty text has one line at 0.
+// - Every code point has a place (`Place`): its line and its x from the start of that line (the
+//   advances before it on the line) with its advance as width. A line feed sits, zero wide, at
+//   the end of the line it ends.
 
 #include <cstddef>
 #include <string_view>
@@ -32,6 +35,13 @@ struct TextLayoutSettings {
     float fontSize = 14.0f;
     float width = 0.0f;  // the rectangle's width; <= 0 means no wrapping
     bool wrap = true;    // false: only line feeds break
+};
+
+// One code point laid out: its line (0 first) and where it starts on that line.
+struct PlacedChar {
+    std::size_t line = 0;
+    float x = 0.0f;        // from the line's start
+    float advance = 0.0f;  // its width (0 for a line feed and zero-width marks)
 };
 
 struct TextLine {
@@ -47,6 +57,8 @@ public:
 
     // Breaks `text` (UTF-8) into lines under `settings`.
     static std::vector<TextLine> Layout(std::string_view text, const TextLayoutSettings& settings);
+    // One entry per code point of `text`, in order, broken as Layout breaks it.
+    static std::vector<PlacedChar> Place(std::string_view text, const TextLayoutSettings& settings);
 };
 
 }  // namespace km

@@ -299,6 +299,12 @@ void AutoPlayer::TryTap() {
             return;
         }
     }
+    // A help window opened by a watched ad is taken (the help offer's own ad button is left alone).
+    if (offer_ == Offer::Watch)
+        if (km::Button* b = ReadyButton("ShootRootPanelCompared(Clone)", "Reward/RewardBG/btn_receive")) {
+            Tap(PathOf(b->GetGameObject()));
+            return;
+        }
     if (km::Button* b = ReadyButton("FailPanel(Clone)", "btnRePlay")) {
         Tap(PathOf(b->GetGameObject()));
         return;

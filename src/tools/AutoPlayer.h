@@ -23,6 +23,8 @@
 // time later. Later offers get their Continue. A time-limited level's settlement then gets its
 // double button tapped (each settlement once), and its receive only once the buttons are still
 // live 6 s of real time later.
+// With Watch it also takes the in-battle help window that a watched ad opens (its receive
+// button); it never taps the help offer's own ad button.
 // With a level limit N it stops (fires and taps nothing more) after the N-th Next; with the hold
 // on it stops at the N-th result screen instead, leaving it open.
 // Main thread only.

@@ -107,13 +107,19 @@ TEST_F(LotteryRunTest, TheAutomaticPlayerRollsAtTheAwardLevelAndPlaysItThroughTh
     const std::string out =
         RunCommand(Game(persist, " --autoplay perfect --autoplay-levels 1 --seconds 60 --trace"), code);
     ASSERT_EQ(code, 0) << out;
-    EXPECT_EQ(Only(out, {"ui open LeveLEnterInfo", "sound SE_ROLL", "sound SE_PITH_ON", "event START",
-                         "battle ready 13", "battle end 13"}),
-              (Strings{"ui open LeveLEnterInfo(Clone)", "sound SE_ROLL", "sound SE_ROLL_STOP",
-                       "sound SE_PITH_ON", "event START", "battle ready 13", "battle end 13"}))
+    EXPECT_EQ(
+        Only(out, {"ui open LeveLEnterInfo", "sound SE_ROLL", "sound SE_PITH_ON", "event START",
+                   "battle ready 13", "sound SE_READY", "battle end 13"}),
+        (Strings{"ui open LeveLEnterInfo(Clone)", "sound SE_ROLL", "sound SE_ROLL_STOP", "sound SE_PITH_ON",
+                 "event START", "battle ready 13", "sound SE_READY", "battle end 13"}))
+        << "the drawn rifle swapped in when the battle is ready\n"
         << out;
-    // The prize was drawn (the level's stored result itself goes with the next level's load).
-    EXPECT_NE(Prefs(persist).find("LotteryNumber int 2\n"), std::string::npos);
+    // The own rifle is remembered and the stored result is gone (the next level's load takes the
+    // owned rifle again, since the trial one is not the player's).
+    const std::string prefs = Prefs(persist);
+    EXPECT_NE(prefs.find("LotteryNumber int 2\n"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("ARMED_WEAPON int 81\n"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("13REWARD"), std::string::npos) << prefs;
 }
 
 }  // namespace

@@ -48,9 +48,9 @@
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
+#include "ui/UIGuidePanel.h"
 #include "ui/UIManager.h"
 #include "ui/hud/FightFloatingWordContrl.h"
-#include "ui/hud/HudStandIns.h"
 #include "ui/hud/TargetStateContrlUI.h"
 
 namespace {

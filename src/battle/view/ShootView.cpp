@@ -20,6 +20,7 @@
 #include "data/tables/DataManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Trace.h"
 #include "engine/events/Messenger.h"
@@ -32,6 +33,8 @@
 #include "frame/core/Core.h"
 #include "frame/input/DragProcessor.h"
 #include "frame/input/InputManager.h"
+#include "frame/res/ResourcePaths.h"
+#include "frame/res/UnPackTemplates.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/util/ObjectPool.h"
 #include "frame/util/OrvexUtils.h"
@@ -52,9 +55,9 @@
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
 #include "ui/PrventMultipleCall.h"
+#include "ui/UIGuidePanel.h"
 #include "ui/UIManager.h"
 #include "ui/hud/FightFloatingWordContrl.h"
-#include "ui/hud/HudStandIns.h"
 #include "ui/hud/LevelKeyInfo.h"
 #include "ui/hud/ScoreInfo.h"
 #include "ui/hud/TargetStateContrlUI.h"
@@ -283,9 +286,22 @@ void ShootView::Start() {
             info->OnClick().Add([] { km::Messenger::Broadcast("ON_SHOW_SKILLINFO"); });
 }
 
-void ShootView::CreatGuidePanel(bool /*isInitWords*/, std::function<void()> /*callback*/) {
-    // The guide never applies in this game (UIManager::ExecuteGuideAni), so no guide opens.
+void ShootView::CreatGuidePanel(bool isInitWords, std::function<void()> callback) {
+    // The guide edition is off in this game (UIManager::isGuideVersion), so no guide opens there.
     if (!proChallengData || !UIManager::ExecuteGuideAni(proChallengData->ID)) return;
+    if (UIGuidePanel* old = guidePanel.Get()) km::GameObject::Destroy(old->GetGameObject());
+    guidePanel = {};
+    km::GameObject* go = UnPackTemplates::Instantiate(std::string(ResourcePaths::Guide));
+    if (!go) return;
+    go->GetTransform().SetParent(&GetTransform(), false);
+    UIGuidePanel* panel = go->GetComponent<UIGuidePanel>();
+    if (!panel) {
+        km::Log::Errorf("ShootView.CreatGuidePanel: {} has no UIGuidePanel", ResourcePaths::Guide);
+        return;
+    }
+    guidePanel = panel->GetHandleAs<UIGuidePanel>();
+    const int wordOrder = isInitWords ? 2 : (proChallengData->ID == 1 ? 1 : 3);
+    panel->OnInit(wordOrder, this, std::move(callback));
 }
 
 void ShootView::SetWeaponSysEnable() {
@@ -816,4 +832,5 @@ KM_COMPONENT(
     km::Field("targetStateContrlUI", &ShootView::targetStateContrlUI),
     km::Field("clipController", &ShootView::clipController), km::Field("windUI", &ShootView::windUI),
     km::Field("mateSkillContrl", &ShootView::mateSkillContrl),
-    km::Field("totalBullet", &ShootView::totalBullet), km::Field("ringUI", &ShootView::ringUI));
+    km::Field("totalBullet", &ShootView::totalBullet), km::Field("ringUI", &ShootView::ringUI),
+    km::Field("heartPos", &ShootView::heartPos));

@@ -100,6 +100,8 @@ public:
     int totalBullet = 0;
     // The per-shot popup (points, achievement badge, miss).
     km::Handle<UIShootResult> ringUI;
+    // Where the guide's flying heart goes (may be unset: the heart then does not fly).
+    km::Handle<km::GameObject> heartPos;
 
     // ---- match state ----
     std::shared_ptr<TargetManager> targetMgr;
@@ -144,6 +146,10 @@ public:
     // position as originalPos().
     km::RectTransform* assistantRectTrans();
     glm::vec3 originalPos() const { return originalPos_; }
+    // Only while the guide applies to the running level (UIManager::ExecuteGuideAni): an open guide
+    // is destroyed, "UnPack/Guide" is made under the view and started (UIGuidePanel::OnInit) with
+    // word set 2 for the opening words, else 1 on level 1 and 3 on any other level; `callback`
+    // runs when it completes.
     void CreatGuidePanel(bool isInitWords, std::function<void()> callback);
     // The cancel button's object.
     km::GameObject* goCancel();

@@ -12,7 +12,8 @@
 // Creation (Awake): the mediator of `mediatorEnum` is made with its class name as name and the
 // plug's object as view, registered with OrvexFacade (which keeps the first of two mediators of
 // one name) and signed in to Core::MediatorMgr under the same name (which keeps the latest). A
-// value without a registered class (Rec, or one not registered yet) makes nothing. Either way the
+// value without a registered class (Rec, or one not registered yet) makes nothing; the game
+// registers AnonymousMediator for Anonymous, the default value. Either way the
 // plug marks itself Entity_MediatorPlug.
 // Destruction (OnDestroy): the plug removes only the mediator instance it made: from
 // Core::MediatorMgr when that still holds it under the name, and from the facade when the facade's

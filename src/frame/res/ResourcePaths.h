@@ -36,6 +36,9 @@ inline constexpr std::string_view LevelSelecter = "UnPack/LevelSelecter";
 inline constexpr std::string_view ShootRootPanelCompared = "UnPack/ShootRootPanelCompared";
 inline constexpr std::string_view DungonShootRootPanel = "Prefabs/UI/DungonShootRootPanel";
 inline constexpr std::string_view PracticeShootRoot = "UnPack/Dungeon/PracticeShootRoot";
+// The practice view's pause panel and relive offer.
+inline constexpr std::string_view PausePanelCS = "UnPack/PausePanelCS";
+inline constexpr std::string_view RelivePanel = "UnPack/Dungeon/RelivePanel";
 inline constexpr std::string_view ShootRoot = "UnPack/ShootRoot";
 // Distance signs "Prefabs/Targets/cmsdistancesign@<d>" for d = 30, 50, ..., 130; the content has
 // the first two (a missing one gives an empty entry).
@@ -87,6 +90,11 @@ inline constexpr std::string_view DungonSettlePanel = "Prefabs/UI/DungonSettlePa
 inline constexpr std::string_view GoldExplodEffect = "Prefabs/Effect/GoldExplodEffect";
 inline constexpr std::string_view WoodBreakEffect = "Prefabs/Effect/WoodBreakEffect";
 
+// The guide edition's tutorial: the guide panel, its character and the pointing finger.
+inline constexpr std::string_view Guide = "UnPack/Guide";
+inline constexpr std::string_view GuideCharacter = "Prefabs/Obstacle/Woman_Warrior 1";
+inline constexpr std::string_view FingerGuide = "UnPack/FingerGuide";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -117,6 +125,8 @@ inline constexpr Path kPaths[] = {
     {ShootRootPanelCompared, "template"},
     {DungonShootRootPanel, "template"},
     {PracticeShootRoot, "template"},
+    {PausePanelCS, "template"},
+    {RelivePanel, "template"},
     {ShootRoot, "template"},
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
@@ -219,6 +229,10 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponRoller/300", "template"},
     {"Weapon/WeaponRoller/301", "template"},
     {"Weapon/WeaponRoller/302", "template"},
+    // The guide edition's tutorial.
+    {Guide, "template"},
+    {GuideCharacter, "template"},
+    {FingerGuide, "template"},
 };
 
 struct TablePath {

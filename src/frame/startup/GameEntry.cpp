@@ -6,6 +6,7 @@
 #include "frame/startup/SplashMediator.h"
 #include "menu/GameMediator.h"
 #include "menu/QuitMediator.h"
+#include "menu/guide/AnonymousMediator.h"
 
 namespace kestrel {
 
@@ -15,6 +16,8 @@ void RegisterGame() {
     MediatorPlug::Register<QuitMediator>(MediatorEnum::Quit, "QuitMediator");
     MediatorPlug::Register<ShootMediator>(MediatorEnum::Shoot, ShootMediator::NAME);
     MediatorPlug::Register<GameMediator>(MediatorEnum::Game, GameMediator::NAME);
+    // A plug left at its default value makes the placeholder mediator.
+    MediatorPlug::Register<AnonymousMediator>(MediatorEnum::Anonymous, AnonymousMediator::NAME);
 }
 
 }  // namespace kestrel

@@ -4,12 +4,13 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "modes/rooms/BattleRoomDoorCtrl.h"
 #include "engine/scene/Transform.h"
+#include "modes/rooms/BattleRoomDoorCtrl.h"
 #include "targets/monsters/EnemyPathfinding.h"
 
 KM_COMPONENT(BaseRoomInfo, "BaseRoomInfo", km::Field("pathNode", &BaseRoomInfo::pathNode),
-             km::Field("bossDoorNode", &BaseRoomInfo::bossDoorNode));
+             km::Field("bossDoorNode", &BaseRoomInfo::bossDoorNode),
+             km::Field("maxRound", &BaseRoomInfo::maxRound));
 
 void BaseRoomInfo::CollectPaths() {
     allPaths.clear();

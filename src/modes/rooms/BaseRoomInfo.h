@@ -8,6 +8,7 @@
 //                     request the room's own list of that number (empty for a number it lacks),
 //                     copied once into the box table and then shrinking by RemoveBoxPath.
 //   RemoveBoxPath     drops a claimed path from the box table of its number.
+//   bossDoorNode      the door to the next room; maxRound the room's last round index.
 //
 // No battle of this game builds a room; tests build one on a fixture scene.
 
@@ -28,6 +29,8 @@ class BaseRoomInfo : public km::Component {
 public:
     km::Handle<km::GameObject> pathNode;
     km::Handle<BattleRoomDoorCtrl> bossDoorNode;
+    // The room's last round index.
+    int32_t maxRound = 0;
     std::map<int32_t, std::vector<EnemyPathfinding*>> allPaths;
 
     void Awake() override { CollectPaths(); }

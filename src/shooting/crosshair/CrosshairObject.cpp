@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "shooting/tuning/GamePredata.h"
 
@@ -69,4 +70,5 @@ void CrosshairObject::PlayAnimWithMachinegun(Bow_Anim toStatus, float speed) {
 }
 
 KM_COMPONENT(CrosshairObject, "CrosshairObject", km::Field("m_anim", &CrosshairObject::m_anim),
-             km::Field("hitMagnify", &CrosshairObject::hitMagnify));
+             km::Field("hitMagnify", &CrosshairObject::hitMagnify),
+             km::Field("list", &CrosshairObject::list));

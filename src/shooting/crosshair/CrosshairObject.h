@@ -11,7 +11,10 @@
 // started, so an `intro` request then plays nothing. The magnifier may be absent.
 // Main thread only.
 
+#include <vector>
 #include "engine/anim/ClipPlayer.h"
+
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -24,6 +27,8 @@ public:
     Bow_Anim mCurStatus = Bow_Anim::idle;
     // Shown in `hit`, hidden in idle, pull and shoot; may be absent.
     km::Handle<km::GameObject> hitMagnify;
+    // The crosshair's sprites (the wide-range reward swaps them: ring parts and the point).
+    std::vector<km::Handle<km::SpriteRenderer>> list;
 
     void Start() override { mCurStatus = Bow_Anim::intro; }
 

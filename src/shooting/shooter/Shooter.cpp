@@ -22,6 +22,7 @@
 #include "shooting/camera/LocalMoveCamera.h"
 #include "shooting/crosshair/CrosshairObject.h"
 #include "shooting/crosshair/CrosshairsMonitor.h"
+#include "shooting/effects/CameraShakeEffect.h"
 #include "shooting/hud/UIProgressTip.h"
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
@@ -402,4 +403,5 @@ KM_COMPONENT(Shooter, "Shooter", km::Field("eyeCamera", &Shooter::eyeCamera),
              km::Field("aimCtrl", &Shooter::aimCtrl), km::Field("FxShootReady", &Shooter::FxShootReady),
              km::Field("camTrack", &Shooter::camTrack),
              km::Field("m_transCrosshairPos", &Shooter::m_transCrosshairPos),
-             km::Field("crossHairMonitor", &Shooter::crossHairMonitor));
+             km::Field("crossHairMonitor", &Shooter::crossHairMonitor),
+             km::Field("cameraShakeEffect", &Shooter::cameraShakeEffect));

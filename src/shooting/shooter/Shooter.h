@@ -63,6 +63,7 @@ class ArmController;
 class ArrowManager;
 class ArrowObject;
 class BaseShootView;
+class CameraShakeEffect;
 class CrosshairObject;
 class FieldManager;
 class CrosshairsMonitor;
@@ -117,6 +118,8 @@ public:
     km::Handle<km::GameObject> m_transCrosshairPos;
     // The machine gun's crosshair.
     km::Handle<CrosshairsMonitor> crossHairMonitor;
+    // The shake the practice view starts when the player is hit (none on the rig template).
+    km::Handle<CameraShakeEffect> cameraShakeEffect;
 
     // ---- set by the battle loader and the match ----
     km::Handle<ArmController> armCtrl;
@@ -149,6 +152,8 @@ public:
     // Set by the view while firing must not happen (reload, pause) / while a clip refill runs.
     bool isStopShoot = false;
     bool isFillingBullet = false;
+    // The practice view's crosshair check is on (set once its input opens; read by nothing yet).
+    bool checkCrossHair = false;
     // Set by the sweep to whether the last hit it examined belonged to a target of the round.
     bool mHitMonster = true;
     // The breath sound may play at the next large finger movement.
@@ -172,6 +177,10 @@ public:
     std::function<void(km::Handle<km::GameObject>)> OnAssistantPos;
     // Raised with the touch position at every accepted draw.
     std::function<void(glm::vec3)> OnTouchStart;
+    // The shotgun's aim start and idle hand-over; none set here, the practice view calls them
+    // when present.
+    std::function<void()> OnShotgunAim;
+    std::function<void()> OnShotgunIdle;
 
     // ---- states ----
     Shoot_Status Status() const { return _status; }

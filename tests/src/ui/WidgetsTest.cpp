@@ -1,10 +1,11 @@
-// The small pointer widgets: the event listener, the touch catchers, the weapon picture and the
-// dollar count.
+// The small pointer widgets: the event listeners, the pressed-state overlay, the enter hook, the
+// touch catchers, the weapon picture and the dollar count.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,11 +13,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/GameMainMenu.h"
 #include "src/ui/UiStateFixture.h"
+#include "ui/widgets/BtnEnterEvent.h"
+#include "ui/widgets/ButtonTouchHandler.h"
 #include "ui/widgets/EmptyGraphic.h"
 #include "ui/widgets/EventListener.h"
 #include "ui/widgets/GoldSetter.h"
 #include "ui/widgets/ShopWeaponUI.h"
+#include "ui/widgets/UIEventListener.h"
 
 namespace uitest {
 namespace {
@@ -68,6 +73,70 @@ TEST_F(UiStateTest, TheListenerIsAddedOnceAndPassesItsObjectToTheCallbacks) {
     canvas->GetComponent<km::Canvas>()->Refresh();
     TapCentre();
     EXPECT_EQ(calls, (std::vector<std::string>{"down Panel 400", "up Panel 400", "click Panel 400"}));
+}
+
+// The tarvo listener: one per object, any number of handlers per event, a detached one no more.
+TEST_F(UiStateTest, TheTarvoListenerRaisesEachAttachedHandler) {
+    GameObject* canvas = Canvas();
+    GameObject* panel = Rect(canvas, "Panel");
+    panel->AddComponent<km::Image>();
+    tarvo::UIEventListener* listener = tarvo::UIEventListener::Get(panel);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(tarvo::UIEventListener::Get(panel), listener);
+    EXPECT_EQ(tarvo::UIEventListener::Get(nullptr), nullptr);
+    canvas->GetComponent<km::Canvas>()->Refresh();
+    TapCentre();  // no handlers: nothing happens
+
+    std::vector<std::string> calls;
+    auto record = [&calls](const char* what) {
+        return [&calls, what](GameObject* go) { calls.push_back(std::string(what) + " " + go->GetName()); };
+    };
+    listener->OnClick.Add(record("click1"));
+    const km::CallbackToken second = listener->OnClick.Add(record("click2"));
+    listener->OnPressDown.Add(record("down"));
+    listener->OnPressUp.Add(record("up"));
+    TapCentre();
+    EXPECT_EQ(calls, (std::vector<std::string>{"down Panel", "up Panel", "click1 Panel", "click2 Panel"}));
+
+    calls.clear();
+    listener->OnClick.Remove(second);
+    TapCentre();
+    EXPECT_EQ(calls, (std::vector<std::string>{"down Panel", "up Panel", "click1 Panel"}));
+}
+
+// The pressed-state overlay shows while the finger is down, also when it leaves before lifting.
+TEST_F(UiStateTest, TheTouchHandlerShowsItsOverlayWhilePressed) {
+    GameObject* canvas = Canvas();
+    GameObject* button = Rect(canvas, "leftBtn");
+    button->AddComponent<km::Image>();
+    button->AddComponent<km::Button>();
+    GameObject* overlay = Rect(button, "pressed");
+    overlay->SetActive(false);
+    button->AddComponent<ButtonTouchHandler>()->go = overlay->GetHandle();
+    canvas->GetComponent<km::Canvas>()->Refresh();
+
+    km::EventSystem::Process(1, km::PointerPhase::Began, {400.0f, 300.0f});
+    EXPECT_TRUE(overlay->IsActiveSelf());
+    km::EventSystem::Process(1, km::PointerPhase::Moved, {10.0f, 10.0f});
+    EXPECT_TRUE(overlay->IsActiveSelf());
+    km::EventSystem::Process(1, km::PointerPhase::Ended, {10.0f, 10.0f});
+    EXPECT_FALSE(overlay->IsActiveSelf());
+
+    // Without an overlay a press does nothing.
+    button->GetComponent<ButtonTouchHandler>()->go = {};
+    TapCentre();
+    EXPECT_FALSE(overlay->IsActiveSelf());
+}
+
+// The enter hook hands the press to the menu's enter control, whose OnEnter does nothing; the
+// hook is callable through its document operation, with or without a control.
+TEST_F(UiStateTest, TheEnterHookReachesTheEnterControl) {
+    GameObject* obj = GameObject::Create("BtnEnter");
+    auto* hook = obj->AddComponent<BtnEnterEvent>();
+    EXPECT_TRUE(km::ComponentRegistry::Invoke(*hook, "OnBtnEnter"));
+    hook->gameEnterCtrl = obj->AddComponent<GameEnterCtrl>()->GetHandleAs<GameEnterCtrl>();
+    EXPECT_TRUE(km::ComponentRegistry::Invoke(*hook, "OnBtnEnter"));
+    EXPECT_TRUE(obj->IsActiveSelf());
 }
 
 // A touch catcher laid over a button keeps the tap from it.

@@ -1,8 +1,9 @@
 // The in-battle pause control on a loaded level: a resume before any pause changes nothing; a
-// pause holds a Time level's timer on every frame without touching the time scale, and one resume
-// releases any number of pauses and turns the timer on; the weapon panel pauses once its opening
-// clip has ended, and a background tap during that clip leaves the panel open and the battle
-// running.
+// pause holds a Time level's timer (a TimeFruit level's clock) on every frame without touching
+// the time scale, and one resume releases any number of pauses and turns the timer on (restarts
+// the clock); a pause holds the round's moving targets and a resume lets them go on; the weapon
+// panel pauses once its opening clip has ended, and a background tap during that clip leaves the
+// panel open and the battle running.
 #include <gtest/gtest.h>
 
 #include "battle/match/ShootMediator.h"
@@ -14,9 +15,13 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "frame/mvc/MediatorPlug.h"
+#include "modes/CountDownGameManager.h"
 #include "shooting/hud/WeaponSysBattle.h"
 #include "shooting/hud/WeaponSystermEnter.h"
+#include "shooting/player/PlayerInfo.h"
 #include "src/battle/view/LoadedLevelFixture.h"
+#include "targets/manager/TargetManager.h"
+#include "targets/model/TargetObject.h"
 
 namespace {
 
@@ -62,6 +67,58 @@ TEST_F(PauseCtrlTest, APauseHoldsTheTimerEveryFrameAndOneResumeReleasesTwoPauses
     EXPECT_TRUE(view->timerEnable);
     Step();
     EXPECT_TRUE(view->timerEnable);
+}
+
+TEST_F(PauseCtrlTest, ATimeFruitLevelsClockIsHeldAndRestartedOnResume) {
+    ASSERT_NE(view->proChallengData, nullptr);
+    const_cast<corvane::ChallengeDataDefine*>(view->proChallengData)->ConstraintType = 4;
+    CountDownGameManager* clock = CountDownGameManager::instance();
+    ASSERT_NE(clock, nullptr);
+    clock->Restart();
+    pause->PauseOrStart(true);
+    EXPECT_TRUE(clock->isStop);
+    clock->Restart();  // something else restarts it while paused
+    Step();
+    EXPECT_TRUE(clock->isStop);
+    pause->PauseOrStart(false);
+    EXPECT_FALSE(clock->isStop);
+    Step();
+    EXPECT_FALSE(clock->isStop);
+}
+
+// Level 2: its round has targets that slide and fly on control clips.
+class PauseCtrlMovingTest : public PauseCtrlTest {
+protected:
+    int Level() const override { return 2; }
+    // The speeds of the control clips of the round's moving targets.
+    std::vector<float> ClipSpeeds() {
+        std::vector<float> speeds;
+        for (TargetObject* t : view->targetMgr->GetRoundTargets(view->Player()->curRound)) {
+            km::ClipPlayer* clips = t ? t->m_aniEventCtrl.Get() : nullptr;
+            if (!clips || !t->animPlayed) continue;
+            if (const km::AnimationState* s = clips->GetState(t->m_targetData.CtrlAniFileName))
+                speeds.push_back(s->Speed());
+        }
+        return speeds;
+    }
+};
+
+TEST_F(PauseCtrlMovingTest, APauseHoldsTheRoundsMovingTargetsAndAResumeLetsThemGoOn) {
+    ASSERT_TRUE(view->targetMgr);
+    for (int i = 0; i < 300 && ClipSpeeds().empty(); ++i)
+        Step();
+    const std::vector<float> running = ClipSpeeds();
+    ASSERT_FALSE(running.empty()) << "level 2 has moving targets";
+    for (float s : running)
+        ASSERT_GT(s, 0.0f);
+    pause->PauseOrStart(true);
+    for (float s : ClipSpeeds())
+        EXPECT_EQ(s, 0.0f);
+    Step(30);
+    for (float s : ClipSpeeds())
+        EXPECT_EQ(s, 0.0f) << "still held";
+    pause->PauseOrStart(false);
+    EXPECT_EQ(ClipSpeeds(), running);
 }
 
 TEST_F(PauseCtrlTest, ABackgroundTapDuringTheWeaponPanelsOpeningLeavesItOpenAndTheBattleRunning) {

@@ -1,8 +1,11 @@
 // The table compiler: sources to file and back through the reader, and its source errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "data/tables/DataManager.h"
@@ -46,14 +49,53 @@ TEST_F(TableCompilerTest, EveryContentTableRoundTrips) {
             }
         });
     });
-    // Rows later parts of the game rely on.
-    for (int level = 1; level <= 20; ++level) {
-        ASSERT_NE(loaded->GetLevelByID(level), nullptr) << level;
+    // Rows later parts of the game rely on: every numbered level with its field and its targets,
+    // the numbered game type, no gap.
+    std::set<int> groups;
+    for (const auto& row : loaded->TargetGroup)
+        groups.insert(row.GroupID);
+    for (int level = 1; level <= 510; ++level) {
+        const auto* row = loaded->GetLevelByID(level);
+        ASSERT_NE(row, nullptr) << level;
+        EXPECT_EQ(row->gameType, 0) << level;
         ASSERT_NE(loaded->GetChallengeDataByID(level), nullptr) << level;
         const auto* field = loaded->GetFieldDataByID(loaded->GetChallengeDataByID(level)->FieldID);
         ASSERT_NE(field, nullptr) << level;
         EXPECT_NE(loaded->GetFieldShapeDataByID(field->FieldShapeID), nullptr) << level;
+        EXPECT_TRUE(groups.count(field->RoundFactorGroupID)) << level;
     }
+    // The help gates: 27 a rifle level, 28 a shotgun level with two rounds.
+    EXPECT_EQ(loaded->GetLevelByID(27)->fittedWeapon, 0);
+    EXPECT_EQ(loaded->GetLevelByID(28)->fittedWeapon, 2);
+    EXPECT_EQ(std::count(loaded->GetLevelByID(28)->roundTargetIds.begin(),
+                         loaded->GetLevelByID(28)->roundTargetIds.end(), '|'),
+              1);
+    // The mates: row 0 and one mate of each skill kind 0 to 4; 2 to 6 pieces each, every piece in
+    // one mate, 5 to 20 fragments to fill, a reward count and its texts.
+    ASSERT_NE(loaded->GetGameMateByID(0), nullptr);
+    std::set<int> kinds;
+    std::map<int, int> owners;
+    for (const auto& mate : loaded->GameMate) {
+        SCOPED_TRACE(mate.ID);
+        kinds.insert(mate.mateSkillType);
+        EXPECT_GE(mate.equipments.size(), 2u);
+        EXPECT_LE(mate.equipments.size(), 6u);
+        for (int piece : mate.equipments) {
+            ++owners[piece];
+            const auto* row = loaded->GetMateEquipmentByID(piece);
+            ASSERT_NE(row, nullptr) << piece;
+            EXPECT_GE(row->maxFragmentCount, 5) << piece;
+            EXPECT_LE(row->maxFragmentCount, 20) << piece;
+            EXPECT_GT(row->rewardFragmentCount, 0) << piece;
+            for (const std::string* text :
+                 {&row->iconName, &row->equipMatName, &row->name, &row->originDescription})
+                EXPECT_FALSE(text->empty()) << piece;
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4}));
+    for (const auto& [piece, count] : owners)
+        EXPECT_EQ(count, 1) << piece;
+    EXPECT_EQ(owners.size(), loaded->MateEquipment.size()) << "no piece without a mate";
     for (int id : {81, 61, 31, 1, 23}) {
         const auto* weapon = loaded->GetWeaponByid(id);
         ASSERT_NE(weapon, nullptr) << id;

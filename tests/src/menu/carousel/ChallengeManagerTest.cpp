@@ -21,14 +21,14 @@ protected:
     }
 };
 
-// Levels 1 to 20 are ordinary and the dungeon's 2001 to 2008 are not; a later call starts again
+// Levels 1 to 510 are ordinary and the dungeon's 2001 to 2008 are not; a later call starts again
 // from the tables as they are then, so a level whose game type changed moves across and none is
 // kept twice.
 TEST_F(ChallengeManagerTest, ASecondInitClearsAndRefillsBothSplits) {
     ChallengeManager& cm = ChallengeManager::instance();
     cm.InitChallengeData();
     std::vector<int> all;
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 510; ++i)
         all.push_back(i);
     EXPECT_EQ(Ids(cm.commonChallengeData), all);
     std::vector<int> dungeon;

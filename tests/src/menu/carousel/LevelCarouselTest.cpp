@@ -85,7 +85,7 @@ protected:
 // own.
 TEST_F(LevelCarouselTest, EveryLevelIsCentredAtItsSeat) {
     ASSERT_NE(Open(), nullptr);
-    ASSERT_EQ(maker->LevelCount(), 20);
+    ASSERT_EQ(maker->LevelCount(), 510);
     maker->Refresh(20);
     struct Case {
         int level;
@@ -186,14 +186,14 @@ TEST_F(LevelCarouselTest, CellsShrinkAwayFromTheCentre) {
 
 // Near the last level the list ends at N - 1; the jump to maxlevel + 1 stops at the end.
 TEST_F(LevelCarouselTest, NearTheLastLevelTheListEndsAtTheLastOrdinaryLevel) {
-    Win(19);
+    Win(509);
     ASSERT_NE(Open(), nullptr);
     const std::vector<int>& data = maker->scrollViewHelper->Data();
-    ASSERT_EQ(data.size(), 20u);
-    EXPECT_EQ(data.back(), 19);
-    EXPECT_EQ(maker->selectIndex, 20);
+    ASSERT_EQ(data.size(), 510u);
+    EXPECT_EQ(data.back(), 509);
+    EXPECT_EQ(maker->selectIndex, 510);
     EXPECT_FLOAT_EQ(Seat(), maker->scrollViewHelper->List()->GetMaxSeat());
-    EXPECT_LT(Seat(), LevelItem::GetLocation(20));
+    EXPECT_LT(Seat(), LevelItem::GetLocation(510));
 }
 
 // The first centring after a refresh loads on the next frame, every later one 0.6 s after it;

@@ -33,6 +33,8 @@
 namespace entrytest {
 namespace {
 
+constexpr int kListEnd = 20;
+
 using km::GameObject;
 using Strings = std::vector<std::string>;
 
@@ -43,8 +45,9 @@ protected:
         ASSERT_TRUE(km::Screen::SetResolution(1080, 1920));  // a 720 x 1280 canvas
         (void)Qel::Data::SharedPrefs::SharedSecret();
         ChallengeManager::instance().InitChallengeData();
+        // The first 20 levels stand for the list, which ends at level 20 here.
         for (auto& [id, row] : ChallengeManager::instance().commonChallengeData)
-            levels.push_back(StageWrapperData{&row, 0, 0});
+            if (id <= kListEnd) levels.push_back(StageWrapperData{&row, 0, 0});
     }
 
     static Qel::Data::PlayerProxy* Proxy() {
@@ -513,7 +516,10 @@ TEST_F(MapViewTest, TheMapDumpListsEachCellWithItsNumberAndState) {
     const std::string dump = km::UiDump::DumpObject(*map->GetGameObject());
     for (int id = 1; id <= 10; ++id) {
         SCOPED_TRACE(id);
-        const char* state = id == 4 ? "btn_Pass_time" : id < 4 ? "btn_Pass" : id == 5 ? "btn_curr" : "btn_later";
+        const char* state = id == 4   ? "btn_Pass_time"
+                            : id < 4  ? "btn_Pass"
+                            : id == 5 ? "btn_curr"
+                                      : "btn_later";
         const size_t at = dump.find("MapItem_" + std::to_string(id) + " ");
         ASSERT_NE(at, std::string::npos);
         const std::string cell = dump.substr(at, dump.find("MapItem_", at + 1) - at);

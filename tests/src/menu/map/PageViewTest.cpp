@@ -22,6 +22,8 @@
 namespace entrytest {
 namespace {
 
+constexpr int kListEnd = 20;
+
 using km::GameObject;
 
 class PageViewTest : public EntryTest {
@@ -57,8 +59,9 @@ protected:
         grid->cellWidth = 600.0f;
         grid->cellHeight = 400.0f;
         ChallengeManager::instance().InitChallengeData();
+        // The first 20 levels stand for the list, which ends at level 20 here.
         for (auto& [id, row] : ChallengeManager::instance().commonChallengeData)
-            levels.push_back(StageWrapperData{&row, 0, 0});
+            if (id <= kListEnd) levels.push_back(StageWrapperData{&row, 0, 0});
         viewObj->showChallenge(levels,
                                [this](const StageWrapperData& e) { loaded.push_back(e.challengeData->ID); });
         return viewObj;
