@@ -14,10 +14,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "frame/res/ResourcePaths.h"
 
 class ShadowPlane : public km::Component {
 public:
-    static constexpr const char* kTemplate = "UnPack/ShadowPlane";
+    static constexpr std::string_view kTemplate = ResourcePaths::ShadowPlane;
 
     km::PhysicsHit m_rayhit;
     km::Handle<km::GameObject> m_obShadow;
