@@ -32,6 +32,7 @@
 #include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
+#include "engine/gui/Gui.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/async/AsyncTask.h"
 #include "frame/res/CopyOnInstall.h"
@@ -110,6 +111,12 @@ int Run(const RunnerOptions& options) {
         input->SetButtonResolver(UiQuery::ButtonResolver());
         input->SetWaitResolver(UiQuery::TappableButtonResolver());
         input->SetDumpHandler([] { std::fputs(UiDump::Dump().c_str(), stdout); });
+        // "gui press TEXT" presses the developer GUI's button once a pass drew it.
+        input->SetGuiPressHandler([](std::string_view text) {
+            if (!Gui::DrawnButton(text)) return false;
+            Gui::Press(std::string(text));
+            return true;
+        });
     }
     std::unique_ptr<AutoPlayer> autoplay;
     if (!options.autoplay.empty()) {
@@ -144,7 +151,10 @@ int Run(const RunnerOptions& options) {
     else if (autoplay)
         autoplay->AttachToFrameLoop();
     int64_t ran = RunFrames(frames, options.dt, input.get());
-    if (options.dumpUi) std::fputs(UiDump::Dump().c_str(), stdout);
+    if (options.dumpUi) {
+        std::fputs(UiDump::Dump().c_str(), stdout);
+        std::fputs(Gui::Dump().c_str(), stdout);
+    }
     const bool stopped = StoppedOnError();
     Finish();
     if (!options.quiet) PrintSummary(summary, ran, persist);

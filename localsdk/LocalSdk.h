@@ -6,7 +6,8 @@
 // "com.kestrelmark.engine.PlayerActivity".currentActivity (an activity with the field
 // "playerView", the secure setting "android_id" through its content resolver and
 // "android.provider.Settings$Secure".getString, and a "vibrator" service that records
-// vibrate(ms), unless the setting withholds it), "android.os.Build".DEVICE and "com.ravelt.toolkit.Reflection".getFieldValue.
+// vibrate(ms), unless the setting withholds it), "android.os.Build".DEVICE and
+// "com.ravelt.toolkit.Reflection".getFieldValue.
 //
 // What it does:
 // - "initRavelt" keeps the proxy; triggerNetworkInitialized follows once, initDelay later

@@ -27,18 +27,43 @@ const char* ObjName(const Animator& a) {
 
 void Animator::SetController(ControllerRef controller) {
     if (controller == ctrl_ && !override_) return;
+    LeaveMachine();
     override_ = nullptr;
     ctrl_ = std::move(controller);
     clips_ = ctrl_ ? ctrl_->Clips() : std::vector<ClipRef>{};
+    MakeBehaviours();
     ResetToDefault();
 }
 
 void Animator::SetController(OverrideRef overrideController) {
     if (overrideController && overrideController == override_) return;
+    LeaveMachine();
     override_ = std::move(overrideController);
     ctrl_ = override_ ? override_->Base() : nullptr;
     clips_ = override_ ? override_->GetClips() : std::vector<ClipRef>{};
+    MakeBehaviours();
     ResetToDefault();
+}
+
+void Animator::MakeBehaviours() {
+    stateBehaviours_.clear();
+    machineBehaviours_.clear();
+    if (!ctrl_) return;
+    for (const AnimatorStateDef& state : ctrl_->States()) {
+        auto& list = stateBehaviours_.emplace_back();
+        for (const std::string& name : state.behaviours)
+            if (auto b = StateBehaviourRegistry::Create(name)) list.push_back(std::move(b));
+    }
+    for (const std::string& name : ctrl_->MachineBehaviours())
+        if (auto b = StateBehaviourRegistry::Create(name)) machineBehaviours_.push_back(std::move(b));
+}
+
+void Animator::LeaveMachine() {
+    if (!machineEntered_) return;
+    machineEntered_ = false;
+    const ControllerRef keep = ctrl_;
+    for (auto& b : machineBehaviours_)
+        b->OnStateMachineExit(*this);
 }
 
 float Animator::GetClipLength(std::string_view clipName) const {
@@ -54,6 +79,8 @@ void Animator::ResetToDefault() {
     hasPending_ = false;
     next_ = -1;
     transElapsed_ = transDuration_ = 0.0;
+    for (Layer& l : layers_)
+        l = Layer{};
     if (!ctrl_) {
         cur_ = -1;
         enterPending_ = false;
@@ -69,6 +96,7 @@ void Animator::ResetToDefault() {
 }
 
 void Animator::Rebind() {
+    LeaveMachine();
     ResetToDefault();
 }
 
@@ -134,7 +162,7 @@ float Animator::GetFloat(std::string_view name) const {
 // ---------------------------------------------------------------- states
 
 int Animator::StateIndex(std::string_view name, int layer) const {
-    if (layer != -1 && layer != 0) {
+    if (layer < -1 || layer >= GetLayerCount()) {
         Log::Warningf("Animator '{}': layer {} does not exist", ObjName(*this), layer);
         return -1;
     }
@@ -191,7 +219,23 @@ AnimatorStateInfo Animator::Info(int s, double time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    if (layer > 0 && layer < GetLayerCount()) {
+        const Layer& l = layers_[static_cast<size_t>(layer - 1)];
+        return Info(l.state, l.time);
+    }
     return layer == 0 ? Info(cur_, curTime_) : AnimatorStateInfo{};
+}
+
+void Animator::SetLayerCount(int count) {
+    layers_.resize(static_cast<size_t>(std::max(count, 1) - 1));
+}
+
+void Animator::PlayOnLayer(int layer, int s, double time) {
+    Layer& l = layers_[static_cast<size_t>(layer - 1)];
+    if (std::isnan(time) && l.state == s) return;
+    l.state = s;
+    l.time = std::isnan(time) ? 0.0 : time;
+    l.fromStart = true;
 }
 
 AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
@@ -203,6 +247,10 @@ AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isinf(normalizedTime) ? std::nan("") : normalizedTime * StateLength(s));
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.time = std::isinf(normalizedTime) ? std::nan("") : static_cast<double>(normalizedTime);
@@ -213,6 +261,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::PlayInFixedTime(std::string_view state, int layer, float fixedTime) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isinf(fixedTime) ? std::nan("") : static_cast<double>(fixedTime));
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.time = std::isinf(fixedTime) ? std::nan("") : static_cast<double>(fixedTime);
@@ -223,6 +275,10 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
                          float normalizedOffset) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isfinite(normalizedOffset) ? normalizedOffset * StateLength(s) : 0.0);
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.fade = true;
@@ -236,6 +292,10 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float fixedOffset) {
     const int s = StateIndex(state, layer);
     if (s < 0) return;
+    if (layer > 0) {
+        PlayOnLayer(layer, s, std::isfinite(fixedOffset) ? fixedOffset : 0.0);
+        return;
+    }
     pending_ = Pending{};
     pending_.state = s;
     pending_.fade = true;
@@ -258,6 +318,31 @@ bool Animator::Fire(CallbackList<Animator&, const AnimatorStateInfo&>& list, con
     return Intact(g);
 }
 
+bool Animator::RunStateBehaviours(const AnimatorStateInfo& info, bool enter) {
+    if (info.state < 0 || static_cast<size_t>(info.state) >= stateBehaviours_.size()) return true;
+    const unsigned g = generation_;
+    const ControllerRef keep = ctrl_;
+    auto& list = stateBehaviours_[static_cast<size_t>(info.state)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        StateMachineBehaviour& b = *list[i];
+        if (enter) {
+            b.OnStateEnter(*this, info);
+        } else {
+            b.OnStateExit(*this, info);
+        }
+        if (!Intact(g)) return false;
+    }
+    return true;
+}
+
+bool Animator::Enter(const AnimatorStateInfo& info) {
+    return Fire(enter_, info) && RunStateBehaviours(info, true);
+}
+
+bool Animator::Exit(const AnimatorStateInfo& info) {
+    return Fire(exit_, info) && RunStateBehaviours(info, false);
+}
+
 bool Animator::SwitchNow(int dest, double destTime) {
     const AnimatorStateInfo old = Info(cur_, curTime_);
     const AnimatorStateInfo oldNext =
@@ -267,9 +352,9 @@ bool Animator::SwitchNow(int dest, double destTime) {
     curTime_ = destTime;
     curFromStart_ = true;
     const ControllerRef keep = ctrl_;
-    if (!Fire(exit_, old)) return false;
-    if (oldNext.IsValid() && !Fire(exit_, oldNext)) return false;
-    return Fire(enter_, Info(cur_, curTime_));
+    if (!Exit(old)) return false;
+    if (oldNext.IsValid() && !Exit(oldNext)) return false;
+    return Enter(Info(cur_, curTime_));
 }
 
 bool Animator::Begin(int dest, double destTime, float duration) {
@@ -278,14 +363,14 @@ bool Animator::Begin(int dest, double destTime, float duration) {
     if (next_ >= 0 && next_ != dest) {
         const AnimatorStateInfo oldNext = Info(next_, nextTime_);
         next_ = -1;
-        if (!Fire(exit_, oldNext)) return false;
+        if (!Exit(oldNext)) return false;
     }
     next_ = dest;
     nextTime_ = destTime;
     nextFromStart_ = true;
     transElapsed_ = 0.0;
     transDuration_ = duration;
-    return Fire(enter_, Info(next_, nextTime_));
+    return Enter(Info(next_, nextTime_));
 }
 
 bool Animator::ApplyPending() {
@@ -421,7 +506,12 @@ void Animator::Advance(float dt) {
     const unsigned g = generation_;
     if (enterPending_) {
         enterPending_ = false;
-        if (!Fire(enter_, Info(cur_, curTime_))) return;
+        machineEntered_ = true;
+        for (size_t i = 0; i < machineBehaviours_.size(); ++i) {
+            machineBehaviours_[i]->OnStateMachineEnter(*this);
+            if (!Intact(g)) return;
+        }
+        if (!Enter(Info(cur_, curTime_))) return;
     }
     if (!ApplyPending() || !Intact(g)) return;
     bool began = false;
@@ -439,7 +529,7 @@ void Animator::Advance(float dt) {
             curTime_ = nextTime_;
             curFromStart_ = nextFromStart_;
             next_ = -1;
-            if (!Fire(exit_, old)) return;
+            if (!Exit(old)) return;
         }
     }
     if (!began && next_ < 0 && cur_ == stateBefore) {
@@ -452,6 +542,11 @@ void Animator::Advance(float dt) {
         const double w = transDuration_ > 0 ? std::clamp(transElapsed_ / transDuration_, 0.0, 1.0) : 1.0;
         SampleState(next_, nextTime_, static_cast<float>(w));
     }
+    for (Layer& l : layers_) {
+        if (l.state < 0 || !Intact(g)) continue;
+        if (!AdvanceState(l.state, l.time, l.fromStart, dt)) return;
+        SampleState(l.state, l.time, 1.0f);
+    }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -459,9 +554,14 @@ void Animator::Advance(float dt) {
 void Animator::OnEnable() {
     if (resetOnEnable_) {
         resetOnEnable_ = false;
+        LeaveMachine();
         ResetToDefault();
     }
     AnimationSystem::Add(this);
+}
+
+void Animator::OnDestroy() {
+    LeaveMachine();
 }
 
 void Animator::OnDisable() {

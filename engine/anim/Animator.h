@@ -24,11 +24,27 @@
 // State times are unwrapped seconds, so normalised time (time / length) keeps growing past 1 (and
 // below 0 at negative speeds); a state without a clip, or with a 0-length clip, counts as 1 s.
 //
+// State behaviours (StateMachineBehaviour.h), made for this animator when its controller is set:
+//   - machine enter: the machine's behaviours' OnStateMachineEnter, in list order, run in step 1
+//     before the initial state's enter (at the start and after every reset);
+//   - state enter / exit: wherever a state is entered or left (below), the animator's own enter or
+//     exit listeners run first, then that state's behaviours' OnStateEnter / OnStateExit in list
+//     order;
+//   - machine exit: the machine's behaviours' OnStateMachineExit, in list order, when a machine
+//     that was entered is left: its controller is replaced or cleared, the animator resets
+//     (re-activation, Rebind) or is destroyed. No state exit runs then.
+//
 // Callbacks: enter listeners run when a state is entered (at the start of a transition into it,
 // or at once for a switch), exit listeners when it is left (at the end of the transition out of
 // it, or at once: exit of the old state, then enter of the new). Listeners may set parameters,
 // Play, CrossFade or destroy the object; changing the controller from a listener ends the
 // update.
+//
+// Layers above 0 (SetLayerCount, "layerCount" in documents; 1 by default): each plays one state
+// of the same controller, chosen by Play / PlayInFixedTime on that layer (CrossFade there plays
+// at once), with no transitions; it advances with the base layer and is sampled over it, in
+// layer order; until a state is played on it a layer holds none. A layer outside
+// 0..count-1 logs the same warning as an unknown state.
 //
 // Re-activating the object (not re-enabling the component) resets the animator: parameters to
 // their defaults, the default state at time 0, no transition. A disabled animator does not
@@ -43,6 +59,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/anim/BoundClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 
@@ -88,7 +105,11 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
 
-    // ---- playback (applied at the next update; layer must be -1 or 0) ----
+    // ---- layers (see the header note) ----
+    void SetLayerCount(int count);
+    int GetLayerCount() const { return static_cast<int>(layers_.size()) + 1; }
+
+    // ---- playback (applied at the next update; layer -1 is the base layer 0) ----
     void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
     void PlayInFixedTime(std::string_view state, int layer = -1, float fixedTime = kKeepTime);
     void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
@@ -119,6 +140,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct ParamValue {
@@ -151,6 +173,11 @@ private:
     bool AdvanceState(int s, double& time, bool& fromStart, float dt);
     void SampleState(int s, double time, float weight);
     bool Fire(CallbackList<Animator&, const AnimatorStateInfo&>& list, const AnimatorStateInfo& info);
+    bool Enter(const AnimatorStateInfo& info);
+    bool Exit(const AnimatorStateInfo& info);
+    bool RunStateBehaviours(const AnimatorStateInfo& info, bool enter);
+    void MakeBehaviours();
+    void LeaveMachine();
     bool Intact(unsigned generation) const;
 
     ControllerRef ctrl_;
@@ -173,6 +200,18 @@ private:
     bool applyRootMotion_ = false;
     float speed_ = 1.0f;
     unsigned generation_ = 0;  // bumped by SetController / reset
+    // Layers above 0: one state each, no transitions.
+    struct Layer {
+        int state = -1;
+        double time = 0.0;
+        bool fromStart = true;
+    };
+    std::vector<Layer> layers_;
+    // Plays state s on layer (1 and up) from `time` seconds (NaN: keep when already playing).
+    void PlayOnLayer(int layer, int s, double time);
+    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours_;  // by state
+    std::vector<std::unique_ptr<StateMachineBehaviour>> machineBehaviours_;
+    bool machineEntered_ = false;
     CallbackList<Animator&, const AnimatorStateInfo&> enter_;
     CallbackList<Animator&, const AnimatorStateInfo&> exit_;
 };

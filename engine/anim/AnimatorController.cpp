@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonText.h"
 
@@ -182,6 +183,50 @@ bool AnimatorController::SetStateSpeedParameter(int state, int parameter) {
     return true;
 }
 
+bool AnimatorController::AddStateBehaviour(int state, std::string typeName) {
+    if (!IsState(state) || !StateBehaviourRegistry::Has(typeName)) {
+        Log::Errorf("animator controller {}: no state behaviour '{}' for state {}", name_, typeName, state);
+        return false;
+    }
+    states_[static_cast<size_t>(state)].behaviours.push_back(std::move(typeName));
+    return true;
+}
+
+bool AnimatorController::AddMachineBehaviour(std::string typeName) {
+    if (!StateBehaviourRegistry::Has(typeName)) {
+        Log::Errorf("animator controller {}: no state behaviour '{}'", name_, typeName);
+        return false;
+    }
+    machineBehaviours_.push_back(std::move(typeName));
+    return true;
+}
+
+namespace {
+
+// Reads an optional list of registered behaviour names; the error names what is wrong.
+bool ReadBehaviours(const nlohmann::json& j, std::vector<std::string>& out, std::string& why) {
+    auto it = j.find("behaviours");
+    if (it == j.end()) return true;
+    if (!it->is_array()) {
+        why = "\"behaviours\" is not a list";
+        return false;
+    }
+    for (const auto& b : *it) {
+        if (!b.is_string()) {
+            why = "a behaviour is not a text";
+            return false;
+        }
+        if (!StateBehaviourRegistry::Has(b.get<std::string>())) {
+            why = "no state behaviour \"" + b.get<std::string>() + "\"";
+            return false;
+        }
+        out.push_back(b.get<std::string>());
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
                                                                  std::string_view defaultName,
                                                                  const ClipResolver& resolve,
@@ -255,8 +300,11 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         }
         if (length >= 0) s.length = length;
         if (hasLoop) s.loop = loop;
+        if (std::string why; !ReadBehaviours(sj, s.behaviours, why))
+            return fail("state \"" + s.name + "\": " + why);
         c->states_.push_back(std::move(s));
     }
+    if (std::string why; !ReadBehaviours(j, c->machineBehaviours_, why)) return fail(why);
     if (auto d = j.find("defaultState"); d != j.end()) {
         if (!d->is_string() || (c->defaultState_ = c->FindState(d->get<std::string>())) < 0)
             return fail("\"defaultState\" names no state");

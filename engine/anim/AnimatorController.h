@@ -25,8 +25,10 @@
 //     "defaultState": "Idle",                       optional; default: the first state
 //     "states": [
 //       {"name": "Idle", "clip": "gun_idle", "length": 1.0, "loop": true},
-//       {"name": "Reload", "clip": "gun_reload", "speed": 1, "speedParameter": "MulSpeed"}
+//       {"name": "Reload", "clip": "gun_reload", "speed": 1, "speedParameter": "MulSpeed",
+//        "behaviours": ["ResetOnEntry"]}            optional: on the state
 //     ],
+//     "behaviours": ["ResetOnEntry"],              optional: on the state machine
 //     "transitions": [
 //       {"from": "Idle", "to": "Ready", "conditions": [{"parameter": "Ready", "mode": "if"}]},
 //       {"from": "any", "to": "Fill", "conditions": [{"parameter": "CostBullets", "mode": "greater",
@@ -39,6 +41,8 @@
 // when the resolver has no such clip (or none is given), the state gets a clip of that name with
 // the state's "length" (default 1 s) and no curves. "length" and "loop" given on a state override
 // the clip's. A state without "clip" has no motion and a length of 1 s.
+// "behaviours" (on a state or on the document) lists state behaviours by registered type name
+// (StateMachineBehaviour.h); a name no type has is refused with the document.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -88,8 +92,9 @@ struct AnimatorStateDef {
     float length = 1.0f;  // seconds (the clip's unless overridden)
     bool loop = false;
     float speed = 1.0f;
-    int speedParameter = -1;       // float parameter multiplying the speed; -1: none
-    std::vector<int> transitions;  // indices into Transitions(), in order
+    int speedParameter = -1;              // float parameter multiplying the speed; -1: none
+    std::vector<int> transitions;         // indices into Transitions(), in order
+    std::vector<std::string> behaviours;  // state behaviour type names, in order
 };
 
 using ClipResolver = std::function<ClipRef(std::string_view name)>;
@@ -105,6 +110,8 @@ public:
     // The clips the states use, each once, in order of first use.
     const std::vector<ClipRef>& Clips() const { return clips_; }
     int DefaultState() const { return defaultState_; }
+    // The state machine's behaviour type names, in order.
+    const std::vector<std::string>& MachineBehaviours() const { return machineBehaviours_; }
 
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name) const;
@@ -122,6 +129,10 @@ public:
     int AddTransition(AnimatorTransition t);
     bool SetDefaultState(int index);
     bool SetStateSpeedParameter(int state, int parameter);
+    // Behaviours by registered type name (StateMachineBehaviour.h); false with one log line for a
+    // name no type has, or a state that is not one.
+    bool AddStateBehaviour(int state, std::string typeName);
+    bool AddMachineBehaviour(std::string typeName);
 
     // Parses the JSON asset; null with one error line (prefixed by `source`) when malformed.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, std::string_view defaultName,
@@ -143,6 +154,7 @@ private:
     std::vector<AnimatorTransition> transitions_;
     std::vector<int> anyState_;
     std::vector<ClipRef> clips_;
+    std::vector<std::string> machineBehaviours_;
     int defaultState_ = 0;
 };
 

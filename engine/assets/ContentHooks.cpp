@@ -4,12 +4,16 @@
 // Runs during static initialisation; the plugs are installed again as a set-up step after every
 // ServiceRegistry reset, once those modules' resets have cleared them. Programs that read
 // documents keep this file by its symbol, kmDocumentHooks (km_document_hooks, engine/CMakeLists.txt).
+// The mesh colliders' provider is one of the plugs: mesh documents by resource path.
 
 #include "engine/anim/AnimationHooks.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/physics/Colliders.h"
+#include "engine/res/Resources.h"
 
 namespace km {
 namespace {
@@ -37,6 +41,8 @@ void InstallContentHooks() {
             return ComponentRegistry::SetFloatProperty(target, type, property, value);
         });
     SceneDocuments::Install();
+    MeshCollider::SetMeshProvider(
+        [](std::string_view name) { return AssetPayload<CollisionMesh>::From(Resources::Load(name)); });
 }
 
 bool InstallAtStartup() {

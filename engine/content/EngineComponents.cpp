@@ -16,6 +16,8 @@
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/physics/RagdollBodyPart.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlurHole.h"
 #include "engine/render/ImageEffect.h"
@@ -421,6 +423,11 @@ void RegisterCameraAndPhysics() {
                               Field("isStopped", &NavMeshAgent::isStopped),
                               Field("updateRotation", &NavMeshAgent::updateRotation));
     R::Register<Cloth>("Cloth", Field("externalAcceleration", &Cloth::externalAcceleration));
+    R::Register<Ragdoll>("Ragdoll", Field("bones", &Ragdoll::bones),
+                         Field("getUpEnabled", &Ragdoll::getUpEnabled),
+                         Field("restSpeed", &Ragdoll::restSpeed), Field("restTime", &Ragdoll::restTime),
+                         Field("maxFallTime", &Ragdoll::maxFallTime));
+    R::Register<RagdollBodyPart>("RagdollBodyPart", Field("index", &RagdollBodyPart::index));
 }
 
 void RegisterAnimationAndAudio() {
@@ -439,6 +446,7 @@ void RegisterAnimationAndAudio() {
                  static_cast<void (Animator::*)(ControllerRef)>(&Animator::SetController)),
         Property("speed", &Animator::GetSpeed, &Animator::SetSpeed),
         Property("applyRootMotion", &Animator::GetApplyRootMotion, &Animator::SetApplyRootMotion),
+        Property("layerCount", &Animator::GetLayerCount, &Animator::SetLayerCount),
         Op("SetTrigger", &Animator::SetTrigger), Op("ResetTrigger", &Animator::ResetTrigger),
         Op("Rebind", &Animator::Rebind));
     R::Register<AudioSource>(

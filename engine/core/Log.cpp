@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Resettable.h"
 #include "engine/core/Trace.h"
@@ -14,6 +17,9 @@ struct LogState {
     LogSink sink;
     LogLevel minLevel = LogLevel::Info;
     std::FILE* file = nullptr;
+    // Listeners, copied out under the lock before each hand-out.
+    std::vector<std::pair<int, std::shared_ptr<LogListener>>> listeners;
+    int nextListener = 1;
 };
 
 LogState& State() {
@@ -39,6 +45,15 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
+    std::vector<std::shared_ptr<LogListener>> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        listeners.reserve(s.listeners.size());
+        for (const auto& [id, l] : s.listeners)
+            listeners.push_back(l);
+    }
+    for (const auto& l : listeners)
+        (*l)(level, message);
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minLevel) return;
@@ -84,7 +99,26 @@ LogLevel Log::MinLevel() {
     return State().minLevel;
 }
 
+int Log::AddListener(LogListener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!listener) return 0;
+    const int id = s.nextListener++;
+    s.listeners.emplace_back(id, std::make_shared<LogListener>(std::move(listener)));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](const auto& e) { return e.first == id; });
+}
+
 void Log::Reset() {
+    {
+        std::lock_guard lock(State().mutex);
+        State().listeners.clear();
+    }
     SetSink({});
     SetFile({});
     SetMinLevel(LogLevel::Info);

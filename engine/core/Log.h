@@ -18,6 +18,12 @@ const char* LogLevelName(LogLevel level);
 // whatever thread wrote the line.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
+// The log-message event: every line written, whatever the minimum level, goes to each listener
+// in the order they were added. Listeners run on the thread that wrote the line, after the log's
+// lock is released (a listener may write lines itself); a listener added or removed while a line
+// is handed out takes effect from the next line.
+using LogListener = std::function<void(LogLevel, std::string_view)>;
+
 class Log {
 public:
     static void Write(LogLevel level, std::string_view message);
@@ -49,10 +55,14 @@ public:
     // Also appends every line to this file (the runner's --log); empty path closes it.
     static bool SetFile(const std::string& path);
     static void SetMinLevel(LogLevel level);
+    // Adds a listener of the log-message event; returns its id (0 for an empty listener, which
+    // is not added). Removing an unknown id does nothing.
+    static int AddListener(LogListener listener);
+    static void RemoveListener(int id);
     static LogLevel MinLevel();
 
-    // Default sink, minimum level Info, no file. The service registry's reset ("km.core.log", in the
-    // core layer) does this too, so a test that resets everything sets its sink again.
+    // Default sink, minimum level Info, no file, no listener. The service registry's reset ("km.core.log", in
+    // the core layer) does this too, so a test that resets everything sets its sink again.
     static void Reset();
 };
 

@@ -176,6 +176,18 @@ bool ParseLine(const std::vector<std::string>& w, InputAction& a, std::string& e
                 if (!ok) p.error = "unknown key '" + w[3] + "'";
             }
         }
+    } else if (act == "gui") {
+        a.type = InputAction::Type::GuiPress;
+        ok = p.Count(4);
+        if (ok && w[2] != "press") {
+            p.error = "expected 'gui press TEXT'";
+            ok = false;
+        }
+        if (ok && w[3].empty()) {
+            p.error = "empty button text";
+            ok = false;
+        }
+        if (ok) a.path = w[3];
     } else if (act == "dumpui") {
         a.type = InputAction::Type::DumpUi;
         ok = p.Count(2);

@@ -30,6 +30,10 @@
 //                          a '*' segment in PATH stands for any chain of zero or more objects
 //                          ("*/btnContinue", "LeveLEnterInfo(Clone)/*/btnAD"). After SECONDS
 //                          (60) of real time without one, the replay stops with an error
+//   gui press TEXT         a press of the immediate-mode GUI button drawn with TEXT
+//                          (engine/gui/Gui.h): from WHEN on, the first frame whose last GUI
+//                          pass drew such a button presses it, so it answers in the next pass;
+//                          after 60 s of real time without one the replay stops with an error
 //   key down|up|press KEY  KEY is a name or code (engine/input/KeyCode.h: "space", "back", "a",
 //                          "f1", "27"); press = down this frame, up the next
 //   pause                  the application goes to the background
@@ -58,7 +62,7 @@
 namespace km {
 
 struct InputAction {
-    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, TapWait, Key, Pause, Resume, DumpUi };
+    enum class Type { Down, Move, Up, Cancel, Drag, Tap, TapButton, TapWait, GuiPress, Key, Pause, Resume, DumpUi };
     enum class KeyAct { Down, Up, Press };
 
     Type type = Type::Tap;
@@ -69,8 +73,8 @@ struct InputAction {
     int finger = 0;
     int frames = 0;                 // drag
     std::vector<glm::vec2> points;  // down/move/up/tap: one; drag: the path
-    std::string path;               // tapbutton, tapwait
-    double waitSeconds = 60;        // tapwait
+    std::string path;               // tapbutton, tapwait; gui press: the button's text
+    double waitSeconds = 60;        // tapwait, gui press
     int key = 0;
     KeyAct keyAct = KeyAct::Press;
 };

@@ -97,6 +97,7 @@ void InputScriptPlayer::Run(const InputAction& a, int64_t frame, double time) {
             break;
         }
         case InputAction::Type::TapWait:
+        case InputAction::Type::GuiPress:
             waiting_.push_back(Waiting{static_cast<size_t>(&a - script_.Actions().data()), time});
             break;
         case InputAction::Type::Key:
@@ -123,16 +124,28 @@ void InputScriptPlayer::RunWaits(int64_t frame, double time) {
         if (HasError()) return;
         const Waiting w = waiting_[i];
         const InputAction& a = script_.Actions()[w.action];
-        std::optional<glm::vec2> p;
-        if (waitResolver_) p = waitResolver_(a.path);
-        if (p) {
-            TapAt(a, frame, *p);
-        } else if (time - w.since >= a.waitSeconds - Time::kDueTolerance) {
-            Fail(a.line, "no single button to tap at path \"" + a.path + "\" within " +
-                             fmt::format("{:g}", a.waitSeconds) + " s");
+        const bool gui = a.type == InputAction::Type::GuiPress;
+        auto within = [&a] { return fmt::format(" within {:g} s", a.waitSeconds); };
+        const bool late = time - w.since >= a.waitSeconds - Time::kDueTolerance;
+        if (gui) {
+            if (guiPress_ && guiPress_(a.path)) continue;
+            if (late) {
+                Fail(a.line, "no GUI button \"" + a.path + "\" drawn" + within());
+                continue;
+            }
         } else {
-            waiting_[kept++] = w;
+            std::optional<glm::vec2> p;
+            if (waitResolver_) p = waitResolver_(a.path);
+            if (p) {
+                TapAt(a, frame, *p);
+                continue;
+            }
+            if (late) {
+                Fail(a.line, "no single button to tap at path \"" + a.path + "\"" + within());
+                continue;
+            }
         }
+        waiting_[kept++] = w;
     }
     waiting_.resize(kept);
 }

@@ -21,6 +21,11 @@
 // time without an answer it fails as an unresolved path does. Without a wait resolver it never
 // answers.
 //
+// GUI presses (`gui press TEXT`): once due, the line asks the GUI press handler every frame; the
+// handler presses the button when the last GUI pass drew one with that text and answers true.
+// After 60 s of sampled time without one the line fails as an unresolved path does. Without a
+// handler it never answers. (The input module comes before the GUI: the runner sets the handler.)
+//
 // Other touches (the automatic player's) can be merged into each frame sampled through the frame
 // loop: SetExtraTouches; their finger numbers must differ from the script's.
 //
@@ -58,6 +63,10 @@ public:
     void SetButtonResolver(ButtonResolver resolver) { resolver_ = std::move(resolver); }
     // Answers a `tapwait` path with the point to tap, or nothing while there is none yet.
     void SetWaitResolver(ButtonResolver resolver) { waitResolver_ = std::move(resolver); }
+    // Presses the GUI button with this text when the last pass drew one; true when it did.
+    void SetGuiPressHandler(std::function<bool(std::string_view text)> handler) {
+        guiPress_ = std::move(handler);
+    }
     // Called once per frame sampled through the frame loop, after the script's own sample; its
     // touches are appended to the frame's.
     void SetExtraTouches(std::function<std::vector<Touch>()> source) { extraTouches_ = std::move(source); }
@@ -106,6 +115,7 @@ private:
     InputFrame frame_;
     ButtonResolver resolver_;
     ButtonResolver waitResolver_;
+    std::function<bool(std::string_view)> guiPress_;
     std::function<std::vector<Touch>()> extraTouches_;
     std::function<void(bool)> pauseHandler_;
     std::function<void()> dumpHandler_;

@@ -61,6 +61,11 @@ struct Collision : ContactInfo {
     int otherLayer = 0;                                             // the other collider's layer
     int contactCount = 0;                                           // 0 for exits and triggers
     std::array<ContactPoint, ContactEvent::kMaxPoints> contacts{};  // normals towards this side
+    // The two bodies' velocities as they came into the step that reports the contact, before the
+    // step solved it (the speed of a landing or a strike; the bodies' velocities now are what the
+    // step left of them). Zero for a static side.
+    glm::vec3 impactVelocity{0.0f};
+    glm::vec3 otherImpactVelocity{0.0f};
 };
 
 class Physics {

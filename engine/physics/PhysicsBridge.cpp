@@ -327,6 +327,12 @@ struct BridgeOps {
     }
 
     // Delivers one event to the side of `e.collider`.
+    static void KeepStepStartVelocities() {
+        PhysicsWorld& w = PhysicsWorld::Instance();
+        ForLive(S().bodies,
+                [&](Rigidbody& b) { b.stepStartVelocity_ = b.id_ ? w.Velocity(b.id_) : glm::vec3(0.0f); });
+    }
+
     static void DeliverSide(const ContactEvent& e) {
         Collider* self = PhysicsBridge::ColliderOfUser(e.user);
         Collider* other = PhysicsBridge::ColliderOfUser(e.otherUser);
@@ -352,6 +358,8 @@ struct BridgeOps {
         glm::vec3 v = e.body ? w.Velocity(e.body) : glm::vec3(0.0f);
         glm::vec3 ov = e.otherBody ? w.Velocity(e.otherBody) : glm::vec3(0.0f);
         info.relativeVelocity = ov - v;
+        if (body) info.impactVelocity = body->stepStartVelocity_;
+        if (otherBody) info.otherImpactVelocity = otherBody->stepStartVelocity_;
 
         GameObject* selfObject = self->GetGameObject();
         GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
@@ -456,6 +464,7 @@ void PhysicsBridge::JointDestroyed(HingeJoint& j) {
 void PhysicsBridge::FixedStep(float dt) {
     PhysicsWorld& w = World();
     BridgeOps::ResolveJoints();
+    BridgeOps::KeepStepStartVelocities();
     w.Step(dt);
     BridgeOps::WriteBack();
     w.DeliverContacts([](const ContactEvent& e) {

@@ -57,7 +57,8 @@ private:
 
     BodyDesc desc_;
     BodyId id_;
-    glm::vec3 writtenPosition_{0.0f};  // pose last pushed or written back
+    glm::vec3 stepStartVelocity_{0.0f};  // as the current physics step began
+    glm::vec3 writtenPosition_{0.0f};    // pose last pushed or written back
     glm::quat writtenRotation_ = glm::identity<glm::quat>();
     int depth_ = 0;  // hierarchy depth: parents are written back before their children
     bool registered_ = false;

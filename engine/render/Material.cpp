@@ -77,6 +77,19 @@ bool Material::HasVector(std::string_view name) const {
     return FindIn(vectors_, name) != nullptr;
 }
 
+void Material::CopyPropertiesFromMaterial(const Material& source) {
+    if (&source == this) return;
+    keywords_ = source.keywords_;
+    for (const auto& [name, v] : source.floats_)
+        SetFloat(name, v);
+    for (const auto& [name, v] : source.colors_)
+        SetColor(name, v);
+    for (const auto& [name, v] : source.vectors_)
+        SetVector(name, v);
+    for (const auto& [name, v] : source.textures_)
+        Slot(name) = v;
+}
+
 Material::TextureSlot& Material::Slot(std::string_view name) {
     if (TextureSlot* s = FindIn(textures_, name)) return *s;
     textures_.emplace_back(std::string(name), TextureSlot{});

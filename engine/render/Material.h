@@ -69,6 +69,11 @@ public:
     // Any kind of property of that name.
     bool HasProperty(std::string_view name) const;
 
+    // Takes every property of `source` (floats, colours, vectors, textures with their offsets and
+    // scales) and its keywords in place of its own keywords; properties `source` lacks stay as
+    // they are, and the name and the shader are kept. Copying from itself changes nothing.
+    void CopyPropertiesFromMaterial(const Material& source);
+
     // Null with one error line (prefixed by `source`) when malformed.
     static std::shared_ptr<Material> FromJson(const nlohmann::json& j, std::string_view defaultName,
                                               std::string_view source = {});

@@ -157,6 +157,33 @@ struct Checker {
         return it->second ? &tables.Rows() : nullptr;
     }
 
+    // A target's resource name of three parts joined by "#" (the first "#" not at its start) is a
+    // template, a character override controller ("none" or empty for none) and an animation type.
+    static std::vector<std::string> FigureParts(const std::string& table, const std::string& field,
+                                                const std::string& value) {
+        if (table != "TargetData" || field != "ResourceName") return {};
+        const size_t first = value.find('#');
+        if (first == std::string::npos || first == 0) return {};
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t at = value.find('#'); at != std::string::npos; at = value.find('#', from)) {
+            parts.push_back(value.substr(from, at - from));
+            from = at + 1;
+        }
+        parts.push_back(value.substr(from));
+        return parts.size() == 3 ? parts : std::vector<std::string>{};
+    }
+    static std::string TargetTemplateName(const std::string& table, const std::string& field,
+                                          const std::string& value) {
+        const auto parts = FigureParts(table, field, value);
+        return parts.empty() ? value : parts[0];
+    }
+    static std::string TargetOverrideName(const std::string& table, const std::string& field,
+                                          const std::string& value) {
+        const auto parts = FigureParts(table, field, value);
+        return parts.empty() || parts[1] == "none" ? std::string() : parts[1];
+    }
+
     void CheckTablePath(const fs::path& dir, const nlohmann::json& entry, const std::string& where) {
         std::string pattern, table, field, kind;
         if (!TextOf(entry, "pattern", where, pattern) || !TextOf(entry, "table", where, table) ||
@@ -186,10 +213,13 @@ struct Checker {
                 Row::VisitFields(row, [&](int, const char* name, const auto& value) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
                         if (name != field || value.empty()) return;
+                        const std::string what =
+                            fmt::format("{} row {} {}: ", table, Row::kKeyName, row.Key());
                         std::string path = pattern;
-                        path.replace(at, placeholder.size(), value);
-                        ExpectDocument(path, kind, where,
-                                       fmt::format("{} row {} {}: ", table, Row::kKeyName, row.Key()));
+                        path.replace(at, placeholder.size(), TargetTemplateName(table, field, value));
+                        ExpectDocument(path, kind, where, what);
+                        if (const std::string set = TargetOverrideName(table, field, value); !set.empty())
+                            ExpectDocument("Animators/" + set, "override", where, what);
                     }
                 });
             }

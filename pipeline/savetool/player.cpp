@@ -3,11 +3,19 @@
 // says on stderr whether the file passes its check ("player.bin.check"; exit code 1 when it fails,
 // after the print).
 //
-// --set changes dungeon fields first and writes the record as the game does (temporary file,
-// check, rename, backup kept); a file that fails its check is not changed. Keys:
+// --set (repeatable, each followed by one or more KEY=VALUE) changes fields first, in the order
+// given, and writes the record as the game does (temporary file, check, rename, backup kept); a
+// file that fails its check is not changed. Keys:
 //   dungeon.refresh=<seconds> dungeon.round=N dungeon.map=N dungeon.stand=N dungeon.last=N
 //   dungeon.passed=<id,id,...> dungeon.broken=<id,id,...> dungeon.bullet.<weapon>=<used>
-// A bad key or value is a usage error (exit code 2) and changes nothing.
+//   dollars=N diamonds=N keys=N (0 or more)
+//   weapon.<id>=Inactive|InStock|Own   the weapon's state
+//   inuse.<id>  (or inuse.<id>=1)      the weapon in use for its type, the type read from the
+//                                      Weapon row of the folder's table file
+//                                      (ReadWritePath/Config/TableData.bin)
+//   fragments.<id>=N  bullets.<id>=N   collected fragments, bullets in stock (0 or more)
+// A bad key or value (or an inuse id without a row) is a usage error (exit code 2) and changes
+// nothing.
 #include <google/protobuf/text_format.h>
 
 #include <charconv>
@@ -26,6 +34,7 @@
 #include "data/player/Player.h"
 #include "data/player/PlayerInfoExtension.h"
 #include "data/player/SaveFile.h"
+#include "data/tables/DataManager.h"
 
 namespace km::savetool {
 namespace {
@@ -55,12 +64,91 @@ bool ParseIds(std::string_view text, std::vector<int32_t>& out) {
     }
 }
 
+// Sets `key` to `value` in a repeated key/value entry list (an entry added when missing).
+template <class List, class V>
+void SetEntry(List& list, int32_t key, V value) {
+    for (auto& e : list)
+        if (e.key() == key) {
+            e.set_value(value);
+            return;
+        }
+    auto* e = list.Add();
+    e->set_key(key);
+    e->set_value(value);
+}
+
+// The weapon type of `id` in the table file of the persistent folder `dir`; none with one line.
+std::optional<int32_t> WeaponTypeOf(const std::filesystem::path& dir, int32_t id) {
+    const auto file = dir / "ReadWritePath" / "Config" / "TableData.bin";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TableFileResult tables = DataManager::Stream2Config(bytes);
+    if (!tables.tables) {
+        std::fprintf(stderr, "savetool player: cannot read the tables %s: %s\n", file.string().c_str(),
+                     tables.error.c_str());
+        return std::nullopt;
+    }
+    const corvane::WeaponDefine* row = tables.tables->GetWeaponByid(id);
+    if (!row) {
+        std::fprintf(stderr, "savetool player: no Weapon row %d in %s\n", id, file.string().c_str());
+        return std::nullopt;
+    }
+    return row->weaponType;
+}
+
+// The weapon edits: weapon.<id>, inuse.<id>, fragments.<id>, bullets.<id>.
+std::optional<Edit> ParseWeaponEdit(const std::string& key, std::string_view value, bool hasValue,
+                                    const std::filesystem::path& dir) {
+    const size_t dot = key.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    const std::string_view family = std::string_view(key).substr(0, dot);
+    int32_t id = 0;
+    if (!ParseInt(std::string_view(key).substr(dot + 1), id)) return std::nullopt;
+    if (family == "inuse") {
+        if (hasValue && value != "1") return std::nullopt;
+        const std::optional<int32_t> type = WeaponTypeOf(dir, id);
+        if (!type) return std::nullopt;
+        return Edit([id, t = *type](Info& info) { SetEntry(*info.mutable_weaponsinuse(), t, id); });
+    }
+    if (!hasValue) return std::nullopt;
+    if (family == "weapon") {
+        const std::pair<std::string_view, corvane::data::WeaponState> states[] = {
+            {"Inactive", corvane::data::Inactive},
+            {"InStock", corvane::data::InStock},
+            {"Own", corvane::data::Own}};
+        for (const auto& [name, state] : states)
+            if (value == name)
+                return Edit([id, st = state](Info& info) { SetEntry(*info.mutable_weapons(), id, st); });
+        return std::nullopt;
+    }
+    int32_t n = 0;
+    if (!ParseInt(value, n) || n < 0) return std::nullopt;
+    if (family == "fragments")
+        return Edit([id, n](Info& info) { SetEntry(*info.mutable_weaponfragments(), id, n); });
+    if (family == "bullets")
+        return Edit([id, n](Info& info) { SetEntry(*info.mutable_weaponsbullets(), id, n); });
+    return std::nullopt;
+}
+
 // The edit a KEY=VALUE makes, or none when the key or the value is not understood.
-std::optional<Edit> ParseEdit(const std::string& kv) {
+std::optional<Edit> ParseEdit(const std::string& kv, const std::filesystem::path& dir) {
     const size_t eq = kv.find('=');
-    if (eq == std::string::npos) return std::nullopt;
     const std::string key = kv.substr(0, eq);
-    const std::string_view value = std::string_view(kv).substr(eq + 1);
+    const std::string_view value =
+        eq == std::string::npos ? std::string_view() : std::string_view(kv).substr(eq + 1);
+    if (key.starts_with("weapon.") || key.starts_with("inuse.") || key.starts_with("fragments.") ||
+        key.starts_with("bullets."))
+        return ParseWeaponEdit(key, value, eq != std::string::npos, dir);
+    if (eq == std::string::npos) return std::nullopt;
+    using Money = void (Info::*)(int32_t);
+    const std::pair<const char*, Money> money[] = {
+        {"dollars", &Info::set_dollars}, {"diamonds", &Info::set_diamonds}, {"keys", &Info::set_keys}};
+    for (const auto& [name, setter] : money)
+        if (key == name) {
+            int32_t n = 0;
+            if (!ParseInt(value, n) || n < 0) return std::nullopt;
+            return Edit([setter, n](Info& info) { (info.*setter)(n); });
+        }
     using Setter = void (Info::*)(int32_t);
     const std::pair<const char*, Setter> plain[] = {
         {"dungeon.refresh", &Info::set_dungonrefreshtime},
@@ -112,12 +200,19 @@ int RunPlayer(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<Edit> edits;
-    if (args.size() > 1 && (args[1] != "--set" || args.size() == 2)) {
+    if (args.size() > 1 && (args[1] != "--set" || args.back() == "--set")) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     for (size_t i = 2; i < args.size(); ++i) {
-        auto edit = ParseEdit(args[i]);
+        if (args[i] == "--set") {
+            if (args[i - 1] == "--set") {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+            continue;
+        }
+        auto edit = ParseEdit(args[i], args[0]);
         if (!edit) {
             std::fprintf(stderr, "savetool player: cannot set '%s'; %s", args[i].c_str(), kUsage);
             return 2;
@@ -164,8 +259,7 @@ int RunPlayer(const std::vector<std::string>& args) {
 }
 
 const RegisterSaveCommand kRegister(
-    {"player", "player DIR [--set K=V ...]  print the player record of DIR, or set dungeon fields",
-     &RunPlayer});
+    {"player", "player DIR [--set K=V ...]  print the player record of DIR, or set its fields", &RunPlayer});
 
 }  // namespace
 }  // namespace km::savetool

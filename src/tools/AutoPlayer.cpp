@@ -24,6 +24,7 @@
 #include "shooting/player/PlayerInfo.h"
 #include "shooting/projectile/ArrowObject.h"
 #include "shooting/shooter/Shooter.h"
+#include "targets/cues/ObstacleInfo.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetController.h"
 #include "targets/model/TargetObject.h"
@@ -364,6 +365,15 @@ void AutoPlayer::TryTap() {
             if (km::Button* b = ReadyButton("LeveLEnterInfo(Clone)", "randomManager/btnAD"))
                 if (Tap(PathOf(b->GetGameObject()))) {
                     rolledPanel_ = panel->GetHandleAs<EnterViewPanel>();
+                    return;
+                }
+    // The obstacle cue's close button, once its model is shown (once per panel).
+    if (ObstacleInfo* cue = km::SceneManager::FindFirst<ObstacleInfo>(); cue && tappedCue_.Get() != cue)
+        if (const km::GameObject* model = cue->go_Obstacle.Get(); model && model->IsActiveInHierarchy())
+            if (km::Button* b = cue->btn.Get();
+                b && b->GetGameObject()->IsActiveInHierarchy() && b->IsInteractable())
+                if (Tap(PathOf(b->GetGameObject()))) {
+                    tappedCue_ = cue->GetHandleAs<ObstacleInfo>();
                     return;
                 }
     // The overlay's Start, once the next level's shooting scene is placed and waits for its start.

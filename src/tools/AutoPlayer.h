@@ -16,7 +16,8 @@
 //   Replay, a time-limited level's settlement receive button, the result screen's Next (its
 //   Continue on a time-limited level, counted as a Next), the overlay's Start (once the next
 //   shooting scene is placed), the entry panel's Play; at the award level, where Play shows
-//   only after a roll, the roller once per panel and then the result view's Enter.
+//   only after a roll, the roller once per panel and then the result view's Enter; the obstacle
+//   cue's close button once its model is shown.
 //   After a tap it waits half a second before the next one.
 // With the offer set to Watch, the first extra-shots offer gets its watch button tapped instead
 // (once in the run); that offer's Continue is tapped only once it is still open 6 s of real
@@ -43,6 +44,7 @@
 #include "tools/ShotInjector.h"
 
 class EnterViewPanel;
+class ObstacleInfo;
 class Shooter;
 class TargetObject;
 
@@ -124,6 +126,7 @@ private:
     km::Handle<km::Button> pendingNext_;
     // The entry panel whose free roll it tapped (one roll a panel).
     km::Handle<EnterViewPanel> rolledPanel_;
+    km::Handle<ObstacleInfo> tappedCue_;
     int clicksBefore_ = 0;
     bool fingerDown_ = false;
     km::TouchSurface surface_;

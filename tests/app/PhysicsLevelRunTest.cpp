@@ -23,14 +23,14 @@ class PhysicsLevelRunTest : public EngineTest {
 protected:
     static std::string Game() { return std::string(KM_BINARY_DIR) + "/app/kestrelmark"; }
     static std::string SaveTool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
-    // A folder started once, its progress then set to level 18.
-    std::string AtLevel18(const std::string& name) {
+    // A folder started once, its progress then set to `level`.
+    std::string AtLevel(const std::string& name, int level) {
         const std::string dir = (TempDir() / name).string();
         std::filesystem::create_directories(dir);
         int code = -1;
         RunCommand(Game() + " --persist " + dir + " --sdk init=off --seconds 1 --quiet", code);
         EXPECT_EQ(code, 0);
-        RunCommand(SaveTool() + " usr " + dir + " --set level=18", code);
+        RunCommand(SaveTool() + " usr " + dir + " --set level=" + std::to_string(level), code);
         EXPECT_EQ(code, 0);
         return dir;
     }
@@ -62,6 +62,11 @@ protected:
     }
     // The run's summary counts no error line.
     static bool NoError(const std::string& err) { return err.find("\n  errors  0\n") != std::string::npos; }
+    // Index of the first line of `lines` in [from, to) starting with `want`, or -1.
+    static int FindIn(const std::vector<std::string>& lines, const std::string& want, int from, int to) {
+        const int i = Find(lines, want, from);
+        return i >= 0 && i < to ? i : -1;
+    }
     static constexpr const char* kRun = " --sdk init=off --autoplay-levels 1 --seconds 200 --trace";
 };
 
@@ -69,7 +74,7 @@ TEST_F(PhysicsLevelRunTest, APerfectPlayerBreaksTheCrateBlastsTheDrumsAndWinsThe
     int code = -1;
     const std::string cmd = " --autoplay perfect" + std::string(kRun);
     std::string err;
-    const std::string out = Run(" --persist " + AtLevel18("a") + cmd, code, err);
+    const std::string out = Run(" --persist " + AtLevel("a", 18) + cmd, code, err);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = Events(out);
     ExpectInOrder(
@@ -80,7 +85,8 @@ TEST_F(PhysicsLevelRunTest, APerfectPlayerBreaksTheCrateBlastsTheDrumsAndWinsThe
         out);
     EXPECT_TRUE(NoError(err)) << err;
     EXPECT_EQ(Find(lines, "physics break 1902 shot", 0), -1) << "the bottle lands before the next shot";
-    EXPECT_EQ(RunCommand(Game() + " --persist " + AtLevel18("b") + cmd, code), out) << "one seed, one trace";
+    EXPECT_EQ(RunCommand(Game() + " --persist " + AtLevel("b", 18) + cmd, code), out)
+        << "one seed, one trace";
 }
 
 TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
@@ -88,7 +94,7 @@ TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
     std::ofstream(plan) << "19: 1901:zone 1903:zone 1907:gate 1904:zone 1906:zone\n";
     int code = -1;
     std::string err;
-    const std::string out = Run(" --persist " + AtLevel18("p") + " --autoplay " + plan + kRun, code, err);
+    const std::string out = Run(" --persist " + AtLevel("p", 18) + " --autoplay " + plan + kRun, code, err);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = Events(out);
     ExpectInOrder(
@@ -102,6 +108,36 @@ TEST_F(PhysicsLevelRunTest, APlannedShotSwingsTheGateWhichReleasesItsList) {
     for (int i = ready; i < end; ++i)
         turns += lines[i].rfind("sound SE_OPEN_DOOR_LAND", 0) == 0;
     EXPECT_EQ(turns, 1) << "the gate turns back once and stays at rest";
+}
+
+// Level 23: the tower falls and its pot bursts in round 0; in round 1 the boulder smashes the ice,
+// the leaping body flies and lands, while the platform carries its bottle.
+TEST_F(PhysicsLevelRunTest, ThePerfectPlayerClearsLevel23WhileItsPropsFallLeapAndBurst) {
+    int code = -1;
+    const std::string cmd = " --sdk init=off --autoplay perfect --autoplay-levels 1 --seconds 240 --trace";
+    std::string err;
+    const std::string out = Run(" --persist " + AtLevel("l23a", 22) + cmd, code, err);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = Events(out);
+    const int ready = Find(lines, "battle ready 23", 0);
+    const int round1 = Find(lines, "battle round 1", ready);
+    const int end = Find(lines, "event MATCH_END", round1);
+    ASSERT_GE(ready, 0) << out;
+    ASSERT_GT(round1, ready) << out;
+    ASSERT_GT(end, round1) << out;
+    for (const char* want : {"physics break 2301 shot", "physics release 2302", "physics break 2302 contact",
+                             "physics fracture pot"})
+        EXPECT_GE(FindIn(lines, want, ready, round1), 0) << "round 0: " << want << "\n" << out;
+    for (const char* want : {"physics release 2312", "sound ph_rockRoll", "physics break 2313 contact",
+                             "sound ph_rock_fall_down", "physics fly 2314", "physics land 2314"})
+        EXPECT_GE(FindIn(lines, want, round1, end), 0) << "round 1: " << want << "\n" << out;
+    const int result = Find(lines, "battle end 23 ", end);
+    ASSERT_GE(result, 0) << out;
+    EXPECT_EQ(lines[result].find("Fail"), std::string::npos) << lines[result];
+    EXPECT_EQ(Find(lines, "error", 0), -1) << out;
+    EXPECT_TRUE(NoError(err)) << err;
+    EXPECT_EQ(RunCommand(Game() + " --persist " + AtLevel("l23b", 22) + cmd, code), out)
+        << "one seed, one trace";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "battle/time/GameCountDown.h"
 #include "battle/time/PauseManager.h"
 #include "battle/view/PauseCtrl.h"
-#include "battle/view/ViewWidgets.h"
+#include "targets/cues/ObstacleInfo.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"

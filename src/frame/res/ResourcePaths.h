@@ -56,6 +56,8 @@ inline constexpr std::string_view BattleResultPanel = "Unpack/BattleResultPanel"
 inline constexpr std::string_view BattleResultItem = "UnPack/BattleResultItem";
 inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
+// The gain-weapon screen every weapon screen opens for a weapon just obtained.
+inline constexpr std::string_view Gain_weaponNew = "UnPack/Gain_weaponNew";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
 inline constexpr std::string_view ShadowPlane = "UnPack/ShadowPlane";  // the plane shadow
@@ -235,6 +237,19 @@ inline constexpr Path kPaths[] = {
     {Guide, "template"},
     {GuideCharacter, "template"},
     {FingerGuide, "template"},
+    // The pictures of the rest of the two show orders (weapons/WeaponRules.h builds the path).
+    {"Weapon/WeaponDiagram/64", "template"},
+    {"Weapon/WeaponDiagram/68", "template"},
+    {"Weapon/WeaponDiagram/70", "template"},
+    {"Weapon/WeaponDiagram/84", "template"},
+    {"Weapon/WeaponDiagram/85", "template"},
+    {"Weapon/WeaponDiagram/87", "template"},
+    {"Weapon/WeaponDiagram/88", "template"},
+    {"Weapon/WeaponDiagram/89", "template"},
+    {"Weapon/WeaponDiagram/90", "template"},
+    {"Weapon/WeaponDiagram/91", "template"},
+    {"Weapon/WeaponDiagram/94", "template"},
+    {Gain_weaponNew, "template"},
 };
 
 struct TablePath {

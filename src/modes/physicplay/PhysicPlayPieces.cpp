@@ -3,6 +3,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "modes/physicplay/PhysicPlayParabolaCtrl.h"
 
 namespace physicplay {
 
@@ -33,6 +34,7 @@ bool Release(km::Rigidbody* body) {
     body->SetKinematic(false);
     body->SetUseGravity(true);
     if (auto* col = body->GetGameObject()->GetComponent<km::Collider>()) col->SetEnabled(true);
+    if (auto* leap = body->GetGameObject()->GetComponent<PhysicPlayParabolaCtrl>()) leap->OnOpenBezier();
     return held;
 }
 

@@ -19,8 +19,8 @@ void CollectParts(km::GameObject* partsModel, std::vector<km::Handle<km::GameObj
 // A piece set loose: its mesh collider convex, its collider on, its body dynamic with gravity and
 // at rest. The body, or null when the piece or its body is gone.
 km::Rigidbody* FreePiece(km::GameObject* piece);
-// A held body let go: kinematic off, gravity on, the collider on its object enabled. True when
-// it was still held (kinematic).
+// A held body let go: kinematic off, gravity on, the collider on its object enabled, and a leaping
+// body on its object told to rise. True when it was still held (kinematic).
 bool Release(km::Rigidbody* body);
 
 }  // namespace physicplay

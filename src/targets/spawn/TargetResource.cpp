@@ -16,16 +16,19 @@ std::string TemplateOf(std::string_view name) {
     return std::string(TargetResource::kTemplateFolder) + std::string(name);
 }
 
-// The selected mate's figure template; empty (one line logged) without its row.
-std::string MateTemplate(std::string_view resourceName) {
+// The selected mate's figure template. Without its row (no mate chosen yet) the first mate's, with
+// one line, so the level keeps its figure and what is mounted on it; the figure's own template
+// when the table has no mate at all.
+std::string MateTemplate(std::string_view resourceName, std::string_view ownTemplate) {
     const int32_t mate = corvane::Player::instance().CurMateSelect();
     corvane::TableData* tables = DataManager::Instance().csvData.get();
     const corvane::GameMateDefine* row = tables ? tables->GetGameMateByID(mate) : nullptr;
-    if (!row) {
-        km::Log::Errorf("TargetResource: no GameMate row {} for the figure of \"{}\"", mate, resourceName);
-        return {};
-    }
-    return TemplateOf(row->resourceName);
+    if (row) return TemplateOf(row->resourceName);
+    const corvane::GameMateDefine* first =
+        tables && !tables->GameMate.empty() ? &tables->GameMate.front() : nullptr;
+    km::Log::Warningf("TargetResource: no GameMate row {} for the figure of \"{}\"; {} is used", mate,
+                      resourceName, first ? "the first mate's figure" : "its own template");
+    return TemplateOf(first ? std::string_view(first->resourceName) : ownTemplate);
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ TargetResource TargetResource::Resolve(std::string_view resourceName) {
         out.templatePath = TemplateOf(resourceName);
         return out;
     }
-    out.templatePath = mates ? MateTemplate(resourceName) : TemplateOf(parts[0]);
+    out.templatePath = mates ? MateTemplate(resourceName, parts[0]) : TemplateOf(parts[0]);
     if (!OrvexUtils::isNullOrEmprty(parts[1])) out.overrideName = std::string(parts[1]);
     out.animType = km::ParseInt32(parts[2]).value_or(0);
     return out;

@@ -12,7 +12,9 @@
 // With the companion switch on (ContrastTest::AddGameMate), only a three-part name whose first
 // part is "Woman_Warrior" is split, and its template is the figure of the player's selected mate
 // (the GameMate row's resourceName); any other three-part name is used whole. When the tables
-// lack that mate's row, one line is logged and the template path is empty (nothing to spawn).
+// lack that mate's row (no mate chosen yet), one warning is logged and the first mate's figure is
+// used (the figure's own template, the first part, when the table has no mate), so the level keeps
+// its figure and what is mounted on it.
 
 #include <cstdint>
 #include <string>

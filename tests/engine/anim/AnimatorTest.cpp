@@ -226,6 +226,63 @@ TEST_F(AnimatorTest, StateClipsFireEventsAndOverridesReplaceClips) {
     EXPECT_EQ(CountCalls("Step"), 2);
 }
 
+// Writes what it is told into the journal of the running test.
+std::vector<std::string>* g_behaviourJournal = nullptr;
+class JournalBehaviour : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& i) override {
+        Note("b-enter " + std::string(i.name));
+        if (i.IsName("Ready")) a.SetBool("IsReloading", false);  // parameters may change here
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& i) override {
+        Note("b-exit " + std::string(i.name));
+    }
+    void OnStateMachineEnter(Animator& a) override {
+        Note("m-enter");
+        a.SetInteger("CostBullets", 0);
+    }
+    void OnStateMachineExit(Animator&) override { Note("m-exit"); }
+
+private:
+    static void Note(std::string s) {
+        if (g_behaviourJournal) g_behaviourJournal->push_back(std::move(s));
+    }
+};
+KM_STATE_BEHAVIOUR(JournalBehaviour, "Journal");
+
+TEST_F(AnimatorTest, StateBehavioursRunAfterTheListenersAndTheMachineOnEveryStartAndLeave) {
+    g_behaviourJournal = &journal;
+    std::string doc = kGunController;
+    const std::string ready = R"("length": 0.5})";
+    doc.replace(doc.find(ready), ready.size(), R"("length": 0.5, "behaviours": ["Journal"]})");
+    doc.replace(doc.find(R"("defaultState")"), 0, R"("behaviours": ["Journal", "Journal"], )");
+    auto ctrl = AnimatorController::FromJsonText(doc, "Gun");
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_EQ(ctrl->MachineBehaviours().size(), 2u);
+    animator->SetController(ControllerRef(ctrl));
+    animator->SetInteger("CostBullets", 3);  // zeroed by the machine's enter before any transition
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(State(), "Idle");
+    animator->SetBool("IsReloading", true);
+    animator->SetTrigger("Ready");
+    FrameLoop::Step(1, 0.1);
+    EXPECT_FALSE(animator->GetBool("IsReloading"));
+    animator->SetTrigger("Bee");
+    FrameLoop::Step(1, 0.1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"m-enter", "m-enter", "enter Idle", "exit Idle", "enter Ready",
+                                        "b-enter Ready", "exit Ready", "b-exit Ready", "enter Idle"}));
+
+    journal.clear();
+    obj->SetActive(false);
+    obj->SetActive(true);  // a reset leaves the machine and enters it again on the next update
+    FrameLoop::Step(1, 0.1);
+    animator->SetController(ControllerRef(AnimatorController::FromJsonText(kGunController, "Gun")));
+    EXPECT_EQ(journal, (std::vector<std::string>{"m-exit", "m-exit", "m-enter", "m-enter", "enter Idle",
+                                                 "m-exit", "m-exit"}));
+    g_behaviourJournal = nullptr;
+}
+
 TEST_F(AnimTest, ControllerJsonRejectsBadDocuments) {
     auto ok = AnimatorController::FromJsonText(kGunController, "Gun");
     ASSERT_NE(ok, nullptr);
@@ -253,10 +310,12 @@ TEST_F(AnimTest, ControllerJsonRejectsBadDocuments) {
         R"({"parameters": [{"name": "t", "type": "trigger"}], "states": [{"name": "A"}],
             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "t", "mode": "greater"}]}]})",
         R"({"parameters": [{"name": "i", "type": "int"}], "states": [{"name": "A", "speedParameter": "i"}]})",
+        R"({"states": [{"name": "A", "behaviours": ["NoSuchBehaviour"]}]})",
+        R"({"states": [{"name": "A"}], "behaviours": "Journal"})",
     };
     for (const char* b : bad)
         EXPECT_EQ(AnimatorController::FromJsonText(b, "bad"), nullptr) << b;
-    EXPECT_EQ(CountLog("animator controller bad:", LogLevel::Error), 8);
+    EXPECT_EQ(CountLog("animator controller bad:", LogLevel::Error), 10);
 }
 
 TEST_F(AnimTest, ControllerBuildersRefuseIndicesThatNameNothing) {
@@ -326,6 +385,35 @@ TEST_F(AnimTest, ControllerBuildersRefuseIndicesThatNameNothing) {
     EXPECT_EQ(ctrl->DefaultState(), 1);
     EXPECT_EQ(ctrl->States()[0].speedParameter, 1);
     EXPECT_EQ(CountLog("animator controller", LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(AnimatorTest, LayersAboveTheBaseEachPlayOneStateWithoutTransitions) {
+    animator->Play("Aim", 1);
+    EXPECT_EQ(CountLog("layer 1 does not exist", LogLevel::Warning), 1) << "one layer by default";
+    animator->SetLayerCount(3);
+    EXPECT_EQ(animator->GetLayerCount(), 3);
+    EXPECT_FALSE(animator->GetCurrentStateInfo(1).IsValid()) << "no state until one is played";
+    animator->Play("Ready", 1);
+    animator->PlayInFixedTime("Aim", 2, 0.5f);
+    animator->Play("Aim", 3);
+    EXPECT_EQ(CountLog("layer 3 does not exist", LogLevel::Warning), 1);
+    FrameLoop::Step(2, 0.1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Ready"));
+    EXPECT_NEAR(animator->GetCurrentStateInfo(1).normalizedTime, 0.2f / 0.5f, 1e-5f);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(2).normalizedTime, 0.7f / 2.0f, 1e-5f);
+    FrameLoop::Step(10, 0.1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Ready")) << "no exit-time transition on a layer";
+    EXPECT_EQ(State(), "Idle") << "the base layer is untouched";
+    animator->Play("Ready", 1);  // keeps its time: already playing
+    animator->Play("Ready", 1, 0.0f);
+    FrameLoop::Step(1, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(1).normalizedTime, 0.1f / 0.5f, 1e-5f);
 }
 
 }  // namespace

@@ -230,6 +230,28 @@ TEST_F(InputTest, WaitingTapGoesOffWhenTheButtonTurnsUpAndFailsAtItsLimit) {
     EXPECT_TRUE(unanswered.HasError());
 }
 
+TEST_F(InputTest, GuiPressWaitsForItsButtonAndFailsAfterSixtySeconds) {
+    InputScriptPlayer player(Script("3 gui press \"Play All\"\n1 gui press Never\n"));
+    std::vector<std::pair<int64_t, std::string>> asked;
+    int64_t now = 0;
+    player.SetGuiPressHandler([&](std::string_view text) {
+        asked.emplace_back(now, std::string(text));
+        return text == "Play All" && now >= 5;
+    });
+    for (now = 1; now <= 6; ++now)
+        EXPECT_TRUE(player.Sample(now, now * kDt).touches.empty());
+    const std::vector<std::pair<int64_t, std::string>> want = {
+        {1, "Never"}, {2, "Never"}, {3, "Never"}, {3, "Play All"}, {4, "Never"},
+        {4, "Play All"}, {5, "Never"}, {5, "Play All"}, {6, "Never"}};
+    EXPECT_EQ(asked, want) << "a line that pressed asks no more";
+    for (now = 7; now <= 60 * 60; ++now)
+        player.Sample(now, now * kDt);
+    EXPECT_FALSE(player.HasError());
+    player.Sample(3601, 3601 * kDt);
+    EXPECT_EQ(player.ExitCode(), 2);
+    EXPECT_EQ(CountLog("input script test line 2: no GUI button \"Never\" drawn within 60 s", LogLevel::Error), 1);
+}
+
 TEST_F(InputTest, ExtraTouchesJoinTheScriptsFrame) {
     InputScriptPlayer player(Script("2 tap 1 1\n"));
     TouchSurface other;
@@ -278,6 +300,9 @@ TEST_F(InputTest, BadLinesAreOneErrorNamingTheLine) {
         {"1 tap 540 1e39\n", "expected a point"},  // past the float range
         {"1 tapwait Canvas/Ok 0\n", "positive number of SECONDS"},
         {"1 tapwait Canvas/Ok 5 1\n", "wrong number of arguments"},
+        {"1 gui tap Ok\n", "expected 'gui press TEXT'"},
+        {"1 gui press\n", "wrong number of arguments"},
+        {"1 gui press \"\"\n", "empty button text"},
     };
     for (const Bad& b : cases) {
         ClearLog();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
         bool hasDetails = false;
         Handle<Rigidbody> otherBody;
         float ownSpeed = 0;
+        glm::vec3 impact{0.0f};
+        glm::vec3 otherImpact{0.0f};
     };
     std::vector<Entry> entries;
     std::function<void(const ContactInfo&)> onEnter;
@@ -65,6 +68,8 @@ private:
             e.points = c->contactCount;
             e.otherBody = c->otherRigidbody;
             if (Rigidbody* own = c->rigidbody.Get()) e.ownSpeed = glm::length(own->GetVelocity());
+            e.impact = c->impactVelocity;
+            e.otherImpact = c->otherImpactVelocity;
         }
         entries.push_back(e);
     }
@@ -277,6 +282,28 @@ TEST_F(PhysicsObjects, DynamicBoxLandsOnGroundAndRaisesOneEnterOnBothObjects) {
     // The pose is written back: the box rests on the ground.
     EXPECT_NEAR(box->GetTransform().GetPosition().y, 0.5f, 0.02f);
     EXPECT_EQ(Physics::Details(ContactInfo{}), nullptr);  // only inside a hook
+}
+
+// The step that makes a contact also solves it: a body's velocity afterwards is what the landing
+// left of it, so a contact carries the velocities both bodies came in with.
+TEST_F(PhysicsObjects, AContactCarriesTheVelocitiesTheBodiesCameInWith) {
+    GameObject* ground = BoxObject("ground", {0, -0.5f, 0}, {20, 1, 20}, "Ground");
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    GameObject* box = BoxObject("box", {0, 3.5f, 0});  // falls 3: about 7.7 at the ground
+    box->AddComponent<Rigidbody>();
+    auto* boxLog = box->AddComponent<ContactLog>();
+
+    Frames(60);
+    ASSERT_EQ(boxLog->Count("enter"), 1);
+    ASSERT_EQ(groundLog->Count("enter"), 1);
+    const auto& landing = boxLog->entries[0];
+    EXPECT_NEAR(landing.impact.y, -std::sqrt(2.0f * 9.81f * 3.0f), 0.5f);
+    EXPECT_NEAR(landing.impact.x, 0.0f, 1e-3f);
+    EXPECT_LT(landing.ownSpeed, 0.5f * glm::length(landing.impact)) << "the step stopped most of it";
+    EXPECT_EQ(landing.otherImpact, glm::vec3(0.0f)) << "static ground";
+    const auto& seen = groundLog->entries[0];
+    EXPECT_EQ(seen.otherImpact, landing.impact);
+    EXPECT_EQ(seen.impact, glm::vec3(0.0f));
 }
 
 TEST_F(PhysicsObjects, AContactHandlerMayDestroyEitherObject) {

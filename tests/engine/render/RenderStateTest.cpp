@@ -145,6 +145,38 @@ TEST_F(RenderTest, OwnMaterialIsAPrivateCopySharedMaterialIsShared) {
     EXPECT_NE(Shader::Find("Unlit/SoftShadowPlanar"), shared->GetShader());
 }
 
+TEST_F(RenderTest, CopyingMaterialPropertiesKeepsNameShaderAndWhatTheSourceLacks) {
+    Material source(Shader::Find("Unlit/HardShadowPlanar"), "Pot");
+    source.SetFloat("_Glow", 2.0f);
+    source.SetColor({1, 0, 0, 1});
+    source.SetVector("_Wind", {0, 1, 0, 0});
+    source.SetTexture("_MainTex", "pot_diffuse");
+    source.SetTextureOffset("_MainTex", {0.5f, 0.25f});
+    source.SetTextureScale("_MainTex", {2, 2});
+    source.EnableKeyword("CRACKED");
+    Material piece(Shader::Find("Unlit/NoShadowPlanar"), "Shard");
+    piece.SetFloat("_Glow", 9.0f);
+    piece.SetFloat("_Edge", 0.1f);
+    piece.SetColor({0, 0, 1, 1});
+    piece.EnableKeyword("WHOLE");
+
+    piece.CopyPropertiesFromMaterial(source);
+    EXPECT_FLOAT_EQ(piece.GetFloat("_Glow"), 2.0f);
+    EXPECT_FLOAT_EQ(piece.GetFloat("_Edge"), 0.1f) << "the source has none: kept";
+    EXPECT_EQ(piece.GetColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(piece.GetVector("_Wind"), glm::vec4(0, 1, 0, 0));
+    EXPECT_EQ(piece.GetTexture("_MainTex"), "pot_diffuse");
+    EXPECT_EQ(piece.GetTextureOffset("_MainTex"), glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(piece.GetTextureScale("_MainTex"), glm::vec2(2, 2));
+    EXPECT_EQ(piece.Keywords(), std::vector<std::string>{"CRACKED"});
+    EXPECT_EQ(piece.GetName(), "Shard");
+    EXPECT_EQ(piece.GetShaderName(), "Unlit/NoShadowPlanar");
+    EXPECT_EQ(source.GetFloat("_Edge"), 0.0f) << "the source is not changed";
+
+    piece.CopyPropertiesFromMaterial(piece);
+    EXPECT_FLOAT_EQ(piece.GetFloat("_Glow"), 2.0f);
+}
+
 TEST_F(RenderTest, MaterialPropertiesAndDocuments) {
     Material m;
     EXPECT_EQ(m.GetFloat("_MainTexInt"), 0.0f);

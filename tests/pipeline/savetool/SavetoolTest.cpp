@@ -74,6 +74,43 @@ TEST_F(Savetool, PlayerSetWritesDungeonFieldsAsTheGameDoes) {
     EXPECT_EQ(print.out.find("DungonPassedCells: 9"), std::string::npos) << "the list is replaced";
 }
 
+// The money, the weapon states, the weapon in use for its row's type (read from the folder's
+// table file), fragments and bullets; --set may be repeated; a bad key or value changes nothing.
+TEST_F(Savetool, PlayerSetWritesMoneyAndWeapons) {
+    corvane::data::PlayerInfo info;
+    auto* rifle = info.add_weaponsinuse();
+    rifle->set_key(0);
+    rifle->set_value(81);
+    std::string error;
+    ASSERT_TRUE(corvane::SaveFile(TempDir() / "player.bin").Write(info.SerializeAsString(), error)) << error;
+    fs::create_directories(TempDir() / "ReadWritePath" / "Config");
+    fs::copy_file(fs::path(KM_BINARY_DIR) / "tables" / "TableData.bin",
+                  TempDir() / "ReadWritePath" / "Config" / "TableData.bin");
+
+    RunResult set = RunSavetool("player " + Dir() +
+                                " --set dollars=1000 weapon.82=InStock --set weapon.64=Own inuse.64 " +
+                                "diamonds=7 keys=2 fragments.82=40 bullets.82=9");
+    ASSERT_EQ(set.code, 0) << set.out;
+    RunResult print = RunSavetool("player " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    for (const char* line :
+         {"dollars: 1000", "diamonds: 7", "keys: 2", "weapons {\n  key: 82\n  value: InStock\n}",
+          "weapons {\n  key: 64\n  value: Own\n}", "weaponsInUse {\n  value: 81\n}",
+          "weaponsInUse {\n  key: 2\n  value: 64\n}", "weaponFragments {\n  key: 82\n  value: 40\n}",
+          "weaponsBullets {\n  key: 82\n  value: 9\n}"})
+        EXPECT_NE(print.out.find(line), std::string::npos) << line << "\n" << print.out;
+
+    const std::string before = ReadAll(TempDir() / "player.bin");
+    for (const char* bad : {"dollars=-1", "dollars=x", "weapon.82=Sold", "weapon.x=Own", "inuse.82=2",
+                            "inuse.999", "fragments.82=-3", "bullets.82", "money=5"}) {
+        RunResult r = RunSavetool("player " + Dir() + " --set dollars=5 " + bad);
+        EXPECT_EQ(r.code, 2) << bad << "\n" << r.out;
+        EXPECT_EQ(ReadAll(TempDir() / "player.bin"), before) << bad;
+    }
+    EXPECT_EQ(RunSavetool("player " + Dir() + " --set").code, 2);
+    EXPECT_EQ(RunSavetool("player " + Dir() + " --set --set dollars=1").code, 2);
+}
+
 TEST_F(Savetool, UsrSetThenPrintRoundTrips) {
     RunResult set = RunSavetool("usr " + Dir() + " --set level=12");
     ASSERT_EQ(set.code, 0) << set.out;

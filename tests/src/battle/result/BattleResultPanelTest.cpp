@@ -200,8 +200,8 @@ TEST_F(BattleResultPanelTest, ATenthLevelGrantsTheFirstWeaponNotOwned) {
                                                      "ui open ModelShowPanel(Clone)"}));
 }
 
-// The default shotgun is the preview of levels 11 to 20 even when owned; from level 41 the list
-// reaches ids the weapon table lacks (84), which show no preview and read no missing row.
+// The default shotgun is the preview of levels 11 to 20 even when owned; every id of the list has
+// its Weapon row and picture, so level 41's 84 is previewed too, reading no missing row.
 struct PreviewCase {
     const char* what;
     int best;
@@ -225,7 +225,7 @@ TEST_P(PreviewTest, TheChosenWeaponIsPreviewedWhenItHasARow) {
 }
 INSTANTIATE_TEST_SUITE_P(Weapons, PreviewTest,
                          ::testing::Values(PreviewCase{"61 owned", 15, 61, true},
-                                           PreviewCase{"84 without a row", 45, 84, false}));
+                                           PreviewCase{"84", 45, 84, true}));
 
 // A replay of level 12 at best level 40: all ten steps reached; a dropped key adds one key and
 // stores 40 as rewarded, no key leaves both; the buttons work after "WinRewardAni".

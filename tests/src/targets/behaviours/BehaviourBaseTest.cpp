@@ -62,12 +62,12 @@ TEST_F(BehaviourBaseTest, PlayAnimationCallsTheSlotOfTheState) {
 
 // Every behaviour a target template can name, and the other components a target holds.
 constexpr const char* kBehaviours[] = {
-    "AnimationPlayer",       "EnemyCtrl",          "EnemyTest",
-    "SkillBulletController", "TargetExplodEffect", "TargetHoneyFlyingEffect",
-    "TargetStateManager",
+    "AnimationPlayer", "EnemyCtrl", "EnemyTest", "SkillBulletController", "TargetStateManager",
 };
 // Behaviours with answers of their own (tested with their code): registered behaviours.
 constexpr const char* kOwnAnswers[] = {
+    "TargetExplodEffect",
+    "TargetHoneyFlyingEffect",
     "PhysicPlayBottleCtrl",
     "PhysicPlayBreakCtrl",
     "PhysicPlayEnemyCtrl",

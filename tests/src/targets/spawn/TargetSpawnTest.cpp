@@ -68,12 +68,12 @@ TEST_F(SpawnFromRowTest, ANameWithoutTemplateLogsItsPathAndSpawnsNothing) {
     EXPECT_EQ(go, nullptr);
     EXPECT_EQ(CountLog("\"Prefabs/Targets/nothing_here\"", km::LogLevel::Error), 1);
 
-    // The selected mate has no row: one line, nothing spawned.
+    // The selected mate has no row: one line, and the figure's own template.
     ContrastTest::SetMetas({ContrastTest::ADD_GAMEMATE});
     Publish();
     ClearLog();
-    EXPECT_EQ(Spawn(RowOf(9002, "Woman_Warrior#W#2")), nullptr);
-    EXPECT_EQ(CountLog("GameMate", km::LogLevel::Error), 1);
+    EXPECT_EQ(TargetResource::Resolve("Woman_Warrior#W#2").templatePath, "Prefabs/Targets/Woman_Warrior");
+    EXPECT_EQ(CountLog("GameMate", km::LogLevel::Warning), 1);
 }
 
 TEST_F(SpawnFromRowTest, AFigureTakesItsOverrideControllerAndMovingClipsSwitchItsReactionsOff) {

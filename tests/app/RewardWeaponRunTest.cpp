@@ -1,0 +1,75 @@
+// The tenth level's reward weapon in a run on a folder that has started once: after the result
+// screen of level 10 the weapon panel opens and plays its sound, weapon 82 is owned and in use for
+// the rifles with its fragments complete, and no purchase is reported (a grant is not a buy).
+// The same folder then takes money and a weapon state from the save tool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/RunCommand.h"
+#include "support/EngineTest.h"
+
+namespace km::test {
+namespace {
+
+using apptest::RunCommand;
+using apptest::TraceEvents;
+
+class RewardWeaponRunTest : public EngineTest {
+protected:
+    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
+    static std::string Game(const std::string& persist, const std::string& extra) {
+        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
+    }
+    static size_t Index(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+        const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
+                                  lines.end(), line);
+        return static_cast<size_t>(it - lines.begin());
+    }
+};
+
+TEST_F(RewardWeaponRunTest, LevelTenGrantsItsWeaponAndTheToolSetsMoneyAndStates) {
+    const std::filesystem::path dir = TempDir() / "p";
+    std::filesystem::create_directories(dir);
+    const std::string persist = dir.string();
+    int code = -1;
+    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    ASSERT_EQ(code, 0);
+    RunCommand(Tool() + " usr " + persist + " --set level=9", code);
+    ASSERT_EQ(code, 0);
+
+    const std::string out =
+        RunCommand(Game(persist, " --autoplay perfect --autoplay-levels 1 --seconds 150 --trace"), code);
+    ASSERT_EQ(code, 0) << out;
+    const std::vector<std::string> lines = TraceEvents(out);
+    const size_t result = Index(lines, "ui open BattleResultPanel(Clone)");
+    ASSERT_LT(result, lines.size()) << out;
+    const size_t panel = Index(lines, "ui open ModelShowPanel(Clone)", result);
+    ASSERT_LT(panel, lines.size()) << out;
+    EXPECT_LT(Index(lines, "sound UI_LEVELUP 1", panel), lines.size()) << out;
+
+    std::string record = RunCommand(Tool() + " player " + persist, code);
+    ASSERT_EQ(code, 0) << record;
+    for (const char* entry : {"weapons {\n  key: 82\n  value: Own\n}", "weaponsInUse {\n  value: 82\n}",
+                              "weaponFragments {\n  key: 82\n  value: 40\n}"})
+        EXPECT_NE(record.find(entry), std::string::npos) << entry << "\n" << record;
+    std::ifstream journal(dir / "localsdk" / "analytics.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(events.empty());
+    EXPECT_EQ(events.find("EVT_WEAPON_PURCHASE"), std::string::npos);
+
+    RunCommand(Tool() + " player " + persist + " --set dollars=1000 weapon.82=InStock", code);
+    ASSERT_EQ(code, 0);
+    record = RunCommand(Tool() + " player " + persist, code);
+    ASSERT_EQ(code, 0) << record;
+    EXPECT_NE(record.find("dollars: 1000\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("weapons {\n  key: 82\n  value: InStock\n}"), std::string::npos) << record;
+}
+
+}  // namespace
+}  // namespace km::test
