@@ -14,6 +14,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "engine/core/XorShift.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/loop/FrameLoop.h"
@@ -182,6 +183,9 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     }
     Random::Global().Seed(seed);
     XorShift::Global().Seed(seed);
+    // The fire buttons of the explosion set piece.
+    Input::BindButton("Fire1", kFire1Key);
+    Input::BindButton("Fire2", kFire2Key);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
     Time::SetWallClock(std::make_unique<FixedWallClock>());
     Preferences::Instance().Open(persist);

@@ -43,6 +43,9 @@ std::string DefaultInstallDir(const std::string& executablePath);
 
 // The scene the run starts with.
 inline constexpr const char* kStartScene = "Splash";
+// Keys of the named buttons "Fire1" and "Fire2" (the explosion set piece reads them).
+inline constexpr int kFire1Key = 'z';
+inline constexpr int kFire2Key = 'x';
 
 // Runs the game; returns the process exit code: 0 after a normal run, 2 for bad input, 3 when
 // the game stopped on an error (start-up showed its error panel; the frames still run).

@@ -146,7 +146,7 @@ void RegisterAssetLoaders() {
         }
         FieldParse p;
         p.file = file;
-        for (const char* key : {"floats", "colors", "textures"}) {
+        for (const char* key : {"floats", "colors", "vectors", "textures"}) {
             auto it = doc.find(key);
             if (it == doc.end()) continue;
             if (!it->is_object())
@@ -159,6 +159,9 @@ void RegisterAssetLoaders() {
                 } else if (key[0] == 'c') {
                     glm::vec4 v{1.0f};
                     if (FieldTraits<glm::vec4>::Parse(e.value(), p, v)) mat->colors[e.key()] = v;
+                } else if (key[0] == 'v') {
+                    glm::vec4 v{0.0f};
+                    if (FieldTraits<glm::vec4>::Parse(e.value(), p, v)) mat->vectors[e.key()] = v;
                 } else {
                     std::string v;
                     if (FieldTraits<std::string>::Parse(e.value(), p, v)) mat->textures[e.key()] = v;

@@ -3,7 +3,7 @@
 //   "template"   {"root": object}                          Template (engine/content/Template.h)
 //   "scene"      {"roots": [objects], "renderSettings"}    SceneAsset (SceneAsset.h)
 //   "audio"      {"length": seconds}                       AudioClipAsset
-//   "material"   {"shader", "floats", "colors", "textures"}  MaterialAsset
+//   "material"   {"shader", "floats", "colors", "vectors", "textures"}  MaterialAsset
 //   "mesh"       {"vertices": [[x, y, z]], "triangles"}    MeshAsset
 //   "texture"    {"width", "height"}                       TextureAsset
 //   "sprite"     {"texture", "rect", "pivot"}              SpriteAsset

@@ -38,7 +38,38 @@ int Camera::PixelHeight() const {
     return Screen::Height();
 }
 float Camera::Aspect() const {
+    if (ownAspect_ > 0.0f) return ownAspect_;
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
+void Camera::SetAspect(float aspect) {
+    // A zero, negative or not-a-number aspect would break every projection: the screen's is kept.
+    ownAspect_ = aspect > 0.0f ? aspect : 0.0f;
+}
+void Camera::ResetAspect() {
+    ownAspect_ = 0.0f;
+}
+
+void Camera::SetReplacementShader(ShaderRef shader, std::string tag) {
+    replacement_ = std::move(shader);
+    replacementTag_ = std::move(tag);
+}
+void Camera::ResetReplacementShader() {
+    replacement_.reset();
+    replacementTag_.clear();
+}
+
+void Camera::Blit(const MaterialRef& material) {
+    lastBlit_ = material;
+    ++blits_;
+}
+
+bool Camera::RenderToCubemap(Cubemap& cubemap, int faceMask) {
+    std::vector<CubemapFace> faces;
+    for (int i = 0; i < 6; ++i)
+        if (faceMask & (1 << i)) faces.push_back(static_cast<CubemapFace>(i));
+    if (faces.empty()) return false;
+    cubemap.RecordRender(std::move(faces), Position());
+    return true;
 }
 
 glm::vec3 Camera::Position() const {

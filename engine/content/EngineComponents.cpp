@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlurHole.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -162,6 +163,8 @@ MaterialRef MaterialOf(const AssetRef& a) {
             mat->SetFloat(name, v);
         for (const auto& [name, v] : m->colors)
             mat->SetColor(name, v);
+        for (const auto& [name, v] : m->vectors)
+            mat->SetVector(name, v);
         for (const auto& [name, v] : m->textures)
             mat->SetTexture(name, v);
         return mat;
@@ -384,7 +387,9 @@ void RegisterCameraAndPhysics() {
     R::Register<Camera>(
         "Camera", Field("fieldOfView", &Camera::fieldOfView), Field("nearClipPlane", &Camera::nearClipPlane),
         Field("farClipPlane", &Camera::farClipPlane), Field("orthographic", &Camera::orthographic),
-        Field("orthographicSize", &Camera::orthographicSize), Field("depth", &Camera::depth));
+        Field("orthographicSize", &Camera::orthographicSize), Field("depth", &Camera::depth),
+        Field("cullingMask", &Camera::cullingMask), Field("backgroundColor", &Camera::backgroundColor),
+        Field("depthTexture", &Camera::depthTexture));
     R::Register<BoxCollider>("BoxCollider",
                              Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger),
                              Property("center", &BoxCollider::GetCenter, &BoxCollider::SetCenter),
@@ -463,6 +468,7 @@ void RegisterRendering() {
     R::Register<MeshRenderer>(
         "MeshRenderer", Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials),
         Property("mesh", &Renderer::GetMeshName, &Renderer::SetMeshName));
+    R::Register<MeshFilter>("MeshFilter");
     R::Register<SkinnedMeshRenderer>(
         "SkinnedMeshRenderer",
         Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials),

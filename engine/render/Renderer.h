@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,16 @@ private:
 
 class MeshRenderer : public Renderer {};
 
-class SkinnedMeshRenderer : public Renderer {};
+class Mesh;
+
+// SkinnedMeshRenderer: draws `sharedMesh` deformed by its bones. Headless there are no bones, so
+// its current pose is the shared mesh as it stands. BakeMesh writes that pose into `mesh` (its
+// vertices, triangles, texture coordinates and normals, replacing what the mesh held; the mesh
+// keeps its name); without a shared mesh the mesh is cleared. Defined in SkinnedMeshBake.cpp.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    void BakeMesh(Mesh& mesh) const;
+};
 
 }  // namespace km

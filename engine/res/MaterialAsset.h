@@ -3,7 +3,7 @@
 // Document:
 //   {"type": "material", "shader": "Standard",
 //    "floats": {"_Glossiness": 0.5}, "colors": {"_Color": "#FF8000FF" or [r, g, b, a]},
-//    "textures": {"_MainTex": "Textures/Wood"}}
+//    "vectors": {"_Direction": [0, 0, 1, 0]}, "textures": {"_MainTex": "Textures/Wood"}}
 // Texture values are texture names as written. Renderers copy what they change.
 
 #include <glm/glm.hpp>
@@ -23,6 +23,7 @@ public:
     std::string shader;
     std::map<std::string, float> floats;
     std::map<std::string, glm::vec4> colors;
+    std::map<std::string, glm::vec4> vectors;
     std::map<std::string, std::string> textures;
 };
 

@@ -60,6 +60,7 @@ inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 inline constexpr std::string_view Gain_weaponNew = "UnPack/Gain_weaponNew";
 // The floating damage number.
 inline constexpr std::string_view DamageText = "UnPack/DamageText";
+inline constexpr std::string_view ShadowPlane = "UnPack/ShadowPlane";  // the plane shadow
 // The menu's tab bar, the got-item overlay with its mate icons, and the screens the menu leaves
 // for: the ad-free weapon packs and the talent screen.
 inline constexpr std::string_view UIBookMarkPanel = "Prefabs/UI/UIBookMarkPanel";
@@ -133,6 +134,7 @@ inline constexpr Path kPaths[] = {
     {DistanceSign30, "template"},
     {DistanceSign50, "template"},
     {DamageText, "template"},
+    {ShadowPlane, "template"},
     {EnterArrow, "template"},
     {TargetSign, "template"},
     {LevelKey, "template"},

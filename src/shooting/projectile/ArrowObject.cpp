@@ -31,8 +31,8 @@
 #include "targets/model/TargetData.h"
 #include "targets/model/TargetObject.h"
 #include "ui/FloatDamageText.h"
-#include "ui/ShadowProjector.h"
 #include "ui/UIManager.h"
+#include "ui/effects/ShadowProjector.h"
 
 namespace {
 

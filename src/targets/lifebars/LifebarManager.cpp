@@ -18,7 +18,7 @@
 #include "targets/model/TargetObject.h"
 #include "targets/monsters/EnemyController.h"
 #include "ui/FloatDamageText.h"
-#include "ui/HpManager.h"
+#include "ui/effects/HpManager.h"
 
 KM_COMPONENT(LifebarManager, "LifebarManager",
              km::Field("minlimitDistance", &LifebarManager::minlimitDistance),
@@ -93,7 +93,7 @@ km::GameObject* LifebarManager::CreatLifebar(TargetObject* targetObj) {
     TemplateRef slider = LoadTemplate(kSliderPath);
     km::GameObject* bar = slider ? slider->Instantiate(nullptr) : nullptr;
     if (!bar) return nullptr;
-    if (auto* mesh = bar->GetComponent<HpManager>()) mesh->Init(targetObj);
+    if (auto* mesh = bar->GetComponent<corvane::UI::HpManager>()) mesh->Init(targetObj);
     return bar;
 }
 

@@ -21,10 +21,10 @@
 //
 // The record's operations are defined by concern: the spawn from a row in targets/spawn/
 // (GetTarget, findAnimationClip, PlaceByRow, and the spawns from a living target), the activation for a
-// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/; the
-// hits, damage, death and chain kills in targets/hits/. Its effect and sound pools are in targets/effects/.
-// Timed calls and routines they start hold the record weakly. A control-clip speed of 0 gives a countdown
-// that never ends.
+// round, the clip entry points, the score-zone switching and the kills without a hit in targets/activation/;
+// the hits, damage, death and chain kills in targets/hits/. Its effect and sound pools are in
+// targets/effects/. Timed calls and routines they start hold the record weakly. A control-clip speed of 0
+// gives a countdown that never ends.
 
 #include <cstdint>
 #include <memory>
@@ -58,9 +58,11 @@ class ArrowObject;
 class BeAttackController;
 class BlastingPromptCtrl;
 class BuffManager;
+namespace corvane::UI {
+class HpManager;
+}
 class EnemyController;
 class FeituDropArmController;
-class HpManager;
 class MonsterAnimController;
 class RoleHaemalStrandCtrl;
 class ShootMediator;
@@ -120,7 +122,7 @@ public:
     // The row's hit clip ends with "_wait".
     bool bWaitWhenHited = false;
     bool IsDead = false;
-    km::Handle<HpManager> hpManger;
+    km::Handle<corvane::UI::HpManager> hpManger;
     km::Handle<SkillController> SkillCtrl;
     km::Handle<BuffManager> BuffMgr;
     km::Handle<MonsterAnimController> AnimCtrl;

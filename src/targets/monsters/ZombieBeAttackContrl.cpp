@@ -31,7 +31,7 @@
 #include "targets/monsters/MonsterAnimController.h"
 #include "targets/monsters/SkillBulletController.h"
 #include "targets/monsters/SkillController.h"
-#include "ui/HpManager.h"
+#include "ui/effects/HpManager.h"
 
 KM_COMPONENT(ZombieBeAttackContrl, "ZombieBeAttackContrl",
              km::Field("partsOuterRoot", &ZombieBeAttackContrl::partsOuterRoot),
@@ -107,7 +107,7 @@ void ZombieBeAttackContrl::PlaySound(km::AudioSource* mAudio) {
 
 float ZombieBeAttackContrl::death(ShootResult*, ShootData*) {
     if (!IsMonster(targetObj)) return 0.8f;
-    if (HpManager* bar = targetObj->hpManger.Get()) bar->OnDie();
+    if (corvane::UI::HpManager* bar = targetObj->hpManger.Get()) bar->OnDie();
     if (EnemyController* walker = targetObj->EnemyCtrl.Get()) walker->OnDie();
     if (SkillController* skills = targetObj->SkillCtrl.Get()) skills->DestroyAll();
     if (BlastingPromptCtrl* tip = targetObj->blastTipCtrl.Get()) tip->OnExplode();

@@ -46,7 +46,8 @@
 // Keys 1 to 6 turn the rig's root to a lane: yaw 0, 20, 40, -20, -40 and 60 degrees; key 8 to the
 // machine-gun lane at -60 degrees. After the last granted shot the driver sets isStopShoot, as
 // the match does at its end, so a held machine gun fires no more. Key s puts shotgun 61 in hand,
-// key r rifle 81 and key m machine gun 101 (with its clip) through SwapWeaponNew (the arrow in hand is
+// key r rifle 81, key m machine gun 101 (with its clip) and key b bow 201 (the arm-only rig
+// with the arm-swing effects) through SwapWeaponNew (the arrow in hand is
 // destroyed; the loader writes the player's weapon and asks a new pool for the next arrow; then the holders
 // as above). Without the level or weapon row (no player) it logs one line and sets nothing up.
 
@@ -89,7 +90,8 @@ public:
     // Projectile holders on the weapon: the arrow's and, for a shotgun, its fake arrows'.
     static constexpr int kArrowHolders = 3;
     // Keys that put a weapon in hand, with the weapon's id.
-    static constexpr std::array<std::pair<int, int>, 3> kWeaponKeys = {{{'s', 61}, {'r', 81}, {'m', 101}}};
+    static constexpr std::array<std::pair<int, int>, 4> kWeaponKeys = {
+        {{'s', 61}, {'r', 81}, {'m', 101}, {'b', 201}}};
     // The machine-gun lane, key 8: its targets stand within 40 units, so each bullet's flight
     // ends before the next launch.
     static constexpr int kMachinegunLaneKey = 8;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
@@ -113,6 +114,40 @@ TEST_F(CameraTest, MainCameraIsTheEnabledCameraTaggedMainCamera) {
     off->GetGameObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(), on);
     (void)untagged;
+}
+
+TEST_F(CameraTest, AnOwnAspectOverridesTheScreensUntilReset) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    const float screen = cam->Aspect();
+    cam->SetAspect(0.5f);
+    EXPECT_EQ(cam->Aspect(), 0.5f);
+    cam->orthographic = true;
+    cam->orthographicSize = 2.0f;
+    // The view is 4 high and 2 wide: x = 1 is its right edge.
+    EXPECT_NEAR(cam->WorldToViewportPoint({1.0f, 0.0f, 5.0f}).x, 1.0f, 1e-5f);
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        cam->SetAspect(bad);
+        EXPECT_EQ(cam->Aspect(), screen) << bad;
+    }
+    cam->SetAspect(3.0f);
+    cam->ResetAspect();
+    EXPECT_EQ(cam->Aspect(), screen);
+}
+
+TEST_F(CameraTest, ACubeMapRenderRecordsTheMaskedFacesFromTheCameraPosition) {
+    GameObject* o = GameObject::Create("Cam");
+    o->GetTransform().SetPosition({1, 2, 3});
+    auto* cam = o->AddComponent<Camera>();
+    Cubemap cube(32);
+    EXPECT_FALSE(cam->RenderToCubemap(cube, 0));
+    EXPECT_EQ(cube.RenderCount(), 0);
+    ASSERT_TRUE(cam->RenderToCubemap(cube));
+    EXPECT_EQ(cube.RenderedFaces().size(), 6u);
+    EXPECT_EQ(cube.RenderedFrom(), glm::vec3(1, 2, 3));
+    ASSERT_TRUE(cam->RenderToCubemap(cube, (1 << 2) | (1 << 5)));
+    EXPECT_EQ(cube.RenderedFaces(),
+              (std::vector<CubemapFace>{CubemapFace::PositiveY, CubemapFace::NegativeZ}));
+    EXPECT_EQ(cube.RenderCount(), 2);
 }
 
 }  // namespace

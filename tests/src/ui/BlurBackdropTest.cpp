@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "src/ui/UiStateFixture.h"
 #include "ui/BGPanel_Anim.h"
-#include "ui/Effect_Anim.h"
+#include "ui/effects/Effect_Anim.h"
 
 namespace uitest {
 namespace {

@@ -22,7 +22,7 @@
 #include "targets/monsters/EnemyController.h"
 #include "targets/monsters/SkillBulletController.h"
 #include "targets/monsters/SkillController.h"
-#include "ui/HpManager.h"
+#include "ui/effects/HpManager.h"
 
 void BeAttackController::Start() {
     if (splashSounds.size() >= 2 && SoundController::IsSoundOn())
@@ -37,7 +37,7 @@ void BeAttackController::Start() {
 float BeAttackController::death(ShootResult*, ShootData*) {
     corvane::TargetController* ctrl = targetObj ? targetObj->targetCtrl.Get() : nullptr;
     if (!ctrl || ctrl->TcType != corvane::TargetController::ObstacleType::CSMonster) return 2.0f;
-    if (HpManager* bar = targetObj->hpManger.Get()) bar->OnDie();
+    if (corvane::UI::HpManager* bar = targetObj->hpManger.Get()) bar->OnDie();
     if (EnemyController* walker = targetObj->EnemyCtrl.Get()) walker->OnDie();
     if (SkillController* skills = targetObj->SkillCtrl.Get()) skills->DestroyAll();
     if (BlastingPromptCtrl* tip = targetObj->blastTipCtrl.Get()) tip->OnExplode();

@@ -21,7 +21,7 @@
 #include "src/shooting/ShootingFixture.h"
 #include "targets/behaviours/TargetExplodEffect.h"
 #include "targets/behaviours/burst/ExplodingFruit.h"
-#include "ui/ShadowProjector.h"
+#include "ui/effects/ShadowProjector.h"
 
 namespace shootingtest {
 namespace {

@@ -33,7 +33,7 @@
 #include "targets/monsters/EnemyController.h"
 #include "targets/monsters/SkillBulletController.h"
 #include "targets/monsters/SkillController.h"
-#include "ui/HpManager.h"
+#include "ui/effects/HpManager.h"
 
 namespace targettest {
 namespace {
@@ -339,7 +339,7 @@ TEST_F(BlastTargetsTest, BreakablePartShutsAMonsterDownAndThrowsTheGoldBurstAtIt
     ctrl->TcType = corvane::TargetController::ObstacleType::CSMonster;
     t.targetCtrl = ctrl->GetHandleAs<corvane::TargetController>();
     km::GameObject* bar = Node("Bar", go);
-    t.hpManger = bar->AddComponent<HpManager>()->GetHandleAs<HpManager>();
+    t.hpManger = bar->AddComponent<corvane::UI::HpManager>()->GetHandleAs<corvane::UI::HpManager>();
     auto* walker = go->AddComponent<EnemyController>();
     auto* agent = go->AddComponent<km::NavMeshAgent>();
     walker->navMeshAgent = agent->GetHandleAs<km::NavMeshAgent>();
@@ -357,7 +357,7 @@ TEST_F(BlastTargetsTest, BreakablePartShutsAMonsterDownAndThrowsTheGoldBurstAtIt
     const km::Handle<km::GameObject> fxHandle = skillFx->GetHandle(), markerHandle = marker->GetHandle();
 
     EXPECT_EQ(part->death(nullptr, nullptr), 2.0f);
-    EXPECT_TRUE(t.hpManger->isDead);
+    EXPECT_TRUE(t.hpManger->isDie);
     EXPECT_FALSE(bar->IsActiveSelf());
     EXPECT_TRUE(agent->isStopped);
     EXPECT_FALSE(walker->isPathFinding);

@@ -1,4 +1,4 @@
-#include "ui/Effect_Anim.h"
+#include "ui/effects/Effect_Anim.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/events/Messenger.h"
