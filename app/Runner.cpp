@@ -14,6 +14,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "engine/core/XorShift.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -32,7 +33,6 @@
 #include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDump.h"
-#include "engine/gui/Gui.h"
 #include "engine/ui/UiQuery.h"
 #include "frame/async/AsyncTask.h"
 #include "frame/res/CopyOnInstall.h"
@@ -137,7 +137,7 @@ int Run(const RunnerOptions& options) {
             Device::Settings().systemLanguage = *language;
     }
     if (!StartServices(persist, install, options.seed, options.scene.empty() ? kStartScene : options.scene,
-                       options.sdk)) {
+                       options.sdk, options.utcStart)) {
         Log::Reset();
         return 2;
     }
@@ -170,7 +170,7 @@ int Run(const RunnerOptions& options) {
 }
 
 bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
-                   const std::string& scene, const localsdk::Settings& sdk) {
+                   const std::string& scene, const localsdk::Settings& sdk, double utcStart) {
     Paths::SetPersistent(persist);
     Paths::SetInstall(install);
     // The layers come first: looking the scene up reads its document.
@@ -187,7 +187,7 @@ bool StartServices(const std::string& persist, const std::string& install, uint6
     Input::BindButton("Fire1", kFire1Key);
     Input::BindButton("Fire2", kFire2Key);
     // Headless runs use the fixed wall clock and 1/60 s frames unless told otherwise.
-    Time::SetWallClock(std::make_unique<FixedWallClock>());
+    Time::SetWallClock(std::make_unique<FixedWallClock>(utcStart));
     Preferences::Instance().Open(persist);
     // The preference store writes at the end of every frame in which it changed, and on pause
     // and quit.

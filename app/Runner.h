@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/Time.h"
 #include "localsdk/SdkSettings.h"
 
 namespace km {
@@ -31,8 +32,9 @@ struct RunnerOptions {
     localsdk::Settings sdk;  // --sdk KEY=VALUE (localsdk/SdkSettings.h); its seed is --seed
     std::string autoplay;    // --autoplay perfect|miss|FILE (src/tools/AutoPlayer.h); empty: none
     int autoplayLevels = 0;  // --autoplay-levels N: stop after the N-th Next (0: never)
-    std::string autoplayOffer = "continue";  // --autoplay-offer watch|continue
-    bool autoplayHold = false;               // --autoplay-hold: leave the N-th result screen open
+    std::string autoplayOffer = "continue";           // --autoplay-offer watch|continue
+    bool autoplayHold = false;                        // --autoplay-hold: leave the N-th result screen open
+    double utcStart = FixedWallClock::kDefaultStart;  // --utc-start: the fixed wall clock's start
 };
 
 // Default number of frames when neither --frames nor --seconds is given.
@@ -60,9 +62,11 @@ int Run(const RunnerOptions& options);
 
 // The parts of Run, for tests. StartServices loads `scene` last; false (one line on standard
 // error, nothing loaded) when no scene has that name.
-// The local SDK is installed with `sdk` (seeded with `seed`) before the scene loads.
+// The local SDK is installed with `sdk` (seeded with `seed`) before the scene loads; the fixed
+// wall clock starts at `utcStart`.
 bool StartServices(const std::string& persist, const std::string& install, uint64_t seed,
-                   const std::string& scene = kStartScene, const localsdk::Settings& sdk = {});
+                   const std::string& scene = kStartScene, const localsdk::Settings& sdk = {},
+                   double utcStart = FixedWallClock::kDefaultStart);
 // Steps the frames; returns the frames run, or -1 when the input script failed.
 int64_t RunFrames(int64_t frames, double dt, const InputScriptPlayer* input = nullptr);
 void Finish();

@@ -6,6 +6,7 @@
 
 #include "app/Runner.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/time/Time.h"
 #include "localsdk/SdkSettings.h"
 
 namespace {
@@ -61,6 +62,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay-hold", options.autoplayHold,
                  "Leave the result screen of the last of --autoplay-levels N open")
         ->needs("--autoplay-levels");
+    cli.add_option("--utc-start", options.utcStart,
+                   "Start of the fixed wall clock, YYYY-MM-DDTHH:MM:SSZ (default 2024-01-01T00:00:00Z)")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double utc = 0;
+                if (!km::WallClock::ParseUtc(text, utc)) return "must be a UTC time YYYY-MM-DDTHH:MM:SSZ";
+                text = std::to_string(static_cast<long long>(utc));
+                return std::string();
+            },
+            "TIME"));
     cli.add_option("--scene", options.scene, "Start in this scene instead of Splash (development)");
     cli.add_flag("--trace", options.trace, "Print one line per observable event");
     cli.add_flag("--quiet", options.quiet, "No summary at the end; only error lines on standard error");

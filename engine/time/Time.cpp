@@ -46,12 +46,47 @@ LocalDate CivilFromDays(int64_t z) {
     return LocalDate{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
+// Days from 1970-01-01 of a civil date (the inverse of CivilFromDays).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 }  // namespace
 
 LocalDate WallClock::DateOf(double utcSeconds, int offsetMinutes) {
     double local = std::floor(utcSeconds) + offsetMinutes * 60.0;
     auto days = static_cast<int64_t>(std::floor(local / 86400.0));
     return CivilFromDays(days);
+}
+
+bool WallClock::ParseUtc(const std::string& text, double& utcSeconds) {
+    // Exactly "YYYY-MM-DDTHH:MM:SSZ": 20 characters, digits where the pattern has 9s.
+    static constexpr char kPattern[] = "9999-99-99T99:99:99Z";
+    if (text.size() != sizeof(kPattern) - 1) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == '9' ? !digit : text[i] != kPattern[i]) return false;
+    }
+    auto num = [&](size_t at, size_t len) {
+        int64_t v = 0;
+        for (size_t i = at; i < at + len; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int64_t y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+    const int64_t h = num(11, 2), mi = num(14, 2), s = num(17, 2);
+    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
+    const int64_t days = DaysFromCivil(y, mo, d);
+    // A day past the month's end (31 April, 29 February of a common year) comes back as another date.
+    const LocalDate back = CivilFromDays(days);
+    if (back.month != mo || back.day != d) return false;
+    utcSeconds = static_cast<double>(days * 86400 + h * 3600 + mi * 60 + s);
+    return true;
 }
 
 LocalDate WallClock::LocalToday() const {

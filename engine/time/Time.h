@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace km {
 
@@ -36,6 +37,9 @@ public:
     LocalDate LocalToday() const;
     // Civil date of a UTC instant shifted by the local offset.
     static LocalDate DateOf(double utcSeconds, int offsetMinutes);
+    // Seconds since 1970 of a UTC instant written "YYYY-MM-DDTHH:MM:SSZ"; false (and `utcSeconds`
+    // untouched) for any other text or an impossible date or time.
+    static bool ParseUtc(const std::string& text, double& utcSeconds);
 };
 
 // A wall clock that starts at a given instant and moves with the engine's real time (or not at

@@ -9,6 +9,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Trace.h"
 #include "engine/schedule/Routine.h"
+#include "engine/time/Time.h"
 #include "support/AllocCounter.h"
 #include "support/EngineTest.h"
 
@@ -61,6 +62,14 @@ TEST_F(RunnerInProcessTest, FinishDestroysTheRoutinesStillWaiting) {
     ASSERT_GT(Routines::RunningCount(), 0u);
     app::Finish();
     EXPECT_EQ(Routines::RunningCount(), 0u);
+}
+
+TEST_F(RunnerInProcessTest, WallClockStartsAtTheGivenInstant) {
+    const double start = FixedWallClock::kDefaultStart + 6 * 3600;
+    ASSERT_TRUE(app::StartServices(TempDir().string(), KM_INSTALLDATA_DIR, 1, app::kStartScene, {}, start));
+    ASSERT_EQ(app::RunFrames(60, 1.0 / 60.0), 60);
+    EXPECT_NEAR(Time::Wall().UtcNow(), start + 1.0, 1e-6);
+    app::Finish();
 }
 
 }  // namespace

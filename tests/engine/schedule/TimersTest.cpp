@@ -143,5 +143,33 @@ TEST_F(TimersTest, WallClockIsFixedUnlessReplaced) {
     EXPECT_EQ(Time::Wall().LocalToday(), (LocalDate{2024, 3, 1}));
 }
 
+TEST_F(TimersTest, UtcTextParsesOnlyRealInstants) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double utc;
+    };
+    const Case cases[] = {
+        {"2024-01-01T00:00:00Z", true, FixedWallClock::kDefaultStart},
+        {"2024-01-01T06:00:00Z", true, FixedWallClock::kDefaultStart + 6 * 3600},
+        {"2024-02-29T23:30:00Z", true, 1709249400.0},
+        {"1970-01-01T00:00:00Z", true, 0.0},
+        {"2023-02-29T00:00:00Z", false, 0},  // not a leap year
+        {"2024-04-31T00:00:00Z", false, 0},
+        {"2024-13-01T00:00:00Z", false, 0},
+        {"2024-01-01T24:00:00Z", false, 0},
+        {"2024-01-01T00:60:00Z", false, 0},
+        {"2024-01-01 00:00:00Z", false, 0},
+        {"2024-01-01T00:00:00", false, 0},
+        {"2024-1-01T00:00:00Z", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        double utc = -1;
+        EXPECT_EQ(WallClock::ParseUtc(c.text, utc), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(utc, c.ok ? c.utc : -1) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace km::test
