@@ -28,10 +28,6 @@ constexpr float kGreen[] = {78.0f / 255.0f, 1.0f, 120.0f / 255.0f};
 
 class GameMatePanelTest : public weapontest::WeaponTest {
 protected:
-    void TearDown() override {
-        Player::instance().WaitSavesForTests();
-        WeaponTest::TearDown();
-    }
     static Player& Record() { return Player::instance(); }
     // A piece with `shown` fragments seen and `waiting` more still to fly in.
     static void Piece(int32_t piece, int32_t shown, int32_t waiting) {
@@ -218,8 +214,20 @@ TEST_F(GameMatePanelTest, SwitchingOrLeavingMidFlightCancelsTheFlightAndKeepsWha
     EXPECT_EQ(Record().GetTempEquipmentFragments(2), 0);
     EXPECT_EQ(Record().MateState(1), corvane::data::MateOwn);
 
+    // A pooled cell that shows another piece while its slider still tweens keeps the new
+    // piece's share: the previous piece's tween ends with the switch.
+    Piece(5, 4, 6);  // mate 0's first piece, 10 at most
+    Select(0);
+    ASSERT_GT(FramesUntil([&] { return TextOf(Cell(0)->textCur) == "10"; }), 0);
+    Select(2);  // its first piece, 3, has nothing
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Cell(0)->mSlider.Get()->GetValue(), 0.0f);
+    EXPECT_TRUE(Shown(Cell(0)->mSlider));
+    EXPECT_FALSE(Shown(Cell(0)->imgCollectComplete));
+
     // Leaving mid-flight: "Game" loads and the pending flight does nothing afterwards.
     Piece(3, 10, 5);
+    Select(1);
     Select(2);
     Step(20);
     ASSERT_FALSE(Clones().empty());
@@ -274,6 +282,7 @@ TEST_F(GameMatePanelTest, ButtonsArrowsAndCellAreaFollowTheSelectedMate) {
     // The selected button again: the click sound and nothing else.
     const km::GameObject* firstCell = Cell(0)->GetGameObject();
     Record().AddEquipmentFragments(1, 3);
+    Seconds(1.0);  // the clicks above have ended and left the sound channels free
     ClearTrace();
     Select(1);
     EXPECT_EQ(CountSound("UI_BUTTON"), 1);
@@ -294,7 +303,9 @@ TEST_F(GameMatePanelTest, OwnedUnknownAndOversizedMatesAndTheModelsMaterials) {
     big.name = "NoSuchModel";
     big.skillDescription = "Big.";
     big.equipments = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    TemplateFields();
+    tabfile::ByteStream stream(std::span<const uint8_t>{});
+    tabfile::DataReader reader(stream);
+    ASSERT_TRUE(corvane::TableData::BuildIndexes(Tables(), reader)) << stream.error;
     Record().SetMateState(3, corvane::data::MateOwn);
     Record().SetCurMateSelect(9);
     ASSERT_NE(Open(), nullptr);
@@ -393,6 +404,12 @@ TEST_F(GameMatePanelTest, TheOriginPopupShowsCollectedFragmentsAndHidesTheDescri
         popup->OnClickClose();
         EXPECT_FALSE(popup->GetGameObject()->IsActiveSelf());
         EXPECT_EQ(CountSound("UI_BUTTON"), 1);
+        EXPECT_EQ(Lines("event SHOW_EQUIP_ORIGIN"),
+                  std::vector<std::string>{"event SHOW_EQUIP_ORIGIN " + std::to_string(c.piece)})
+            << "one broadcast, whatever the cell showed before";
+        Select(2);
+        Select(1);
+        Seconds(1.0);
     }
 }
 
