@@ -144,11 +144,18 @@ int32_t SlotMachineView::DealtSoFar(RewardItemType type, int32_t id) const {
 }
 
 void SlotMachineView::FillItems() {
+    const bool mates = ContrastTest::AddGameMate();
+    FillItems(UIManager::GetLuckyDrawList(), mates ? UIManager::GetLuckyEquipmentDrawList()
+                                                   : std::vector<const corvane::MateEquipmentDefine*>{});
+}
+
+void SlotMachineView::FillItems(std::vector<const corvane::WeaponDefine*> weapons,
+                                std::vector<const corvane::MateEquipmentDefine*> equipments) {
     ItemList.clear();
+    mWeaponList = std::move(weapons);
     mEquipmentList.clear();
-    mWeaponList = UIManager::GetLuckyDrawList();
     if (ContrastTest::AddGameMate()) {
-        mEquipmentList = UIManager::GetLuckyEquipmentDrawList();
+        mEquipmentList = std::move(equipments);
         int32_t slot = 0;
         for (; slot < kMateFragmentSlots && slot < MaxCount; ++slot) {
             const size_t s = static_cast<size_t>(slot);

@@ -162,8 +162,11 @@ public:
 
     // ---- steps (public for their tests) ----
     void InitMachine();
-    // The cell contents into ItemList by the A/B switch (not shuffled).
+    // The cell contents into ItemList by the A/B switch (not shuffled), from the UI manager's
+    // candidates or from the lists given.
     void FillItems();
+    void FillItems(std::vector<const corvane::WeaponDefine*> weapons,
+                   std::vector<const corvane::MateEquipmentDefine*> equipments);
     void UpdateBtnStatus(LotteryType status);
     void PlayKeysAnim();
     void PlayMachine();
