@@ -4,6 +4,8 @@
 //     against the MD5 of the body already in memory, both in this process. Counters: the
 //     minimum and median of five paired runs of each, and `x_md5`, the ratio of the minimums
 //     (`x_md5_median` of the medians).
+//   - BM_LoadSteps/N: each step of the load alone on this thread (read, rows, key indexes),
+//     as a share of the MD5: what the load costs in sequence, when the spare thread gets no core.
 //   - BM_TabledumpVsMd5sum: `tabledump FILE Level 1` against `md5sum FILE`, both as whole
 //     processes with their output thrown away, on the 100x file (about 30 MB); the same
 //     counters. It skips with a line when md5sum is missing.
