@@ -141,6 +141,31 @@ void AdBlockPanel::OnSkusQueryRespond(const std::vector<std::string>& skus) {
     if (any) UIManager::TurnOffForcedAds();
 }
 
+void AdBlockPanel::OnIOSSkusQueryRespond(const std::vector<std::string>& skus) {
+    km::Preferences& prefs = km::Preferences::Instance();
+    bool any = false;
+    for (const std::string& sku : skus) {
+        const int32_t pack = IAPManager::PackOf(sku);
+        if (pack == 0) continue;
+        any = true;
+        const std::string key = UIManager::GiftKey(pack);
+        const bool fresh = !prefs.HasKey(key);
+        if (!UIManager::OwnGiftPackWeapons(pack)) continue;
+        prefs.SetInt(key, 1);
+        if (!fresh) continue;
+        const km::Handle<AdblockCtrl> entry =
+            Entry(pack) ? Entry(pack)->GetHandleAs<AdblockCtrl>() : km::Handle<AdblockCtrl>{};
+        const auto success = [entry] {
+            if (AdblockCtrl* e = entry.Get()) e->OnPurchaseSuccess(true);
+        };
+        if (RestorePanelForIOS* restore = restorePanel.Get())
+            restore->OnPurchaseSuccess(pack, success);
+        else
+            success();
+    }
+    if (any) UIManager::TurnOffForcedAds();
+}
+
 void AdBlockPanel::Back() {
     handler_.Release();
     km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::UIBookMarkPanel));

@@ -40,6 +40,9 @@ public:
     void Back();
     void ReloadMap();
     void OnSkusQueryRespond(const std::vector<std::string>& skus);
+    // The same for the other store's results (no caller): each new pack is granted first, then
+    // its entry's success runs through the restore panel (RestorePanelForIOS::OnPurchaseSuccess).
+    void OnIOSSkusQueryRespond(const std::vector<std::string>& skus);
     void RefreshCoins();
     AdblockCtrl* Entry(int32_t pack) const;
 

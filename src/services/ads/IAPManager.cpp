@@ -14,7 +14,11 @@ struct Holder {
     IAPManager::SkusCallback callback;
 };
 
+// Set once the state is gone at process exit, so a token dropped later touches nothing.
+bool g_stateGone = false;
+
 struct State {
+    ~State() { g_stateGone = true; }
     IAPManager::SkusCallback base;  // the handler set directly (start-up)
     std::vector<Holder> holders;    // screens' handlers, latest last
     uint64_t nextId = 1;
@@ -87,7 +91,7 @@ IAPManager::HandlerToken::~HandlerToken() {
 }
 
 void IAPManager::HandlerToken::Release() {
-    if (id_ == 0) return;
+    if (id_ == 0 || g_stateGone) return;
     auto& holders = S().holders;
     holders.erase(
         std::remove_if(holders.begin(), holders.end(), [this](const Holder& h) { return h.id == id_; }),

@@ -119,6 +119,28 @@ void IapUIController::OnSkusQueryRespond(const std::vector<std::string>& skus) {
     if (any) UIManager::TurnOffForcedAds();
 }
 
+void IapUIController::OnIOSSkusQueryRespond(const std::vector<std::string>& skus) {
+    corvane::Player& player = corvane::Player::instance();
+    bool any = false;
+    for (const std::string& sku : skus) {
+        const int32_t pack = IAPManager::PackOf(sku);
+        if (pack == 0) continue;
+        any = true;
+        if (player.IapItem(pack)) continue;
+        player.SetIapItem(pack, true);
+        const km::Handle<IapUIItemController> button =
+            Entry(pack) ? Entry(pack)->GetHandleAs<IapUIItemController>() : km::Handle<IapUIItemController>{};
+        const auto success = [button] {
+            if (IapUIItemController* b = button.Get()) b->OnPurchaseSuccess(true);
+        };
+        if (RestorePanelForIOS* restore = restorePanel.Get())
+            restore->OnPurchaseSuccess(pack, success);
+        else
+            success();
+    }
+    if (any) UIManager::TurnOffForcedAds();
+}
+
 KM_COMPONENT(IapUIItemController, "IapUIItemController",
              km::Field("btnPurchase", &IapUIItemController::btnPurchase),
              km::Field("rewardCoins", &IapUIItemController::rewardCoins),

@@ -64,6 +64,9 @@ public:
 
     void Show(PracticeMainPanel* hub);
     void OnSkusQueryRespond(const std::vector<std::string>& skus);
+    // The same for the other store's results (no caller): the flag is set, then the button's
+    // success runs through the restore panel (RestorePanelForIOS::OnPurchaseSuccess).
+    void OnIOSSkusQueryRespond(const std::vector<std::string>& skus);
     void Close();
     IapUIItemController* Entry(int32_t pack) const;
 

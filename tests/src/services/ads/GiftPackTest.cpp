@@ -215,6 +215,16 @@ TEST_F(GiftPackTest, TheRestorePanelShowsTheEntryOfAPack) {
     ran = false;
     restore->OnPurchaseSuccess(4, [&] { ran = true; });
     EXPECT_FALSE(ran);
+
+    // The other store's result goes through the restore panel's entry, and pays once too.
+    const int dollars = Player().dollars();
+    panel->packCtrl_2.Get()->OnIOSClickPurchase(kPack2);
+    panel->OnIOSSkusQueryRespond({kPack2});
+    panel->OnIOSSkusQueryRespond({kPack2});
+    EXPECT_EQ(Prefs().GetInt("REWARD_GIFT2", 0), 1);
+    EXPECT_TRUE(Player().IsWeaponOwn(26));
+    EXPECT_FALSE(restore->restoreItem_2.Get()->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(Player().dollars(), dollars + panel->packCtrl_2.Get()->rewardCoins);
 }
 
 }  // namespace
