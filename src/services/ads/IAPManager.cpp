@@ -14,11 +14,7 @@ struct Holder {
     IAPManager::SkusCallback callback;
 };
 
-// Set once the state is gone at process exit, so a token dropped later touches nothing.
-bool g_stateGone = false;
-
 struct State {
-    ~State() { g_stateGone = true; }
     IAPManager::SkusCallback base;  // the handler set directly (start-up)
     std::vector<Holder> holders;    // screens' handlers, latest last
     uint64_t nextId = 1;
@@ -86,12 +82,8 @@ IAPManager::HandlerToken& IAPManager::HandlerToken::operator=(HandlerToken&& oth
     return *this;
 }
 
-IAPManager::HandlerToken::~HandlerToken() {
-    Release();
-}
-
 void IAPManager::HandlerToken::Release() {
-    if (id_ == 0 || g_stateGone) return;
+    if (id_ == 0) return;
     auto& holders = S().holders;
     holders.erase(
         std::remove_if(holders.begin(), holders.end(), [this](const Holder& h) { return h.id == id_; }),

@@ -59,8 +59,10 @@ public:
     static const SkusCallback& OnSkusQueryRespond();
 
     // A screen's hold on OnSkusQueryRespond: installing puts the screen's handler in place;
-    // dropping the token (the screen's destruction) puts back the handler it replaced, unless
+    // Release (the screen's destruction hook calls it) puts back the handler it replaced, unless
     // another holder took over since (then that one hands back the older handler when it goes).
+    // The token's own destructor touches nothing, so one that outlives the process state at exit
+    // is harmless.
     class HandlerToken {
     public:
         HandlerToken() = default;
@@ -68,7 +70,7 @@ public:
         HandlerToken& operator=(const HandlerToken&) = delete;
         HandlerToken(HandlerToken&&) noexcept = default;
         HandlerToken& operator=(HandlerToken&& other) noexcept;
-        ~HandlerToken();
+        ~HandlerToken() = default;
         void Release();
 
     private:
