@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
+#include "services/ads/CSAdManager.h"
 #include "services/ads/DailyGoldAdController.h"
+#include "services/ads/IapUIController.h"
 #include "ui/UIManager.h"
 
 void PracticeMainPanel::Start() {
@@ -17,7 +19,27 @@ void PracticeMainPanel::Start() {
         b->OnClick().Add([me] {
             if (PracticeMainPanel* p = me.Get()) p->OnClickDailyGold();
         });
+    if (km::Button* b = btnShop.Get()) {
+        b->OnClick().Add([me] {
+            if (PracticeMainPanel* p = me.Get()) p->OnClickShop();
+        });
+        if (CSAdManager::Instance().IsIapOver()) b->GetGameObject()->SetActive(false);
+    }
     SetCoins();
+}
+
+IapUIController* PracticeMainPanel::OnClickShop() {
+    const char* path =
+        UIManager::isHorizontalVersion ? IapUIController::kPortraitPath : IapUIController::kPath;
+    km::GameObject* obj = UnPackTemplates::Instantiate(path);
+    IapUIController* store = obj ? obj->GetComponent<IapUIController>() : nullptr;
+    if (!store) {
+        if (obj) km::GameObject::Destroy(obj);
+        km::Log::Errorf("PracticeMainPanel: {} has no IapUIController", path);
+        return nullptr;
+    }
+    store->Show(this);
+    return store;
 }
 
 DailyGoldAdController* PracticeMainPanel::OnClickDailyGold() {
@@ -57,5 +79,6 @@ KM_COMPONENT(PracticeMainPanel, "PracticeMainPanel", km::Field("coinText", &Prac
              km::Field("weaponList", &PracticeMainPanel::weaponList),
              km::Field("btnDailyGold", &PracticeMainPanel::btnDailyGold),
              km::Field("dailyGoldParent", &PracticeMainPanel::dailyGoldParent),
+             km::Field("btnShop", &PracticeMainPanel::btnShop),
              km::Op("SetCoins", &PracticeMainPanel::SetCoins),
              km::Op("HideDailyGold", &PracticeMainPanel::HideDailyGold));

@@ -24,7 +24,9 @@
 #include "frame/sound/SoundManager.h"
 #include "rewards/RewardRandomInfo.h"
 #include "services/ads/AdExhibitionUI.h"
+#include "services/ads/AdManager.h"
 #include "services/ads/ContrastTest.h"
+#include "services/ads/IAPManager.h"
 #include "services/ads/InterstitialEnterPanel.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/PrventMultipleCall.h"
@@ -410,7 +412,44 @@ bool UIManager::CheckReward(const corvane::ChallengeDataDefine& challenge) {
            LotteryResults::RewardNone;
 }
 
-void UIManager::CheckGiftPack(const std::vector<std::string>&) {}
+// ---- gift packs ----
+
+std::string UIManager::GiftKey(int32_t pack) {
+    return "REWARD_GIFT" + std::to_string(pack);
+}
+
+bool UIManager::OwnGiftPackWeapons(int32_t pack) {
+    const auto it = giftPack.find(pack);
+    if (it == giftPack.end() || it->second.empty()) return false;
+    corvane::TableData* tables = Tables("OwnGiftPackWeapons");
+    corvane::Player& player = corvane::Player::instance();
+    for (const int32_t id : it->second) {
+        const corvane::WeaponDefine* row = tables ? tables->GetWeaponByid(id) : nullptr;
+        if (row && row->isCommon > 0 && !player.IsWeaponOwn(id)) player.SetWeaponOwn(id);
+    }
+    return true;
+}
+
+void UIManager::TurnOffForcedAds() {
+    km::Log::Info("Set NoForcedAds true");
+    AdManager::SetNoForcedAds(true);
+    AdManager::SetBannerVisible(false);
+    AdManager::DestoryBanner();
+}
+
+void UIManager::CheckGiftPack(const std::vector<std::string>& skus) {
+    if (skus.empty()) return;
+    km::Preferences& prefs = km::Preferences::Instance();
+    bool found = false;
+    for (const std::string& sku : skus) {
+        const int32_t pack = IAPManager::PackOf(sku);
+        if (pack == 0) continue;
+        if (!prefs.HasKey(GiftKey(pack))) prefs.SetInt(GiftKey(pack), 1);
+        found = true;
+        OwnGiftPackWeapons(pack);
+    }
+    if (found) TurnOffForcedAds();
+}
 
 // ---- the component ----
 

@@ -145,8 +145,17 @@ public:
     static bool IsOpenAdBlock();
     static bool CheckReward(const corvane::ChallengeDataDefine& challenge);
 
-    // The purchase layer's result handler (purchased product ids); nothing to restore so far.
+    // ---- gift packs ----
+    // The start-up result handler of the store layer (purchased product ids): for each pack id
+    // (others are skipped) "REWARD_GIFT<n>" = 1 unless stored, and the pack's common weapons
+    // (isCommon > 0) not yet owned become owned; when a pack was among them, TurnOffForcedAds.
     static void CheckGiftPack(const std::vector<std::string>& skus);
+    static std::string GiftKey(int32_t pack);  // "REWARD_GIFT<n>"
+    // Owns the pack's common weapons not owned yet; false (nothing done) for a pack without
+    // weapons.
+    static bool OwnGiftPackWeapons(int32_t pack);
+    // "Set NoForcedAds true", NO_FORCED_ADS on, the banner hidden and destroyed.
+    static void TurnOffForcedAds();
 
     // ---- the component ----
     km::Handle<km::GameObject> NoEnoughCoin;  // the no-ad toast

@@ -25,7 +25,7 @@
 #include "menu/carousel/LevelItem.h"
 #include "menu/carousel/LevelsMaker.h"
 #include "rewards/RewardRandomInfo.h"
-#include "services/AdRewardPanel.h"
+#include "services/ads/AdRewardPanel.h"
 #include "src/battle/BattleFixture.h"
 #include "ui/UIManager.h"
 #include "weapons/BackpackPanelMgr.h"
@@ -479,7 +479,7 @@ TEST_F(LevelSelecterTest, TheAdAndShopButtonsOpenScreensThatOutliveALoad) {
     ASSERT_NE(ad, nullptr);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(ad->GetComponent<AdRewardPanel>()->weaponId, -1);
-    ASSERT_TRUE(ad->GetComponent<AdRewardPanel>()->btnClose.Get()->Press());
+    ASSERT_TRUE(ad->GetComponent<AdRewardPanel>()->btnBack.Get()->Press());
     ASSERT_TRUE(shop->GetComponent<BackpackPanelMgr>()->btnClose.Get()->Press());
     Step(1);
     EXPECT_EQ(km::GameObject::Find("AdRewardPanel(Clone)"), nullptr);

@@ -225,7 +225,7 @@ TEST_F(MenuSceneTest, TheBackgroundsButtonsLeaveTheMenuAndTheirScreensComeBack) 
         bool sound;
     };
     for (const Case c : {Case{"btnInPurchase", "AdBlockPanel", "btn_Back", true},
-                         Case{"btnAdReward", "AdRewardPanel", "btnClose", true},
+                         Case{"btnAdReward", "AdRewardPanel", "btnBack", true},
                          Case{"btnDungon", "DungonCanvas", "btnBack", false},
                          Case{"btnWeaponShop", "BackpackPanelNew", "btnClose", true}}) {
         SCOPED_TRACE(c.button);
