@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "data/player/DateText.h"
 #include "data/player/Player.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frame/core/CurrencyType.h"
+#include "localsdk/LocalSdk.h"
 #include "services/AdRewardPanel.h"
+#include "services/ads/AdManager.h"
+#include "services/bridge/RaveltProxy.h"
 #include "src/weapons/BackpackFixture.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
@@ -318,6 +323,118 @@ TEST_F(BackpackTest, BackBuildsTheMenuRootOverAFieldScene) {
     EXPECT_NE(std::find(ui.begin(), ui.end(), "ui open GameRootNew(Clone)"), ui.end());
     const std::vector<std::string> notes = Lines("notify");
     EXPECT_NE(std::find(notes.begin(), notes.end(), "notify ready"), notes.end());
+}
+
+// The daily fragment offer on the cell of adWeapon: the offer by missing fragments, and the
+// credit only once the ad was watched (each case a fresh process: the ad facade is per process).
+struct OfferCase {
+    const char* name;
+    int collected;      // of 50 reward fragments
+    const char* shown;  // the offer, empty for none
+    localsdk::Fill fill;
+    int credited;  // the record's count after the attempt
+};
+const OfferCase kOffers[] = {
+    {"missing45", 5, "x10", localsdk::Fill::Fill, 15},
+    {"missing7", 43, "x7", localsdk::Fill::Fill, 50},
+    {"nofill", 5, "x10", localsdk::Fill::NoFill, 5},
+    {"missing20", 30, "", localsdk::Fill::Fill, 30},
+};
+
+class BackpackOfferTest : public BackpackTest, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(BackpackOfferTest, TheDailyOfferCreditsItsFragmentsOnlyAfterTheAd) {
+    const OfferCase& c = GetParam();
+    Player& player = Player::instance();
+    localsdk::Settings s;
+    s.fillRewarded = {c.fill};
+    localsdk::LocalSdk::Install(s);
+    RaveltProxy::Init();
+    km::GameObject::Create("Global")->AddComponent<AdManager>();
+    for (int i = 0; i < 120 && !AdManager::IsInitialized(); ++i)
+        Step();
+    ASSERT_TRUE(AdManager::IsInitialized());
+
+    corvane::WeaponDefine& row = *Tables().GetWeaponByid(84);
+    row.rewardFragmentCount = 50;
+    row.maxFragmentCount = 60;
+    player.SetFragmentCounts(84, c.collected);
+    player.SetBpAdCount(2);
+    km::Preferences::Instance().SetString(BackpackPanelMgr::DAY_WEAPON_AD, "2000-01-01");
+    ASSERT_NE(Open(), nullptr);
+    screen->adWeapon = row;
+    BackpackItemUI* cell = Cell(84);
+    cell->InitState();
+    EXPECT_TRUE(Shown(cell->go_randomAd));
+    ClearTrace();
+    ASSERT_TRUE(Press(cell->btn_Select));
+    EXPECT_EQ(player.GetFragmentCounts(84), c.collected) << "nothing credited on selection";
+    if (*c.shown == 0)
+        EXPECT_EQ(ErrorsWith("Radom Exit Error:CheckCurFragment20"), 1);
+    else
+        EXPECT_EQ(TextOf(cell->fragmentCount), c.shown);
+    ASSERT_TRUE(Shown(cell->go_RandomAd));
+    const int requests = AdManager::RewardedRequests();
+    ASSERT_TRUE(Press(cell->btn_RnadomAd));
+    EXPECT_TRUE(Shown(cell->loading));
+    cell->OnClickRandomAd();
+    EXPECT_EQ(AdManager::RewardedRequests(), requests + 1) << "one attempt at a time";
+    for (int i = 0; i < 60 * 8 && Shown(cell->loading); ++i)
+        Step();
+    EXPECT_FALSE(Shown(cell->loading));
+    EXPECT_TRUE(Shown(cell->watchVideo));
+    const bool watched = c.fill == localsdk::Fill::Fill;
+    EXPECT_EQ(player.GetFragmentCounts(84), c.credited);
+    EXPECT_EQ(player.WatchedAdCount(), watched ? 3 : 2);
+    EXPECT_EQ(
+        km::Preferences::Instance().GetString(BackpackPanelMgr::DAY_WEAPON_AD) == corvane::DateText::Today(),
+        watched);
+    EXPECT_EQ(screen->adWeapon.has_value(), !watched);
+    EXPECT_EQ(Shown(cell->go_RandomAd), !watched);
+    int reports = 0;
+    for (const std::string& l : Lines("analytics"))
+        reports += l.starts_with("analytics EVT_RWD_BAG") ? 1 : 0;
+    EXPECT_EQ(reports, 1) << "the attempt is reported once, whatever its result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, BackpackOfferTest, testing::ValuesIn(kOffers),
+                         [](const testing::TestParamInfo<OfferCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Today's weapon: -1 after ten offers or once taken today, else drawn from the lucky-draw list,
+// stored, and the same again while its fragments are short.
+TEST_F(BackpackTest, TheDailyOfferIsDrawnOncePerDay) {
+    Player& player = Player::instance();
+    // Five fragments short: drawable (missing counts of 10 to 30 are not).
+    std::vector<int32_t> candidates;
+    for (const corvane::WeaponDefine* row : UIManager::GetLuckyDrawList()) {
+        candidates.push_back(row->id);
+        player.SetFragmentCounts(row->id, row->rewardFragmentCount - 5);
+    }
+    ASSERT_FALSE(candidates.empty());
+    player.SetBpAdCount(10);
+    EXPECT_EQ(BackpackPanelMgr::CheckRandomAd(), -1);
+    player.SetBpAdCount(9);
+    km::Preferences::Instance().SetString(BackpackPanelMgr::DAY_WEAPON_AD, corvane::DateText::Today());
+    EXPECT_EQ(BackpackPanelMgr::CheckRandomAd(), -1);
+    km::Preferences::Instance().SetString(BackpackPanelMgr::DAY_WEAPON_AD, "2000-01-01");
+    const int32_t id = BackpackPanelMgr::CheckRandomAd();
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), id), candidates.end()) << id;
+    EXPECT_EQ(player.GetDayAdsWeapon(corvane::DateText::Today()), id);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(BackpackPanelMgr::CheckRandomAd(), id);
+    // Missing counts of 10 to 30 are never drawn.
+    EXPECT_EQ(UIManager::GetLuckyDrawList().size(), candidates.size());
+    std::vector<const corvane::WeaponDefine*> rows;
+    for (int32_t cid : candidates) {
+        corvane::WeaponDefine& row = *Tables().GetWeaponByid(cid);
+        row.rewardFragmentCount = 20;
+        player.SetFragmentCounts(cid, 0);
+        rows.push_back(&row);
+    }
+    EXPECT_EQ(BackpackPanelMgr::GetRandomWeapon(rows), -1);
+    EXPECT_TRUE(BackpackPanelMgr::GetWeapons(30, rows).empty());
 }
 
 }  // namespace
