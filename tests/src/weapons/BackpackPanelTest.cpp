@@ -116,6 +116,22 @@ TEST_F(BackpackTest, AWeaponInUseOutsideTheOrderSelectsTheFirstCell) {
     EXPECT_EQ(screen->curItemUI.Get(), Cell(81)) << "the reopened tab falls back the same way";
 }
 
+// A listed weapon the record has no state for reads as Inactive, with one log line.
+TEST_F(BackpackTest, AListedWeaponWithoutAStateReadsAsInactive) {
+    Player& player = Player::instance();
+    ASSERT_TRUE(player.weapons().Remove(88));
+    player.SetFragmentCounts(88, 3);
+    ClearTrace();
+    ASSERT_NE(Open(), nullptr);
+    BackpackItemUI* c88 = Cell(88);
+    ASSERT_NE(c88, nullptr);
+    EXPECT_TRUE(Shown(c88->collecting));
+    EXPECT_EQ(TextOf(c88->text_collecting), "3/" + std::to_string(WeaponRules::Row(88)->maxFragmentCount));
+    EXPECT_EQ(ErrorsWith("weapon 88 has no state"), 1);
+    ASSERT_TRUE(Press(c88->btn_Select));
+    EXPECT_EQ(screen->curItemUI.Get(), c88);
+}
+
 TEST_F(BackpackTest, AScreenWithANotchShowsTheModelLower) {
     ASSERT_NE(Open(), nullptr);
     const float plain = screen->currDispaly.Get()->GetTransform().GetPosition().y;
