@@ -11,6 +11,7 @@
 #include "engine/prefs/Preferences.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
+#include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
 #include "weapons/BackpackPanelMgr.h"
 #include "weapons/WeaponRules.h"
@@ -130,8 +131,6 @@ void BackpackItemUI::InitState() {
     corvane::Player& player = corvane::Player::instance();
     const int32_t s = State(true);
     const int32_t max = weaponItem->maxFragmentCount;
-    // Under the A/B switch ContrastTest.IsRemoveCurrency (off in this build) a completed or
-    // InStock weapon would be made Own here instead.
     if (IsRewardAdWeapon(weaponId)) {
         if (s == corvane::data::Own) {
             OwnedLook();
@@ -141,6 +140,13 @@ void BackpackItemUI::InitState() {
         }
     } else if (s == corvane::data::Own) {
         OwnedLook();
+    } else if (ContrastTest::IsRemoveCurrency &&
+               (s == corvane::data::InStock ||
+                (s == corvane::data::Inactive && player.GetFragmentCounts(weaponId) >= max))) {
+        // The A/B switch that skips the sale: a completed weapon is owned at once.
+        player.SetWeaponOwn(weaponId);
+        InitState();
+        return;
     } else if (s == corvane::data::InStock) {
         SetActive(common_notGain, true);
         SetActive(collected, true);

@@ -13,6 +13,8 @@
 //     b / max, go_randomAd when the screen's adWeapon is this weapon;
 //   Inactive, b >= max: the weapon is put in stock and the look built again;
 //   another state value: "Exit erro WeaponState=：ShowWeaponState" on the error log.
+//   Under the A/B switch ContrastTest::IsRemoveCurrency (off) a weapon InStock or complete is
+//   made Own at once instead.
 //   A weapon without an entry in the record reads as Inactive (one log line). Every look ends
 //   with CheckCompoundState: redPoint exactly when InStock and dollars >= price.
 //
