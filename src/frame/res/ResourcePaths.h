@@ -78,6 +78,8 @@ inline constexpr std::string_view GiveGiftsPanel = "UnPack/GiveGiftsPanel";
 // The screens the level selecter's ad-reward and weapon-shop buttons open.
 inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
 inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
+// The backpack's weapon cell.
+inline constexpr std::string_view BackpackItem = "UnPack/BackpackItem";
 // The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
 inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
 inline constexpr std::string_view TargetSign = "Unpack/targetSign";
@@ -287,6 +289,36 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponDiagram/36", "template"},
     {"Weapon/WeaponDiagram/37", "template"},
     {"Weapon/WeaponDiagram/38", "template"},
+    // The backpack's cell and its weapon models, one per id of the two show orders
+    // (weapons/BackpackPanelMgr.h builds the model path from the id).
+    {BackpackItem, "template"},
+    {"Weapon/WeaponPrefabBackpack/81", "template"},
+    {"Weapon/WeaponPrefabBackpack/82", "template"},
+    {"Weapon/WeaponPrefabBackpack/83", "template"},
+    {"Weapon/WeaponPrefabBackpack/84", "template"},
+    {"Weapon/WeaponPrefabBackpack/85", "template"},
+    {"Weapon/WeaponPrefabBackpack/86", "template"},
+    {"Weapon/WeaponPrefabBackpack/87", "template"},
+    {"Weapon/WeaponPrefabBackpack/88", "template"},
+    {"Weapon/WeaponPrefabBackpack/89", "template"},
+    {"Weapon/WeaponPrefabBackpack/90", "template"},
+    {"Weapon/WeaponPrefabBackpack/91", "template"},
+    {"Weapon/WeaponPrefabBackpack/92", "template"},
+    {"Weapon/WeaponPrefabBackpack/93", "template"},
+    {"Weapon/WeaponPrefabBackpack/94", "template"},
+    {"Weapon/WeaponPrefabBackpack/95", "template"},
+    {"Weapon/WeaponPrefabBackpack/96", "template"},
+    {"Weapon/WeaponPrefabBackpack/61", "template"},
+    {"Weapon/WeaponPrefabBackpack/62", "template"},
+    {"Weapon/WeaponPrefabBackpack/63", "template"},
+    {"Weapon/WeaponPrefabBackpack/64", "template"},
+    {"Weapon/WeaponPrefabBackpack/65", "template"},
+    {"Weapon/WeaponPrefabBackpack/66", "template"},
+    {"Weapon/WeaponPrefabBackpack/67", "template"},
+    {"Weapon/WeaponPrefabBackpack/68", "template"},
+    {"Weapon/WeaponPrefabBackpack/69", "template"},
+    {"Weapon/WeaponPrefabBackpack/70", "template"},
+    {"Weapon/WeaponPrefabBackpack/71", "template"},
 };
 
 struct TablePath {

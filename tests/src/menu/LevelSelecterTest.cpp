@@ -480,7 +480,7 @@ TEST_F(LevelSelecterTest, TheAdAndShopButtonsOpenScreensThatOutliveALoad) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(ad->GetComponent<AdRewardPanel>()->weaponId, -1);
     ASSERT_TRUE(ad->GetComponent<AdRewardPanel>()->btnBack.Get()->Press());
-    ASSERT_TRUE(shop->GetComponent<BackpackPanelMgr>()->btnClose.Get()->Press());
+    ASSERT_TRUE(shop->GetComponent<BackpackPanelMgr>()->btnBack.Get()->Press());
     Step(1);
     EXPECT_EQ(km::GameObject::Find("AdRewardPanel(Clone)"), nullptr);
     EXPECT_EQ(km::GameObject::Find("BackpackPanelNew(Clone)"), nullptr);

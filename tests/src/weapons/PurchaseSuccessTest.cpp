@@ -171,10 +171,11 @@ TEST_F(PurchaseSuccessTest, TheMainButtonEquips) {
     BackpackPanelMgr* mgr = backpack->AddComponent<BackpackPanelMgr>();
     BackpackItemUI* cell = backpack->AddComponent<BackpackItemUI>();
     cell->weaponId = 62;
-    mgr->curItemUI = cell->GetHandleAs<BackpackItemUI>();
     ASSERT_NE(Open(62, WeaponUnlockType::Shop), nullptr);
     screen->backpackPanelMgr = mgr->GetHandleAs<BackpackPanelMgr>();
     Step(1);
+    // After the backpack's first frame, which selects its own cell of the weapon in use.
+    mgr->curItemUI = cell->GetHandleAs<BackpackItemUI>();
     ASSERT_TRUE(Press(screen->purchase));
     EXPECT_EQ(player.GetWeaponInUse(2), 62);
 }

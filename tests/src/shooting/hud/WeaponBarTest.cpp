@@ -304,8 +304,9 @@ TEST_F(WeaponBarTest, TheBuyBulletsPanelLeavesOutThePriceOrTheHintsNumberForANon
         const char* price;
         const char* hint;
     } cases[] = {
-        {5, 2, "1/5", "+4", "200", " Get 1 free bullet every 30 seconds"},
-        {3, 0.7f, "1/3", "+2", "333", " Get 1 free bullet every 86 seconds"},
+        {5, 2, "1/5", "+4", "800", " Get 1 free bullet every 30 seconds"},
+        {3, 0.7f, "1/3", "+2", "666", " Get 1 free bullet every 86 seconds"},
+        {5, 0, "1/5", "+4", "", " Get 1 free bullet every seconds"},
         {0, 0, "0/0", "+0", "", " Get 1 free bullet every seconds"},
     };
     for (const auto& c : cases) {
@@ -319,10 +320,10 @@ TEST_F(WeaponBarTest, TheBuyBulletsPanelLeavesOutThePriceOrTheHintsNumberForANon
         km::Text* texts[4];
         for (auto*& t : texts)
             t = km::GameObject::Create("T")->AddComponent<km::Text>();
-        panel->bulletsText = texts[0]->GetHandleAs<km::Text>();
-        panel->addText = texts[1]->GetHandleAs<km::Text>();
+        panel->ammoCapacity = texts[0]->GetHandleAs<km::Text>();
+        panel->bulletCountText = texts[1]->GetHandleAs<km::Text>();
         panel->priceText = texts[2]->GetHandleAs<km::Text>();
-        panel->hintText = texts[3]->GetHandleAs<km::Text>();
+        panel->tipOfRestoreSpeed = texts[3]->GetHandleAs<km::Text>();
         panel->OnInit(*Row(82));
         EXPECT_EQ(texts[0]->GetText(), c.count);
         EXPECT_EQ(texts[1]->GetText(), c.add);
