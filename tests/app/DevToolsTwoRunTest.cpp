@@ -21,8 +21,8 @@ protected:
     void Run(const std::string& persist, const std::string& args) {
         std::filesystem::create_directories(persist);
         int code = -1;
-        const std::string out =
-            RunCommand(std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " + args, code);
+        const std::string out = RunCommand(
+            std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + " " + args, code);
         EXPECT_EQ(code, 0) << out;
     }
     static std::string ReadAll(const std::filesystem::path& file) {
@@ -44,11 +44,11 @@ TEST_F(DevToolsTwoRunTest, TheConfigDumpWritesOneLinePerEntryIntoTheDataFolder) 
     std::filesystem::create_directories(persist);
     std::filesystem::create_directories(data);
     const std::string phrase = "mkotbrea";
-    WriteBytes(data / "2.res",
-               EncryptArchive(MakeZip({{"Config/Level.txt", "1;2"}, {"Weapon.txt", "81;bow"}}, TempDir() / "z.zip"),
-                              phrase));
-    std::ofstream(persist / "settings.json")
-        << R"({"tools": {"dataFolder": ")" << data.string() << R"(", "archivePassphrase": ")" << phrase << "\"}}";
+    WriteBytes(data / "2.res", EncryptArchive(MakeZip({{"Config/Level.txt", "1;2"}, {"Weapon.txt", "81;bow"}},
+                                                      TempDir() / "z.zip"),
+                                              phrase));
+    std::ofstream(persist / "settings.json") << R"({"tools": {"dataFolder": ")" << data.string()
+                                             << R"(", "archivePassphrase": ")" << phrase << "\"}}";
     const std::string log = (TempDir() / "run.log").string();
     Run(persist.string(), "--scene ConfigDumpTest --frames 60 --log " + log);
     EXPECT_EQ(ReadAll(data / "config.txt"), "Level\t1;2\nWeapon\t81;bow\n");

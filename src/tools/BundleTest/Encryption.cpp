@@ -91,15 +91,18 @@ bool Encryption::DecryptData(std::vector<uint8_t>& result, std::span<const uint8
         return false;
     }
     if (source.size() < static_cast<size_t>(kSaltSize + IV_SIZE)) {
-        why = "too short for its salt and initialisation vector (" + std::to_string(source.size()) + " bytes)";
+        why =
+            "too short for its salt and initialisation vector (" + std::to_string(source.size()) + " bytes)";
         return false;
     }
     std::array<uint8_t, ENC_KEY_SIZE / 8> key{};
-    const bool derived = PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), source.data(),
-                                                kSaltSize, kIterations, static_cast<int>(key.size()), key.data()) == 1;
+    const bool derived =
+        PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), source.data(),
+                               kSaltSize, kIterations, static_cast<int>(key.size()), key.data()) == 1;
     std::unique_ptr<EVP_CIPHER_CTX, CipherFree> ctx(EVP_CIPHER_CTX_new());
-    bool ok = derived && ctx &&
-              EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), source.data() + kSaltSize) == 1;
+    bool ok =
+        derived && ctx &&
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), source.data() + kSaltSize) == 1;
     OPENSSL_cleanse(key.data(), key.size());
     if (!ok) {
         why = "the cipher cannot be set up";
@@ -148,7 +151,8 @@ std::optional<ArchiveEntries> Encryption::UnzipData(std::span<const uint8_t> byt
     while (state == UNZ_OK) {
         unz_file_info64 info{};
         char nameBuf[UnZipClass::kMaxNameBytes + 1];
-        if (unzGetCurrentFileInfo64(zip.get(), &info, nameBuf, sizeof nameBuf, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        if (unzGetCurrentFileInfo64(zip.get(), &info, nameBuf, sizeof nameBuf, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
             info.size_filename > UnZipClass::kMaxNameBytes) {
             why = "damaged zip entry " + std::to_string(entries.size() + 1);
             return std::nullopt;
@@ -169,7 +173,8 @@ std::optional<ArchiveEntries> Encryption::UnzipData(std::span<const uint8_t> byt
             return std::nullopt;
         }
         if (info.uncompressed_size > limits.maxTotalBytes - std::min(total, limits.maxTotalBytes)) {
-            why = "the entries would expand past the cap of " + std::to_string(limits.maxTotalBytes) + " bytes";
+            why =
+                "the entries would expand past the cap of " + std::to_string(limits.maxTotalBytes) + " bytes";
             return std::nullopt;
         }
         if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
@@ -180,8 +185,8 @@ std::optional<ArchiveEntries> Encryption::UnzipData(std::span<const uint8_t> byt
         data.reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, buffer.size())));
         bool readOk = true;
         while (data.size() < info.uncompressed_size) {
-            const auto want =
-                static_cast<unsigned>(std::min<uint64_t>(buffer.size(), info.uncompressed_size - data.size()));
+            const auto want = static_cast<unsigned>(
+                std::min<uint64_t>(buffer.size(), info.uncompressed_size - data.size()));
             const int n = unzReadCurrentFile(zip.get(), buffer.data(), want);
             if (n < 0) readOk = false;
             if (n <= 0) break;
@@ -205,8 +210,9 @@ std::optional<ArchiveEntries> Encryption::UnzipData(std::span<const uint8_t> byt
     return entries;
 }
 
-std::optional<ArchiveEntries> Encryption::ProcessDecryption(std::span<const uint8_t> data, std::string_view passPhrase,
-                                                            std::string& why, const UnZipLimits& limits) {
+std::optional<ArchiveEntries> Encryption::ProcessDecryption(std::span<const uint8_t> data,
+                                                            std::string_view passPhrase, std::string& why,
+                                                            const UnZipLimits& limits) {
     std::vector<uint8_t> plain;
     if (!DecryptData(plain, data, passPhrase, why)) {
         why = "Decrypt: " + why;
@@ -217,12 +223,14 @@ std::optional<ArchiveEntries> Encryption::ProcessDecryption(std::span<const uint
     return entries;
 }
 
-std::optional<ArchiveEntries> Encryption::ProcessDecryption(const std::string& filePath, std::string_view passPhrase,
-                                                            std::string& why, const UnZipLimits& limits) {
+std::optional<ArchiveEntries> Encryption::ProcessDecryption(const std::string& filePath,
+                                                            std::string_view passPhrase, std::string& why,
+                                                            const UnZipLimits& limits) {
     std::string bytes;
     if (!km::TryReadFile(filePath, bytes, why)) return std::nullopt;
-    return ProcessDecryption(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                             passPhrase, why, limits);
+    return ProcessDecryption(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), passPhrase,
+        why, limits);
 }
 
 }  // namespace Qel::Test

@@ -42,10 +42,12 @@ public:
     static constexpr size_t kPiece = 1024;  // plain-text bytes decrypted per step
 
     // Reads the whole file, then as below; a file that cannot be read is a failure too.
-    static std::optional<ArchiveEntries> ProcessDecryption(const std::string& filePath, std::string_view passPhrase,
-                                                           std::string& why, const UnZipLimits& limits = {});
-    static std::optional<ArchiveEntries> ProcessDecryption(std::span<const uint8_t> data, std::string_view passPhrase,
-                                                           std::string& why, const UnZipLimits& limits = {});
+    static std::optional<ArchiveEntries> ProcessDecryption(const std::string& filePath,
+                                                           std::string_view passPhrase, std::string& why,
+                                                           const UnZipLimits& limits = {});
+    static std::optional<ArchiveEntries> ProcessDecryption(std::span<const uint8_t> data,
+                                                           std::string_view passPhrase, std::string& why,
+                                                           const UnZipLimits& limits = {});
 
     // Decrypts `source` (salt, IV, cipher text) into `result`. False with the cause in `why`;
     // `result` is then empty.

@@ -13,22 +13,39 @@
 namespace {
 
 std::vector<std::string> MakeNames() {
-    std::vector<std::string> n = {
-        "CmsDefault@TargetDefault", "CmsDefault@TargetDefault_Small", "CmsDefault@TargetDefault_tutorial_x10",
-        "CmsDefault@TargetRiseUp", "CmsDefault@MoveTargetCircleWave", "CmsDefault@PendulumTarget",
-        "CmsDefault@Target08", "CmsDefault@Target10", "CmsDefault@Target11", "CmsDefault@Target12",
-        "CmsBalloon@BalloonTarget", "CmsDefault@StageMoveTargeWaveLeftRight", "CmsBalloon@BaloonTargetRed",
-        "CmsDefault@TargetSingle", "CmsDefault@TargetDefaultDrone", "CmsBingo@TargetBingo",
-        "CmsDefault@LineBingoTarget", "CmsBingo@TargetBingo_small", "CmsDefault@StageMoveTargetLeftRight",
-        "CmsDefault@StageMoveTargetUpDown", "CmsDefault@StageMoveTargetCircle", "CmsBalloon@BaloonTarget",
-        "CmsDefault@PendulumTarget_New", "CmsBalloon@BalloonStageRed", "CmsBalloon@BalloonStageBlue",
-        "CmsBalloon@DollBalloonRed", "CmsEtc@DollWoodman"};
+    std::vector<std::string> n = {"CmsDefault@TargetDefault",
+                                  "CmsDefault@TargetDefault_Small",
+                                  "CmsDefault@TargetDefault_tutorial_x10",
+                                  "CmsDefault@TargetRiseUp",
+                                  "CmsDefault@MoveTargetCircleWave",
+                                  "CmsDefault@PendulumTarget",
+                                  "CmsDefault@Target08",
+                                  "CmsDefault@Target10",
+                                  "CmsDefault@Target11",
+                                  "CmsDefault@Target12",
+                                  "CmsBalloon@BalloonTarget",
+                                  "CmsDefault@StageMoveTargeWaveLeftRight",
+                                  "CmsBalloon@BaloonTargetRed",
+                                  "CmsDefault@TargetSingle",
+                                  "CmsDefault@TargetDefaultDrone",
+                                  "CmsBingo@TargetBingo",
+                                  "CmsDefault@LineBingoTarget",
+                                  "CmsBingo@TargetBingo_small",
+                                  "CmsDefault@StageMoveTargetLeftRight",
+                                  "CmsDefault@StageMoveTargetUpDown",
+                                  "CmsDefault@StageMoveTargetCircle",
+                                  "CmsBalloon@BaloonTarget",
+                                  "CmsDefault@PendulumTarget_New",
+                                  "CmsBalloon@BalloonStageRed",
+                                  "CmsBalloon@BalloonStageBlue",
+                                  "CmsBalloon@DollBalloonRed",
+                                  "CmsEtc@DollWoodman"};
     for (int i = 1; i <= 7; ++i)
         n.push_back("CmsBottle@Bottle0" + std::to_string(i));
-    for (const char* s : {"CmsBarrel@Barrel", "CmsDefault@FruitApple", "CmsDefault@FruitMelon",
-                          "CmsDefault@FruitOrange", "CmsDefault@FruitPear", "CmsDefault@FruitPineapple",
-                          "CmsBarrel@Barrel_Move", "CmsEtc@Table", "CmsDefault@FruitCoconut", "CmsEtc@Rock",
-                          "CmsBarrel@Barrel_Large_2X"})
+    for (const char* s :
+         {"CmsBarrel@Barrel", "CmsDefault@FruitApple", "CmsDefault@FruitMelon", "CmsDefault@FruitOrange",
+          "CmsDefault@FruitPear", "CmsDefault@FruitPineapple", "CmsBarrel@Barrel_Move", "CmsEtc@Table",
+          "CmsDefault@FruitCoconut", "CmsEtc@Rock", "CmsBarrel@Barrel_Large_2X"})
         n.push_back(s);
     for (int i = 1; i <= 5; ++i)
         n.push_back("CmsMatryoshka@Matryoshka_" + std::to_string(i));
@@ -40,17 +57,18 @@ std::vector<std::string> MakeNames() {
         n.push_back(s);
     for (int d = 30; d <= 150; d += 10)
         n.push_back("CmsDistancesign@" + std::to_string(d));
-    for (const char* s :
-         {"CmsBox@Box", "CmsDefault@TargetDrone", "CmsDefault@SoccerBall", "CmsPin@BowlPin", "CmsDefault@TargetDrone_1",
-          "CmsDefault@FruitApple_Pendulum", "CmsDefault@FruitMelon_Pendulum", "CmsDefault@FruitOrange_Pendulum",
-          "CmsDefault@FruitPear_Pendulum", "CmsDefault@FruitPineapple_Pendulum", "CmsDefault@FruitPendulun_Bone",
-          "CmsBottle@Mground", "CmsBottle@MgroundBone"})
+    for (const char* s : {"CmsBox@Box", "CmsDefault@TargetDrone", "CmsDefault@SoccerBall", "CmsPin@BowlPin",
+                          "CmsDefault@TargetDrone_1", "CmsDefault@FruitApple_Pendulum",
+                          "CmsDefault@FruitMelon_Pendulum", "CmsDefault@FruitOrange_Pendulum",
+                          "CmsDefault@FruitPear_Pendulum", "CmsDefault@FruitPineapple_Pendulum",
+                          "CmsDefault@FruitPendulun_Bone", "CmsBottle@Mground", "CmsBottle@MgroundBone"})
         n.push_back(s);
     for (int d = 160; d <= 250; d += 10)
         n.push_back("CmsDistancesign@" + std::to_string(d));
-    for (const char* s : {"CmsAnimal@HuntBear", "CmsAnimal@HuntRabbit", "CmsAnimal@HuntDeer", "CmsAnimal@SingleBear",
-                          "CmsAnimal@SingleRabbit", "CmsAnimal@SingleDeer", "CmsAnimal@HuntRhino",
-                          "CmsAnimal@HuntBird", "CmsAnimal@HuntBirdandRabbit", "CmsAnimal@HuntLion"})
+    for (const char* s :
+         {"CmsAnimal@HuntBear", "CmsAnimal@HuntRabbit", "CmsAnimal@HuntDeer", "CmsAnimal@SingleBear",
+          "CmsAnimal@SingleRabbit", "CmsAnimal@SingleDeer", "CmsAnimal@HuntRhino", "CmsAnimal@HuntBird",
+          "CmsAnimal@HuntBirdandRabbit", "CmsAnimal@HuntLion"})
         n.push_back(s);
     return n;
 }
@@ -87,7 +105,8 @@ bool ReadAssetbundles::makeUpTarget() {
             ResLoaderMgr::Instance().Load(bundle, asset, ResCacheMode::No_Cache | ResCacheMode::BundleFile);
         if (!obj) {
             ResLoaderMgr::Instance().UnLoad(bundle);
-            km::Log::Errorf("ReadAssetbundles: the bundle {} has no asset {}; the run stops here", bundle, asset);
+            km::Log::Errorf("ReadAssetbundles: the bundle {} has no asset {}; the run stops here", bundle,
+                            asset);
             return false;
         }
         km::GameObject* copy = nullptr;

@@ -43,7 +43,8 @@ std::optional<std::string> ReadNumber(std::string_view cell) {
 
 std::optional<std::string> ReadBool(std::string_view cell) {
     std::string s(Trim(cell));
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (s == "true") return "True";
     if (s == "false") return "False";
     return std::nullopt;
@@ -51,7 +52,8 @@ std::optional<std::string> ReadBool(std::string_view cell) {
 
 }  // namespace
 
-std::optional<std::string> StreamComposer::ConvertStringToTypeInstance(std::string_view typeName, std::string_view data,
+std::optional<std::string> StreamComposer::ConvertStringToTypeInstance(std::string_view typeName,
+                                                                       std::string_view data,
                                                                        std::string& error) {
     std::optional<std::string> value;
     if (typeName == "Int32")
@@ -79,7 +81,8 @@ RowProperty StreamComposer::Property(std::string name, std::string typeName) {
     return p;
 }
 
-RowProperty StreamComposer::EnumProperty(std::string name, std::string typeName, std::vector<std::string> members) {
+RowProperty StreamComposer::EnumProperty(std::string name, std::string typeName,
+                                         std::vector<std::string> members) {
     RowProperty p{std::move(name), std::move(typeName), {}};
     p.convert = [members = std::move(members)](std::string_view cell) -> std::optional<std::string> {
         const std::string_view member = Trim(cell);
@@ -108,14 +111,16 @@ std::shared_ptr<ComposedTable> StreamComposer::Compose(const std::string& name, 
     std::vector<std::string_view> cells;
     for (size_t start = 0;;) {
         const size_t semi = data.find(';', start);
-        cells.push_back(data.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+        cells.push_back(
+            data.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
         if (semi == std::string_view::npos) break;
         start = semi + 1;
     }
     const auto type = Types().find(kRowTypePrefix + name);
     if (type == Types().end()) return nullptr;
     const std::vector<RowProperty>& props = type->second;
-    const auto id = std::find_if(props.begin(), props.end(), [](const RowProperty& p) { return p.name == "ID"; });
+    const auto id =
+        std::find_if(props.begin(), props.end(), [](const RowProperty& p) { return p.name == "ID"; });
     if (props.empty() || id == props.end()) {
         km::Log::Errorf("StreamComposer: the row type {} has no ID property", type->first);
         return nullptr;

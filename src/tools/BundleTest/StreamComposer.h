@@ -45,8 +45,8 @@ public:
 
     // The conversion of one cell to a type: "{0} : empty table column" with the type's name when
     // it cannot be read. Known types: Int32, Int64, Single, Double, Boolean, String.
-    static std::optional<std::string> ConvertStringToTypeInstance(std::string_view typeName, std::string_view data,
-                                                                  std::string& error);
+    static std::optional<std::string> ConvertStringToTypeInstance(std::string_view typeName,
+                                                                  std::string_view data, std::string& error);
     // A property of a standard type (one of the names above).
     static RowProperty Property(std::string name, std::string typeName);
     // A property of an enumeration type, read by member name.

@@ -5,7 +5,8 @@
 #include "engine/res/TextureMemory.h"
 #include "engine/scene/GameObject.h"
 
-std::map<std::string, TexInfo> EffectReport::GetTextureMemAndCount(const std::vector<km::MaterialRef>& fxMaterils) {
+std::map<std::string, TexInfo> EffectReport::GetTextureMemAndCount(
+    const std::vector<km::MaterialRef>& fxMaterils) {
     std::map<std::string, TexInfo> out;
     for (const km::MaterialRef& m : fxMaterils) {
         if (!m || !m->HasTexture("_MainTex")) continue;
@@ -27,7 +28,8 @@ void EffectReport::Clear() {
 std::string EffectReport::ToString() const {
     return fmt::format(
         "effectName:{} fpsNum:{} loadTime:{} createTime:{} minRenderTime:{} maxRenderTime:{} "
-        "topFramesAvgRenderTime:{} maxRenderOccurTime:{} activeRenderCount:{} totalPsCount:{} materialCount:{} "
+        "topFramesAvgRenderTime:{} maxRenderOccurTime:{} activeRenderCount:{} totalPsCount:{} "
+        "materialCount:{} "
         "maxParticleCount:{} texMemBytes:{} texMemCount:{}\n",
         effectName, fpsNum, loadTime, createTime, minRenderTime, maxRenderTime, topFramesAvgRenderTime,
         maxRenderOccurTime, activeRenderCount, totalPsCount, materialCount, maxParticleCount, texMemBytes,

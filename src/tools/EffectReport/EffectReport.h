@@ -44,7 +44,8 @@ public:
 
     // The distinct main textures ("_MainTex") of the materials by texture name (the first of a
     // name wins); materials without one are passed over.
-    static std::map<std::string, TexInfo> GetTextureMemAndCount(const std::vector<km::MaterialRef>& fxMaterils);
+    static std::map<std::string, TexInfo> GetTextureMemAndCount(
+        const std::vector<km::MaterialRef>& fxMaterils);
     // Destroys every copy at once, empties the list and sets analyzeDone.
     void Clear();
     std::string ToString() const;

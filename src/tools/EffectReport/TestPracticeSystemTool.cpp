@@ -1,8 +1,8 @@
 #include "tools/EffectReport/TestPracticeSystemTool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -137,7 +137,8 @@ km::Routine TestPracticeSystemTool::AnalyzeEffects() {
 
         const double loadStart = NowMs();
         const std::string path = "Prefabs/Effect/" + name;
-        km::TemplateRef tmpl = km::Resources::Exists(path) ? km::Resources::Load<km::Template>(path) : nullptr;
+        km::TemplateRef tmpl =
+            km::Resources::Exists(path) ? km::Resources::Load<km::Template>(path) : nullptr;
         Temp().loadTime = static_cast<float>(NowMs() - loadStart);
         co_await km::WaitEndOfFrame{};
         if (!tmpl) {
@@ -242,4 +243,5 @@ km::Routine TestPracticeSystemTool::AnalyzeEffects() {
     }
 }
 
-KM_COMPONENT(TestPracticeSystemTool, "TestPracticeSystemTool", km::Op("BeginTest", &TestPracticeSystemTool::BeginTest));
+KM_COMPONENT(TestPracticeSystemTool, "TestPracticeSystemTool",
+             km::Op("BeginTest", &TestPracticeSystemTool::BeginTest));

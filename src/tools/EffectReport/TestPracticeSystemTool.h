@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/schedule/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/schedule/Routine.h"
 #include "tools/EffectReport/EffectReport.h"
 
 class TestPracticeSystemTool : public km::Component {

@@ -71,7 +71,8 @@ std::vector<MissingFieldSuit> ParticleSoft::getMissing() const {
 km::GameObject* FindByPath(std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     std::vector<km::Scene*> scenes;
     for (int i = 0; i < km::SceneManager::GetSceneCount(); ++i)
         scenes.push_back(km::SceneManager::GetSceneAt(i));
@@ -99,7 +100,8 @@ void Field_Missing::MakeUp(std::string_view field_name) {
         if (!go) continue;
         km::MeshRenderer* renderer = go->GetComponent<km::MeshRenderer>();
         if (!renderer || !renderer->GetSharedMaterial()) {
-            km::Log::Warningf("Field_Missing: {} has no mesh renderer with a material; skipped", suit.GoInHierarchy);
+            km::Log::Warningf("Field_Missing: {} has no mesh renderer with a material; skipped",
+                              suit.GoInHierarchy);
             continue;
         }
         SetShader(renderer->GetSharedMaterial(), suit.ShaderName);
@@ -129,7 +131,8 @@ void Env_Missing_Rebuild::MakeUp(std::string_view env_name, km::GameObject* go) 
         else if (!renderer->GetSharedMaterial())
             missing = "its renderer's material";
         if (missing) {
-            km::Log::Warningf("Env_Missing_Rebuild: {} of {} lacks {}; skipped", suit.GoInHierarchy, env_name, missing);
+            km::Log::Warningf("Env_Missing_Rebuild: {} of {} lacks {}; skipped", suit.GoInHierarchy, env_name,
+                              missing);
             continue;
         }
         SetShader(renderer->GetSharedMaterial(), suit.ShaderName);

@@ -41,10 +41,10 @@ public:
     virtual std::vector<MissingFieldSuit> getMissing() const = 0;
 };
 
-#define KM_MISSING_CLASS(Name, Base)                                   \
-    class Name : public Base {                                         \
-    public:                                                            \
-        std::vector<MissingFieldSuit> getMissing() const override;     \
+#define KM_MISSING_CLASS(Name, Base)                               \
+    class Name : public Base {                                     \
+    public:                                                        \
+        std::vector<MissingFieldSuit> getMissing() const override; \
     };
 KM_MISSING_CLASS(London_Field_Missing, IField_Missing_Rebuild)
 KM_MISSING_CLASS(Field_Field_Missing, IField_Missing_Rebuild)

@@ -54,15 +54,15 @@ void TempSwitchLevel::BeforeSwitchLevel() {
 
 void TempSwitchLevel::SwitchTo(int delta) {
     BeforeSwitchLevel();
-    auto* proxy = QelCore::Core::DCore ? QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>() : nullptr;
+    auto* proxy =
+        QelCore::Core::DCore ? QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>() : nullptr;
     if (!proxy) {
         km::Log::Error("TempSwitchLevel: no level-progress record; the framework is not up");
         return;
     }
     const Qel::Data::PlayerParameter param = proxy->param();
     const int32_t field = param.choosenFieldID + delta;
-    proxy->create(1, 100, 100, 100, field, param.hand, GameMode::Play, GameType::TargetPractice,
-                  0);
+    proxy->create(1, 100, 100, 100, field, param.hand, GameMode::Play, GameType::TargetPractice, 0);
     StaticObjectManager::LoadBattleField(field, GameType::TargetPractice, false);
 }
 
@@ -92,6 +92,7 @@ KM_COMPONENT(TempSwitchLevel, "TempSwitchLevel", km::Op("NextLevel", &TempSwitch
 KM_COMPONENT(UnzipTest, "UnzipTest");
 KM_COMPONENT(PluginTest, "PluginTest", km::Field("cue", &PluginTest::cue));
 KM_COMPONENT(Md5Test, "Md5Test");
-KM_COMPONENT(Find_Missing_Shader, "Find_Missing_Shader", km::Field("Shader_Names", &Find_Missing_Shader::Shader_Names),
+KM_COMPONENT(Find_Missing_Shader, "Find_Missing_Shader",
+             km::Field("Shader_Names", &Find_Missing_Shader::Shader_Names),
              km::Field("Miss_Mats", &Find_Missing_Shader::Miss_Mats));
 KM_COMPONENT(TestDrawGizmos, "TestDrawGizmos");

@@ -34,8 +34,7 @@ void StatuimProfilerTest::Start() {
     if (km::Toggle* tmpl = goToggle.Get()) tmpl->GetGameObject()->SetActive(false);
     km::Renderer* groundRenderer = ground.Get();
     for (const std::string& slot : texs) {
-        if (km::Toggle* t = CopyToggle(slot))
-            t->OnValueChanged().Add([this](bool on) { onTextureTest(on); });
+        if (km::Toggle* t = CopyToggle(slot)) t->OnValueChanged().Add([this](bool on) { onTextureTest(on); });
         if (groundRenderer && groundRenderer->GetMaterial())
             texsMap[slot] = std::string(groundRenderer->GetMaterial()->GetTexture(slot));
     }
@@ -43,7 +42,8 @@ void StatuimProfilerTest::Start() {
     if (!rootGo) return;
     for (int i = 0; i < rootGo->GetTransform().GetChildCount(); ++i) {
         const std::string name = rootGo->GetTransform().GetChild(i)->GetGameObject()->GetName();
-        if (km::Toggle* t = CopyToggle(name)) t->OnValueChanged().Add([this](bool on) { onToggleValueChanged(on); });
+        if (km::Toggle* t = CopyToggle(name))
+            t->OnValueChanged().Add([this](bool on) { onToggleValueChanged(on); });
     }
 }
 
@@ -70,10 +70,12 @@ void StatuimProfilerTest::onTextureTest(bool visible) {
 
 void StatuimProfilerTest::onDeleteBtnClick() {
     if (km::Renderer* groundRenderer = ground.Get())
-        if (groundRenderer->GetMaterial()) groundRenderer->GetMaterial()->SetTexture("_MainTex", std::string());
+        if (groundRenderer->GetMaterial())
+            groundRenderer->GetMaterial()->SetTexture("_MainTex", std::string());
 }
 
 KM_COMPONENT(StatuimProfilerTest, "StatuimProfilerTest", km::Field("root", &StatuimProfilerTest::root),
-             km::Field("goToggle", &StatuimProfilerTest::goToggle), km::Field("ground", &StatuimProfilerTest::ground),
+             km::Field("goToggle", &StatuimProfilerTest::goToggle),
+             km::Field("ground", &StatuimProfilerTest::ground),
              km::Op("onDeleteBtnClick", &StatuimProfilerTest::onDeleteBtnClick),
              km::Op("onAddBtnClick", &StatuimProfilerTest::onAddBtnClick));

@@ -38,7 +38,9 @@ protected:
         std::filesystem::create_directories(data_);
         SettingsFile::Set("tools.dataFolder", data_.string());
     }
-    std::vector<uint8_t> Zip(const std::vector<ZipEntry>& entries) { return MakeZip(entries, TempDir() / "z.zip"); }
+    std::vector<uint8_t> Zip(const std::vector<ZipEntry>& entries) {
+        return MakeZip(entries, TempDir() / "z.zip");
+    }
     // Runs the dump as the scene does; true when it wrote the file.
     bool Dump() {
         GameObject* go = GameObject::Create("ConfigDump");
@@ -121,9 +123,10 @@ TEST_F(ArchiveToolsTest, TheInMemoryZipKeepsToTheTotalCap) {
 
 TEST_F(ArchiveToolsTest, TheComposerBuildsRowsByItsRegisteredType) {
     EXPECT_EQ(StreamComposer::Compose("Level", "1;2;3"), nullptr);  // no row type in the build
-    StreamComposer::RegisterRowType("Qel.Test.TableHeader_Level",
-                                    {StreamComposer::Property("ID", "Int32"), StreamComposer::Property("Name", "String"),
-                                     StreamComposer::EnumProperty("Kind", "LevelKind", {"Easy", "Hard"})});
+    StreamComposer::RegisterRowType(
+        "Qel.Test.TableHeader_Level",
+        {StreamComposer::Property("ID", "Int32"), StreamComposer::Property("Name", "String"),
+         StreamComposer::EnumProperty("Kind", "LevelKind", {"Easy", "Hard"})});
     std::istringstream in("1;one;Easy;2;two;Hard;9");
     auto table = StreamComposer::Compose("Level", in);
     ASSERT_NE(table, nullptr);

@@ -80,7 +80,8 @@ TEST_F(BundleToolsTest, PresentTargetsAreCopiedInOrderAndTheOthersSkipped) {
     WriteTargetBundle(doll, "Matryoshka_2");
     // A bundle kept in the repair pool is unloaded by the final clean-up.
     WriteTargetBundle("Pooled@Kept", "Kept");
-    auto pooled = km::Bundles::OpenFile(ResLoaderMgr::getBasePath(ReadAssetbundles::BundleName("Pooled@Kept")));
+    auto pooled =
+        km::Bundles::OpenFile(ResLoaderMgr::getBasePath(ReadAssetbundles::BundleName("Pooled@Kept")));
     ASSERT_TRUE(pooled);
     Target_Missing::AssetPool()["kept"] = pooled;
 
@@ -152,8 +153,9 @@ TEST_F(BundleToolsTest, FieldRepairsCompareLowerCasedNamesAndChangeSharedMateria
     EXPECT_EQ(shared->GetShaderName(), "ETC+Alpha/Unlit/Transparent");
     EXPECT_EQ(user->GetSharedMaterial()->GetShaderName(), "ETC+Alpha/Unlit/Transparent") << "shared material";
     EXPECT_EQ(other->GetSharedMaterial()->GetShaderName(), "ETC+Alpha/Unlit/Transparent");
-    EXPECT_EQ(FindByPath("castle/Object1")->GetComponent<km::MeshRenderer>()->GetSharedMaterial()->GetShaderName(),
-              "Standard");
+    EXPECT_EQ(
+        FindByPath("castle/Object1")->GetComponent<km::MeshRenderer>()->GetSharedMaterial()->GetShaderName(),
+        "Standard");
     ASSERT_EQ(Field_Missing::getMissing("ARCHERY").size(), 1u);
     EXPECT_EQ(Field_Missing::getMissing("archery")[0].ShaderName, "ETC+Alpha/Unlit/Transparent Cutout");
 }
@@ -163,8 +165,9 @@ TEST_F(BundleToolsTest, EnvironmentRepairsPickTheirHandlerAndSkipWhatIsMissing) 
     EXPECT_EQ(Env_Missing_Rebuild::getHandler("environment_effect_snow"), nullptr);
     auto handler = Env_Missing_Rebuild::getHandler("ENVIRONMENT_EFFECT_RAINDROP");
     ASSERT_NE(dynamic_cast<Multiply*>(handler.get()), nullptr);
-    EXPECT_NE(dynamic_cast<ParticleSoft*>(Env_Missing_Rebuild::getHandler("environment_effect_rainstorm").get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<ParticleSoft*>(Env_Missing_Rebuild::getHandler("environment_effect_rainstorm").get()),
+        nullptr);
 
     km::GameObject* effect = km::GameObject::Create("environment_effect_raindrop");
     km::GameObject* drop = Child(effect, "rain_drop");
@@ -190,10 +193,10 @@ TEST_F(BundleToolsTest, TargetHooksPickTheGroupsRepresentativeAndCleanEmptyPools
         const char* name;
         const char* representative;
     };
-    for (const Case& c : {Case{"CmsDistancesign@30", "Distance"}, Case{"CmsEtc@Table", "DollWoodman"},
-                          Case{"CmsBarrel@Barrel_Move", "Barrel"}, Case{"CmsPlate@PlateSmall_Red", "PlateBig_Blue"},
-                          Case{"CmsMatryoshka@Matryoshka_4", "Matryoshka_1"}, Case{"CmsBox@Box", "Box"},
-                          Case{"", ""}})
+    for (const Case& c :
+         {Case{"CmsDistancesign@30", "Distance"}, Case{"CmsEtc@Table", "DollWoodman"},
+          Case{"CmsBarrel@Barrel_Move", "Barrel"}, Case{"CmsPlate@PlateSmall_Red", "PlateBig_Blue"},
+          Case{"CmsMatryoshka@Matryoshka_4", "Matryoshka_1"}, Case{"CmsBox@Box", "Box"}, Case{"", ""}})
         EXPECT_EQ(Target_Missing::RepresentativeName(c.name), c.representative) << c.name;
     Target_Missing::MakeUpShader("CmsBox@Box", nullptr);  // no object: nothing
     Target_Missing::Clean();
@@ -211,7 +214,8 @@ TEST_F(BundleToolsTest, SetTransformFixesTheTwoMovingTargets) {
     km::GameObject* b = Child(b03, "move target_B");
     Target_Missing::setTransform("CmsDefault@MoveTargetCircleWave", wave);
     EXPECT_NEAR(glm::dot(dummy->GetTransform().GetLocalRotation(), glm::quat(1, 0, 0, 0)), 1.0f, 1e-5f);
-    EXPECT_NEAR(std::abs(glm::dot(s->GetTransform().GetLocalRotation(), km::math::Euler(-90, 0, 0))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(s->GetTransform().GetLocalRotation(), km::math::Euler(-90, 0, 0))), 1.0f,
+                1e-5f);
     EXPECT_EQ(s->GetTransform().GetLocalPosition(), glm::vec3(0));
     EXPECT_EQ(b->GetTransform().GetLocalPosition(), glm::vec3(0, 9, 0));
 
@@ -222,11 +226,12 @@ TEST_F(BundleToolsTest, SetTransformFixesTheTwoMovingTargets) {
     EXPECT_EQ(c->GetName(), "target_B_moving");
     EXPECT_EQ(moving->GetTransform().GetLocalScale(), glm::vec3(1, -1, 1));
     EXPECT_EQ(moving->GetTransform().GetLocalPosition(), glm::vec3(-9, 2.5f, 9.65f));
-    EXPECT_NEAR(std::abs(glm::dot(moving->GetTransform().GetLocalRotation(), km::math::Euler(-90, 90, 0))), 1.0f,
-                1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(moving->GetTransform().GetLocalRotation(), km::math::Euler(-90, 90, 0))),
+                1.0f, 1e-5f);
 
     km::GameObject* other = Child(km::GameObject::Create("o"), "move_target_B03");
-    Target_Missing::setTransform("CmsDefault@TargetDefault", other->GetTransform().GetParent()->GetGameObject());
+    Target_Missing::setTransform("CmsDefault@TargetDefault",
+                                 other->GetTransform().GetParent()->GetGameObject());
     EXPECT_EQ(other->GetName(), "move_target_B03");
 }
 

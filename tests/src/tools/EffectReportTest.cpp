@@ -29,7 +29,8 @@ protected:
         SceneManager::LoadScene("Empty");
         res_ = TempDir() / "res";
         Write(res_ / "FxTex.json", R"({"type": "texture", "width": 256, "height": 128})");
-        Write(res_ / "Materials/FxMat.json", R"({"type": "material", "shader": "Fx", "textures": {"_MainTex": "FxTex"}})");
+        Write(res_ / "Materials/FxMat.json",
+              R"({"type": "material", "shader": "Fx", "textures": {"_MainTex": "FxTex"}})");
         Write(res_ / "Materials/Other.json", R"({"type": "material", "shader": "Fx"})");
         // Two renderers share FxMat; the inactive child's system counts, its renderer does not.
         Write(res_ / "Prefabs/Effect/Spark.json", R"({"type": "template", "root": {"name": "Spark",

@@ -19,7 +19,8 @@ namespace km::test {
 using ZipEntry = std::pair<std::string, std::string>;  // stored name, bytes
 
 // The zip's bytes (written through `scratch`, a file path the test owns).
-inline std::vector<uint8_t> MakeZip(const std::vector<ZipEntry>& entries, const std::filesystem::path& scratch) {
+inline std::vector<uint8_t> MakeZip(const std::vector<ZipEntry>& entries,
+                                    const std::filesystem::path& scratch) {
     zipFile z = zipOpen64(scratch.c_str(), APPEND_STATUS_CREATE);
     if (!z) return {};
     for (const auto& [name, bytes] : entries) {
@@ -40,7 +41,8 @@ inline std::vector<uint8_t> EncryptArchive(const std::vector<uint8_t>& plain, co
     for (int i = 0; i < 32; ++i)
         out[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);  // salt, then IV
     uint8_t key[16];
-    PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), out.data(), 16, 1000, 16, key);
+    PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), out.data(), 16, 1000, 16,
+                           key);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, key, out.data() + 16);
     std::vector<uint8_t> cipher(plain.size() + 16);

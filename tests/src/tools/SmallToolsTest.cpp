@@ -158,8 +158,7 @@ TEST_F(SmallToolsTest, LastLevelOnFieldOneAsksForFieldZero) {
     QelCore::Core::DCore = &Qel::Data::DataCore::Instance();
     auto* proxy = QelCore::Core::DCore->getNetworkProxy<Qel::Data::PlayerProxy>();
     ASSERT_NE(proxy, nullptr);
-    proxy->create(81, 2, 3, 4, 1, Hand::RightHand, GameMode::Watch,
-                  GameType::TargetPractice, 5);
+    proxy->create(81, 2, 3, 4, 1, Hand::RightHand, GameMode::Watch, GameType::TargetPractice, 5);
     std::vector<std::string> trace;
     km::Trace::Enable([&trace](std::string_view line) { trace.emplace_back(line); });
     Make<TempSwitchLevel>("switch")->LastLevel();
@@ -188,7 +187,8 @@ TEST_F(SmallToolsTest, RotationsAndEasingLines) {
     press("Rotate to q1");
     EXPECT_NEAR(std::abs(glm::dot(go->GetTransform().GetRotation(), q->q1)), 1.0f, 1e-5f);
     press("Rotate by q1");
-    EXPECT_NEAR(std::abs(glm::dot(go->GetTransform().GetRotation(), km::math::Euler(180, 0, 0))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(go->GetTransform().GetRotation(), km::math::Euler(180, 0, 0))), 1.0f,
+                1e-5f);
     press("Quaternion Dot");
     EXPECT_EQ(CountLog("dot = 0.70710"), 1);
     press("Reset");
@@ -308,8 +308,8 @@ TEST_F(SmallToolsTest, TheProjectorTargetsTheCueAndGizmosRemoveThemselves) {
 
 TEST_F(SmallToolsTest, UnzipRunsOnlyIntoTheConfiguredFolder) {
     using km::test::MakeZip;
-    const std::vector<uint8_t> zip =
-        MakeZip({{"StreamingAssets/Config/a.txt", "A"}, {"StreamingAssets/../../out.txt", "B"}}, TempDir() / "s.zip");
+    const std::vector<uint8_t> zip = MakeZip(
+        {{"StreamingAssets/Config/a.txt", "A"}, {"StreamingAssets/../../out.txt", "B"}}, TempDir() / "s.zip");
     km::test::WriteBytes(TempDir() / "ReadWritePath.zip", zip);
     Make<UnzipTest>("unzip")->GetGameObject()->SetActive(true);
     km::FrameLoop::Step(1);
