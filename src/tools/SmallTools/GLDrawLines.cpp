@@ -1,9 +1,9 @@
 #include "tools/SmallTools/GLDrawLines.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/PostRender.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/DelayedCalls.h"
-#include "engine/render/PostRender.h"
 #include "engine/render/Shader.h"
 
 void GLDrawLines::Awake() {

@@ -1,4 +1,4 @@
-#include "engine/render/PostRender.h"
+#include "engine/camera/PostRender.h"
 
 #include <algorithm>
 #include <memory>
