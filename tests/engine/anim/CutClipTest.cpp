@@ -64,6 +64,13 @@ TEST_F(CutClipTest, FramesCountAtTheClipsRateAndClampToTheClip) {
     EXPECT_NEAR(part->Events()[0].time, 0.0f, 1e-6f);
     EXPECT_EQ(part->Events()[1].function, "AtFrame30");
 
+    auto read = AnimationClip::FromJsonText(R"({"frameRate": 30, "length": 1})", "read");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->FrameRate(), 30.0f);
+    EXPECT_EQ(AnimationClip::FromJsonText(R"({"length": 1})", "plain")->FrameRate(), 60.0f);
+    EXPECT_EQ(AnimationClip::FromJsonText(R"({"frameRate": 0})", "zero"), nullptr);
+    EXPECT_EQ(CountLog("\"frameRate\" must be"), 1);
+
     const ClipRef clamped = CutClip(*source, -5, 500, "all");
     EXPECT_NEAR(clamped->Length(), 2.0f, 1e-6f);
     EXPECT_EQ(clamped->Events().size(), 3u);
