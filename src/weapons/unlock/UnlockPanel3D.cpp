@@ -50,6 +50,13 @@ void UnlockPanel3D::RewardCurrency(int32_t dollars, int32_t diamonds) {
     s->PalyEnterAni();
 }
 
+void UnlockPanel3D::OnDestroy() {
+    WinOrLosePanel* panel = winOrLose.Get();
+    if (!panel) return;
+    panel->isUnlockWeapon = false;
+    panel->ShowPurchaseTips();
+}
+
 KM_COMPONENT(UnlockPanel3D, "UnlockPanel3D", km::Field("scrollView3D", &UnlockPanel3D::scrollView3D),
              km::Field("weaponUnlockInfo", &UnlockPanel3D::weaponUnlockInfo),
              km::Field("popupAni", &UnlockPanel3D::popupAni), km::Field("settle", &UnlockPanel3D::settle),

@@ -3,7 +3,9 @@
 // screen (WinOrLosePanel) drives it: the weapons the level unlocks become InStock and their unlock
 // models ("Weapon/WeaponPrefabUnlock/<id>") are lined up under the 3D list; a currency reward is
 // counted up by the screen's settlement panel instead. While the 3D list is built the end screen
-// underneath (`winOrLose`) has its isUnlockWeapon flag set. Main thread only.
+// underneath (`winOrLose`) has its isUnlockWeapon flag set; when the unlock screen is destroyed
+// the flag is cleared (so the end screen's Back leaves again) and the end screen shows its
+// purchase tips. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -38,4 +40,6 @@ public:
     void SetscrollView3DActive(bool active);
     // The settlement panel in win-panel mode, handed the amounts in reward mode, and its entry.
     void RewardCurrency(int32_t dollars, int32_t diamonds);
+
+    void OnDestroy() override;
 };

@@ -291,6 +291,11 @@ TEST_F(OlderScreenTest, AWeaponRewardTreatsEveryEntryAsAWeapon) {
     EXPECT_EQ(p->unlockPanel3D.Get(), nullptr);
     EXPECT_NE(panel.Get(), nullptr);
     EXPECT_EQ(ready->count, 0);
+    EXPECT_FALSE(p->isUnlockWeapon) << "the closed unlock screen no longer holds Back";
+    p->btnBack.Get()->Press();
+    Step(1);
+    EXPECT_EQ(panel.Get(), nullptr);
+    EXPECT_EQ(ready->count, 1);
 }
 
 // A reward already counted shows none and keeps the buttons; the purchase tips come 1.3 s after
