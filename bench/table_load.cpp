@@ -4,6 +4,8 @@
 //     against the MD5 of the body already in memory, both in this process. Counters: the
 //     minimum and median of five paired runs of each, and `x_md5`, the ratio of the minimums
 //     (`x_md5_median` of the medians).
+//   - BM_LoadSteps/N: each step of the load alone on this thread (read, rows, key indexes),
+//     as a share of the MD5: what the load costs in sequence, when the spare thread gets no core.
 //   - BM_TabledumpVsMd5sum: `tabledump FILE Level 1` against `md5sum FILE`, both as whole
 //     processes with their output thrown away, on the 100x file (about 30 MB); the same
 //     counters. It skips with a line when md5sum is missing.
@@ -171,6 +173,60 @@ void BM_LoadVsMd5(benchmark::State& state) {
     Report(state, load, md5, "load", "md5");
 }
 BENCHMARK(BM_LoadVsMd5)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Where the time of one load goes, each step timed alone on this thread against the MD5 of the
+// same body: the file read (`read`), the rows (`rows`, without their key indexes), the key
+// indexes (`index`) and the MD5 of the body as the load reads it (`md5_mapped`, from the bytes
+// just read). Counters: each step's minimum over the runs as a ratio to the MD5's minimum
+// (`x_md5_<step>`); their sum is what the load costs when nothing runs beside it.
+void BM_LoadSteps(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
+    const fs::path& path = ScaledFile(copies);
+    const std::vector<uint8_t> file = ReadAll(path);
+    const size_t bodyStart = BodyStart(file);
+    const auto body = std::span<const uint8_t>(file).subspan(bodyStart);
+    const int repeats = std::max(1, 100 / copies);
+    constexpr int kSteps = 5;
+    static constexpr const char* kNames[kSteps] = {"read", "md5_mapped", "rows", "index", "md5"};
+    std::vector<double> seconds[kSteps];
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            double sum[kSteps] = {};
+            for (int i = 0; i < repeats; ++i) {
+                auto start = Clock::now();
+                auto request = ReadTableFileNow(path);
+                TableBytes bytes = request->TakeBytes();
+                sum[0] += Since(start);
+                start = Clock::now();
+                benchmark::DoNotOptimize(tabfile::Md5Hex(bytes.Span().subspan(bodyStart)));
+                sum[1] += Since(start);
+                tabfile::ByteStream stream(bytes.Span());
+                tabfile::DataReader reader(stream);
+                std::string stored;
+                reader.ReadHeaderFields(TableData::GetBuildID(), stored);
+                auto tables = std::make_unique<TableData>();
+                start = Clock::now();
+                bool ok = TableData::ReadRows(*tables, reader);
+                sum[2] += Since(start);
+                start = Clock::now();
+                ok = ok && TableData::BuildIndexes(*tables, reader);
+                sum[3] += Since(start);
+                if (!ok) state.SkipWithError(reader.Error().c_str());
+                start = Clock::now();
+                benchmark::DoNotOptimize(tabfile::Md5Hex(body));
+                sum[4] += Since(start);
+            }
+            for (int k = 0; k < kSteps; ++k)
+                seconds[k].push_back(sum[k] / repeats);
+        }
+    }
+    const double md5Min = *std::min_element(seconds[4].begin(), seconds[4].end());
+    state.counters["md5_ms_min"] = md5Min * 1e3;
+    for (int k = 0; k < kSteps - 1; ++k)
+        state.counters[std::string("x_md5_") + kNames[k]] =
+            *std::min_element(seconds[k].begin(), seconds[k].end()) / md5Min;
+}
+BENCHMARK(BM_LoadSteps)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Seconds of one run of `argv` with its output to /dev/null; negative when it did not exit 0.
 double RunProcess(std::vector<std::string> args) {

@@ -14,6 +14,11 @@
 //                                      Weapon row of the folder's table file
 //                                      (ReadWritePath/Config/TableData.bin)
 //   fragments.<id>=N  bullets.<id>=N   collected fragments, bullets in stock (0 or more)
+//   equip.<piece>=C[/T]                a mate equipment piece's collected fragments C and the
+//                                      temporary ones T (at most C) still to fly in (none
+//                                      without /T)
+//   mate.<id>=Collecting|Own           a mate's state
+//   curMate=<id>                       the selected mate
 // A bad key or value (or an inuse id without a row) is a usage error (exit code 2) and changes
 // nothing.
 #include <google/protobuf/text_format.h>
@@ -130,6 +135,44 @@ std::optional<Edit> ParseWeaponEdit(const std::string& key, std::string_view val
     return std::nullopt;
 }
 
+// The mate edits: equip.<piece>=C[/T], mate.<id>=Collecting|Own, curMate=<id>.
+std::optional<Edit> ParseMateEdit(const std::string& key, std::string_view value) {
+    int32_t id = 0;
+    if (key == "curMate") {
+        if (!ParseInt(value, id) || id < 0) return std::nullopt;
+        return Edit([id](Info& info) { info.set_curmateselect(id); });
+    }
+    const size_t dot = key.find('.');
+    if (dot == std::string::npos || !ParseInt(std::string_view(key).substr(dot + 1), id)) return std::nullopt;
+    const std::string_view family = std::string_view(key).substr(0, dot);
+    if (family == "mate") {
+        const std::pair<std::string_view, corvane::data::MateState> states[] = {
+            {"Collecting", corvane::data::MateCollecting}, {"Own", corvane::data::MateOwn}};
+        for (const auto& [name, state] : states)
+            if (value == name)
+                return Edit([id, st = state](Info& info) { SetEntry(*info.mutable_matestates(), id, st); });
+        return std::nullopt;
+    }
+    if (family != "equip") return std::nullopt;
+    const size_t slash = value.find('/');
+    int32_t collected = 0;
+    int32_t temporary = 0;
+    if (!ParseInt(value.substr(0, slash), collected) || collected < 0) return std::nullopt;
+    const bool hasTemp = slash != std::string_view::npos;
+    if (hasTemp && (!ParseInt(value.substr(slash + 1), temporary) || temporary < 0 || temporary > collected))
+        return std::nullopt;
+    return Edit([id, collected, temporary, hasTemp](Info& info) {
+        SetEntry(*info.mutable_fragmentcollected(), id, collected);
+        auto* temp = info.mutable_tempfragments();
+        for (int i = 0; i < temp->size(); ++i)
+            if (temp->Get(i).key() == id) {
+                temp->DeleteSubrange(i, 1);
+                break;
+            }
+        if (hasTemp) SetEntry(*temp, id, temporary);
+    });
+}
+
 // The edit a KEY=VALUE makes, or none when the key or the value is not understood.
 std::optional<Edit> ParseEdit(const std::string& kv, const std::filesystem::path& dir) {
     const size_t eq = kv.find('=');
@@ -140,6 +183,8 @@ std::optional<Edit> ParseEdit(const std::string& kv, const std::filesystem::path
         key.starts_with("bullets."))
         return ParseWeaponEdit(key, value, eq != std::string::npos, dir);
     if (eq == std::string::npos) return std::nullopt;
+    if (key == "curMate" || key.starts_with("mate.") || key.starts_with("equip."))
+        return ParseMateEdit(key, value);
     using Money = void (Info::*)(int32_t);
     const std::pair<const char*, Money> money[] = {
         {"dollars", &Info::set_dollars}, {"diamonds", &Info::set_diamonds}, {"keys", &Info::set_keys}};

@@ -72,6 +72,22 @@ void LoadScene(const char* name) {
     Qel::Loader::ResLoaderMgr::Instance().LoadSceneAsync(name, Qel::Loader::ResCacheMode::Template, {}, {});
 }
 
+// A tab's object name: its key's name, so scripts can tap it.
+const char* TabNameOf(Type t) {
+    switch (t) {
+        case Type::BtnMate:
+            return "BtnMate";
+        case Type::BtnWeapon:
+            return "BtnWeapon";
+        case Type::BtnTargetPractice:
+            return "BtnTargetPractice";
+        case Type::BtnTalent:
+            return "BtnTalent";
+        default:
+            return "BtnLeaderboard";
+    }
+}
+
 const char* LabelOf(Type t) {
     switch (t) {
         case Type::BtnMate:
@@ -152,6 +168,7 @@ void UIBookMarkPanel::OnInit() {
         for (int i = 0; i < kTabs; ++i) {
             km::GameObject* tab = km::Instantiate(*item, parent);
             if (!tab) continue;
+            tab->SetName(TabNameOf(KeyOf(i)));
             UIBtnDic[KeyOf(i)] = tab->GetHandle();
             if (km::GameObject* icon = ChildOf(tab, kIcon))
                 if (auto* image = icon->GetComponent<km::Image>())

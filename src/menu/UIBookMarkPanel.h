@@ -6,8 +6,8 @@
 // nothing activates it again: the tabs are reached only through these operations, whose lock
 // rules and texts still apply.
 //
-// Tabs (clones of goItem; children: 0 icon, whose first child is the mate tab's red dot, 1
-// divider, 2 label, 3 lock mark):
+// Tabs (clones of goItem named after their key, "BtnMate" .. "BtnLeaderboard"; children: 0 icon, whose first
+// child is the mate tab's red dot, 1 divider, 2 label, 3 lock mark):
 //   BtnMate 0 "GIRL"        the scene "Game_Mate"            open when maxlevel >= 500
 //   BtnWeapon 1 "WEAPON"    "UnPack/BackpackPanelNew"        always locked
 //   BtnTargetPractice 2 " COMBAT"  the menu root and "ready" never locked

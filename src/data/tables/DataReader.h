@@ -93,11 +93,11 @@ public:
         return Failed() || !IsDataEnough(4) ? -1 : ReadRaw<int32_t>();
     }
     [[gnu::always_inline]] int32_t ReadInt32() { return ReadRaw<int32_t>(); }
-    uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
-    float ReadFloat() { return ReadRaw<float>(); }
-    int64_t ReadInt64() { return ReadRaw<int64_t>(); }
-    uint64_t ReadUInt64() { return ReadRaw<uint64_t>(); }
-    bool ReadBool() { return ReadRaw<uint8_t>() != 0; }
+    [[gnu::always_inline]] uint32_t ReadUInt32() { return ReadRaw<uint32_t>(); }
+    [[gnu::always_inline]] float ReadFloat() { return ReadRaw<float>(); }
+    [[gnu::always_inline]] int64_t ReadInt64() { return ReadRaw<int64_t>(); }
+    [[gnu::always_inline]] uint64_t ReadUInt64() { return ReadRaw<uint64_t>(); }
+    [[gnu::always_inline]] bool ReadBool() { return ReadRaw<uint8_t>() != 0; }
     // An int32 count n, then n bytes. A negative count or one past the bound fails the read
     // before anything is allocated.
     std::span<const uint8_t> ReadBytes();

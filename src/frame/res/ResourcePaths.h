@@ -280,6 +280,8 @@ inline constexpr TablePath kTablePaths[] = {
     {"Prefabs/AnimationClips/{TargetData.CtrlAniFileName}", "TargetData", "CtrlAniFileName", "clip"},
     {"Prefabs/AnimationClips/{TargetData.Hit}", "TargetData", "Hit", "clip"},
     {"Prefabs/AnimationClips/{TargetData.Death}", "TargetData", "Death", "clip"},
+    // Mate models (the mate screen).
+    {"Prefabs/GameMate/{GameMate.name}", "GameMate", "name", "template"},
 };
 
 }  // namespace ResourcePaths

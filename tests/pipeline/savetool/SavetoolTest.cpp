@@ -111,6 +111,37 @@ TEST_F(Savetool, PlayerSetWritesMoneyAndWeapons) {
     EXPECT_EQ(RunSavetool("player " + Dir() + " --set --set dollars=1").code, 2);
 }
 
+// The mate keys: a piece's collected and temporary fragments (no /T drops the temporary entry),
+// a mate's state and the selected mate; a bad value changes nothing.
+TEST_F(Savetool, PlayerSetWritesMatePiecesStatesAndTheSelectedMate) {
+    corvane::data::PlayerInfo info;
+    auto* temp = info.add_tempfragments();
+    temp->set_key(2);
+    temp->set_value(4);
+    std::string error;
+    ASSERT_TRUE(corvane::SaveFile(TempDir() / "player.bin").Write(info.SerializeAsString(), error)) << error;
+
+    RunResult set = RunSavetool(
+        "player " + Dir() + " --set equip.1=20/20 equip.2=15 mate.1=Own mate.3=Collecting" + " curMate=1");
+    ASSERT_EQ(set.code, 0) << set.out;
+    RunResult print = RunSavetool("player " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    for (const char* line :
+         {"CurMateSelect: 1", "FragmentCollected {\n  key: 1\n  value: 20\n}",
+          "FragmentCollected {\n  key: 2\n  value: 15\n}", "TempFragments {\n  key: 1\n  value: 20\n}",
+          "MateStates {\n  key: 1\n  value: MateOwn\n}", "MateStates {\n  key: 3\n}"})
+        EXPECT_NE(print.out.find(line), std::string::npos) << line << "\n" << print.out;
+    EXPECT_EQ(print.out.find("TempFragments {\n  key: 2"), std::string::npos) << "no /T: nothing waits";
+
+    const std::string before = ReadAll(TempDir() / "player.bin");
+    for (const char* bad : {"equip.1=-1", "equip.1=5/6", "equip.1=5/", "equip.1=x", "equip.x=1",
+                            "mate.1=Sold", "mate.1", "curMate=-2", "curMate=x"}) {
+        RunResult r = RunSavetool("player " + Dir() + " --set curMate=0 " + bad);
+        EXPECT_EQ(r.code, 2) << bad << "\n" << r.out;
+        EXPECT_EQ(ReadAll(TempDir() / "player.bin"), before) << bad;
+    }
+}
+
 TEST_F(Savetool, UsrSetThenPrintRoundTrips) {
     RunResult set = RunSavetool("usr " + Dir() + " --set level=12");
     ASSERT_EQ(set.code, 0) << set.out;

@@ -324,6 +324,9 @@ TEST_F(MenuSceneTest, TheTabBarsLayoutLocksAndCombatTab) {
     UIBookMarkPanel* bar = NewBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->GetGameObject()->IsActiveSelf()) << "the bar hides itself at the end of OnInit";
+    const char* names[] = {"BtnMate", "BtnWeapon", "BtnTargetPractice", "BtnTalent", "BtnLeaderboard"};
+    for (int key = 0; key < 5; ++key)
+        EXPECT_EQ(bar->Tab(static_cast<Tab>(key))->GetName(), names[key]) << "scripts tap the tabs by name";
     ASSERT_TRUE(bar->HandleBtnState(Tab::BtnTargetPractice));
     EXPECT_FALSE(bar->HandleBtnState(Tab::BtnTargetPractice));
     EXPECT_NEAR(bar->perItemWidth, 216.0f, 1e-3);

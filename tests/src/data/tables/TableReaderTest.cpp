@@ -1,6 +1,7 @@
 // The table file reader, byte by byte: header check, rows, lists, tags and the body loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -341,6 +342,34 @@ TEST_F(TableReaderTest, TheDuplicateNamedIsTheFirstRepeatInFileOrder) {
         TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
         EXPECT_EQ(result.tables, nullptr);
         EXPECT_EQ(result.error, "duplicate key " + std::to_string(c.duplicate) + " in table Level");
+    }
+}
+
+// The key index merges runs of rising keys: whatever the runs, every key finds its own row and a
+// key between or beside the runs finds none.
+TEST_F(TableReaderTest, EveryKeyFindsItsRowWhateverTheRunsOfKeys) {
+    const std::vector<std::vector<int32_t>> cases = {
+        {1, 2, 3, 4},                             // in key order
+        {1, 2, 1111, 1112, 3, 4, 10005, 80, 81},  // blocks moved, a few rows added at the end
+        {9, 7, 5, 3, 1},                          // falling: every row a run of its own
+        {4, 5, 6, 1, 2, 3},                       // two runs
+        {30, 10, 20, 11, 21, 40, 12, 22},         // an odd number of runs
+    };
+    for (const auto& keys : cases) {
+        SCOPED_TRACE(testing::PrintToString(keys));
+        DataWriter w;
+        for (int32_t key : keys)
+            Level(w, key);
+        TableFileResult result = DataManager::Stream2Config(WithHeader(w.Body()));
+        ASSERT_NE(result.tables, nullptr) << result.error;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(result.tables->GetLevelByID(keys[i]), &result.tables->Level[i]) << keys[i];
+            for (int32_t gap : {keys[i] - 1, keys[i] + 1}) {
+                if (std::find(keys.begin(), keys.end(), gap) == keys.end()) {
+                    EXPECT_EQ(result.tables->GetLevelByID(gap), nullptr) << gap;
+                }
+            }
+        }
     }
 }
 
