@@ -120,6 +120,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         if (!w->is_string() || !ParseWrapMode(w->get<std::string>(), clip->wrap_))
             return fail("\"wrap\" must be default, once, loop, pingpong or clampforever");
     }
+    if (auto r = j.find("frameRate"); r != j.end()) {
+        if (!r->is_number() || !std::isfinite(r->get<float>()) || r->get<float>() <= 0)
+            return fail("\"frameRate\" must be a number of frames per second above 0");
+        clip->frameRate_ = r->get<float>();
+    }
     float latest = 0.0f;
     if (auto cs = j.find("curves"); cs != j.end()) {
         if (!cs->is_array()) return fail("\"curves\" is not a list");

@@ -18,6 +18,8 @@
 //     "name": "LoadingFadeIn",           optional
 //     "length": 0.5,                     optional; default: the latest key or event time
 //     "wrap": "once",                    "default" | "once" | "loop" | "pingpong" | "clampforever"
+//     "frameRate": 60,                   optional; frames per second (default 60), the unit of
+//                                        frame ranges (engine/anim/CutClip.h)
 //     "curves": [
 //       {"path": "Panel", "property": "position.y", "keys": [[0, 0, 0, 0], [0.5, 10, 0, 0]]},
 //       {"path": "Icon", "property": "active", "keys": [[0, 0, "inf", "inf"], [0.2, 1, "inf", "inf"]]},
@@ -72,6 +74,10 @@ public:
     WrapMode Wrap() const { return wrap_; }
     void SetWrap(WrapMode w) { wrap_ = w; }
     bool IsLooping() const { return wrap_ == WrapMode::Loop || wrap_ == WrapMode::PingPong; }
+    // Frames per second; frame k lies at k / FrameRate() seconds.
+    float FrameRate() const { return frameRate_; }
+    void SetFrameRate(float fps) { frameRate_ = fps > 0 ? fps : kDefaultFrameRate; }
+    static constexpr float kDefaultFrameRate = 60.0f;
 
     const std::vector<ClipCurve>& Curves() const { return curves_; }
     // Events in time order.
@@ -100,6 +106,7 @@ private:
     std::string name_;
     float length_ = 0.0f;
     WrapMode wrap_ = WrapMode::Default;
+    float frameRate_ = kDefaultFrameRate;
     std::vector<ClipCurve> curves_;
     std::vector<AnimationEvent> events_;
 };

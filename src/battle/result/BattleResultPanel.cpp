@@ -11,12 +11,15 @@
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
 #include "data/tables/DataManager.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/events/Messenger.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "frame/async/CorvaneGame.h"
 #include "frame/core/Core.h"
 #include "frame/mvc/OrvexFacade.h"
@@ -28,12 +31,15 @@
 #include "menu/LevelSelecter.h"
 #include "menu/PhysicalContrl.h"
 #include "menu/carousel/LevelsMaker.h"
+#include "menu/entry/EnterViewPanel.h"
+#include "menu/rating/ToEvaluate.h"
 #include "rewards/RewardWeaponPanel.h"
 #include "rewards/SlotMachineView.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/ShopWeaponUI.h"
+#include "weapons/GivingWeaponsPanel.h"
 
 using Qel::Sound::SoundEnum;
 using Qel::Sound::SoundManager;
@@ -478,6 +484,145 @@ void BattleResultPanel::ShowSlotMachine() {
 void BattleResultPanel::SetCurrency() {
     if (km::Text* t = TxtDollar.Get())
         t->SetText(Global::CurrencyScaleConversion(corvane::Player::instance().dollars()));
+}
+
+// ---- prompts and further operations ----
+
+namespace {
+
+constexpr int32_t kGiftPathPoint = 10;
+const glm::vec3 kModelPixelOffset{5.0f, 80.0f, 0.0f};
+constexpr float kModelDepth = 1.0f;
+constexpr float kModelGrowth = 2.0f;
+constexpr float kNewUserItemOffset = 50.0f;
+
+// The gift panel with `level` and either the currency gift (weaponId 0) or a weapon gift.
+void OpenGiftPanel(int32_t level, int32_t weaponId, bool isFree) {
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::GiveGiftsPanel));
+    GivingWeaponsPanel* panel = obj ? obj->GetComponent<GivingWeaponsPanel>() : nullptr;
+    if (!panel) return;
+    panel->level = level;
+    if (weaponId == 0) {
+        panel->isWeapon = false;
+        panel->OnGiveCurrency();
+    } else {
+        panel->OnGiveWeapon(weaponId, isFree);
+    }
+}
+
+void OpenRatingPrompt(int32_t level) {
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::EvaluationOfPromptNew));
+    if (ToEvaluate* prompt = obj ? obj->GetComponent<ToEvaluate>() : nullptr) prompt->level = level;
+}
+
+bool CurrencyGiftDue(int32_t rowId, int32_t best) {
+    return rowId == 7 && best == 6 && !km::Preferences::Instance().HasKey("AlreadyReceived");
+}
+
+}  // namespace
+
+void BattleResultPanel::OnPhysicalVauleNone(int32_t level) {
+    corvane::TableData* tables = Tables();
+    const int32_t rows = tables ? static_cast<int32_t>(tables->ChallengeData.size()) : 0;
+    if (level >= rows) level = rows - 1;
+    const corvane::ChallengeDataDefine* row = tables ? tables->GetChallengeDataByID(level) : nullptr;
+    if (ContrastTest::AddGameMate() && UIManager::UIGetItems && !UIManager::UIGetItems->empty()) return;
+    const int32_t rowId = row ? row->ID : level;
+    const km::Handle<BattleResultPanel> me = GetHandleAs<BattleResultPanel>();
+    UIManager::CancelCurrCoroutine();
+    UIManager::cor = corvane::Game::DelayedCall(
+        [me, level, rowId] {
+            BattleResultPanel* p = me.Get();
+            Qel::Data::PlayerProxy* proxy = Proxy();
+            const int32_t best = proxy ? proxy->maxlevel() : 0;
+            const corvane::Player& player = corvane::Player::instance();
+            if (km::Application::OnAndroid() && Global::isCnVersion()) {
+                if (CurrencyGiftDue(rowId, best))
+                    OpenGiftPanel(level, 0, false);
+                else if (rowId == 25 && !player.IsOwnWeapon(16))
+                    OpenGiftPanel(level, 16, true);
+                else if (rowId == 38 && !player.IsOwnWeapon(2))
+                    OpenGiftPanel(level, 2, true);
+                else if (p)
+                    p->CreatEnterPanel(level);
+            } else if (rowId == Global::assessmentLevel()) {
+                OpenRatingPrompt(level);
+            } else if (p) {
+                p->CreatEnterPanel(level);
+            }
+            UIManager::CancelCurrCoroutine();
+        },
+        kPromptDelay, this);
+}
+
+void BattleResultPanel::OnPromptEvaluation(int32_t level, const corvane::ChallengeDataDefine* challengeCfg,
+                                           Qel::Data::PlayerProxy* pProxy) {
+    const int32_t rowId = challengeCfg ? challengeCfg->ID : level;
+    const int32_t best = pProxy ? pProxy->maxlevel() : 0;
+    if (CurrencyGiftDue(rowId, best))
+        OpenGiftPanel(level, 0, false);
+    else if (rowId == 25 && !corvane::Player::instance().IsOwnWeapon(16))
+        OpenGiftPanel(level, 16, false);
+    else
+        OpenRatingPrompt(level);
+}
+
+void BattleResultPanel::CreatEnterPanel(int32_t level) {
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::LeveLEnterInfo));
+    EnterViewPanel* panel = obj ? obj->GetComponent<EnterViewPanel>() : nullptr;
+    if (!panel) return;
+    corvane::TableData* tables = Tables();
+    StageWrapperData wrapper;
+    if (mStageID <= 0) {
+        wrapper.challengeData = tables ? tables->GetChallengeDataByID(level) : nullptr;
+        wrapper.stageID = level;
+    } else {
+        wrapper.stageID = mStageID;
+    }
+    panel->showEnterView(wrapper, &BattleResultPanel::Worker);
+}
+
+void BattleResultPanel::Worker(const StageWrapperData& wrapperData) {
+    // The rating prompt's start action is this one: ENTER_LEVEL_CS without a row, else the
+    // guarded load of a target-practice battle.
+    ToEvaluate::worker(wrapperData);
+}
+
+void BattleResultPanel::CreateWeaponModel_10_90() {
+    const std::vector<int32_t>& list = UIManager::rewardWeaponList();
+    const int32_t block = MaxLevel / 10;
+    if (block < 0 || block >= static_cast<int32_t>(list.size())) return;
+    weaponId = list[static_cast<size_t>(block)];
+    if (rewardMaxLevel >= block * 10 + 10) return;
+    if (IndexLevel == NewUserRewardLevel) ItemOffsetY = kNewUserItemOffset;
+    km::GameObject* model = UnPackTemplates::Instantiate("Weapon/RewardWeapon/" + std::to_string(weaponId));
+    if (!model) return;
+    curWeapon = model->GetHandle();
+    model->SetActive(false);
+    km::Camera* cam = nullptr;
+    if (km::Canvas* canvas = GetGameObject()->GetComponent<km::Canvas>()) cam = canvas->worldCamera.Get();
+    if (!cam) cam = km::Camera::Main();
+    km::GameObject* dots = Dots.Get();
+    km::Transform* point = dots && dots->GetTransform().GetChildCount() > kGiftPathPoint
+                               ? dots->GetTransform().GetChild(kGiftPathPoint)
+                               : nullptr;
+    if (cam && point) {
+        glm::vec3 screen = cam->WorldToScreenPoint(point->GetPosition()) + kModelPixelOffset;
+        screen.z = kModelDepth;
+        model->GetTransform().SetPosition(cam->ScreenToWorldPoint(screen));
+    }
+    const glm::vec3 full = model->GetTransform().GetLocalScale() * kModelGrowth;
+    model->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    model->SetActive(true);
+    km::Tweens::Scale(model, full, kModelScaleTime);
+}
+
+void BattleResultPanel::CreateBox() {
+    CreateItem(SettleRewardType::Box, maxWeaponRewardLV < MaxLevel ? BoxRewardLevels : BoxLVForNewVersion);
+}
+
+void BattleResultPanel::CreateKeys() {
+    CreateItem(SettleRewardType::Key, KeyRewardLevels);
 }
 
 KM_COMPONENT(

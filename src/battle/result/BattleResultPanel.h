@@ -46,8 +46,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/entry/StageWrapperData.h"
 
 class CountdownSettlement;
+namespace Qel::Data {
+class PlayerProxy;
+}
 namespace corvane {
 class ShopWeaponUI;
 }
@@ -124,6 +128,30 @@ public:
     void BackBtnOnClick();
     void ShowSlotMachine();
     void SetCurrency();
+
+    // ---- prompts and further operations: nothing in the live flow calls them ----
+    // A template may bind them. The prompt chain (a player without stamina): 2.3 s later (the
+    // handle in UIManager::cor) a gift, the rating prompt or the level entry panel of `level`
+    // (clamped to the last ChallengeData row); nothing while got items are pending with the mate
+    // switch on.
+    static constexpr float kPromptDelay = 2.3f;
+    static constexpr float kModelScaleTime = 0.3f;
+    void OnPhysicalVauleNone(int32_t level);
+    // One gift or the rating prompt at once.
+    void OnPromptEvaluation(int32_t level, const corvane::ChallengeDataDefine* challengeCfg,
+                            Qel::Data::PlayerProxy* pProxy);
+    void CreatEnterPanel(int32_t level);
+    // The level entry panel's start action: "ENTER_LEVEL_CS" without a row, else the guarded load.
+    static void Worker(const StageWrapperData& wrapperData);
+    // The weapon of the block's tenth level as a 3D model over path point 10, 5 and 80 pixels
+    // off, growing to twice its template scale over 0.3 s.
+    void CreateWeaponModel_10_90();
+    void CreateBox();
+    void CreateKeys();
+    void ArrowAnim() {}
+    void UpdateKeyUI(int32_t) {}
+    void UpdateSlotUI(bool) {}
+    void ShowRewardBox() {}
 
     // The first mark of a path step, or null.
     BattleResultItem* FindRewardItem(int32_t index) const;

@@ -5,6 +5,7 @@
 
 #include "battle/match/ShootMediator.h"
 #include "battle/result/BattleResultPanel.h"
+#include "battle/screens/WinOrLosePanel.h"
 #include "battle/settle/SettleCoins.h"
 #include "battle/view/ShootView.h"
 #include "data/player/Player.h"
@@ -205,6 +206,7 @@ void CountdownSettlement::SetCurrency(int32_t multiple) {
 void CountdownSettlement::RefreshScreens() {
     if (!isWinPanel) return;
     if (BattleResultPanel* result = battleResultPanel.Get()) result->SetCurrency();
+    if (WinOrLosePanel* older = winOrLose.Get()) older->SetCurrency();
 }
 
 void CountdownSettlement::ReceiveCurrency() {
@@ -334,5 +336,6 @@ KM_COMPONENT(
     km::Field("buff_4_New", &CountdownSettlement::buff_4_New),
     km::Field("isWinPanel", &CountdownSettlement::isWinPanel),
     km::Field("battleResultPanel", &CountdownSettlement::battleResultPanel),
+    km::Field("winOrLose", &CountdownSettlement::winOrLose),
     km::Field("btn_img", &CountdownSettlement::btn_img), km::Field("img_old", &CountdownSettlement::img_old),
     km::Field("img_new", &CountdownSettlement::img_new));

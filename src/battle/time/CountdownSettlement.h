@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 
 class BattleResultPanel;
+class WinOrLosePanel;
 class ShootView;
 
 class CountdownSettlement : public km::Component {
@@ -76,6 +77,8 @@ public:
     km::SpriteRef buff_4_New;
     bool isWinPanel = false;
     km::Handle<BattleResultPanel> battleResultPanel;
+    // The older end screen whose reward box this is; its currency is refreshed too.
+    km::Handle<WinOrLosePanel> winOrLose;
     km::Handle<km::Image> btn_img;
     km::SpriteRef img_old;
     km::SpriteRef img_new;

@@ -28,6 +28,12 @@
 #include "ui/UIManager.h"
 #include "ui/widgets/ShopWeaponUI.h"
 
+#include "engine/camera/Camera.h"
+#include "menu/entry/EnterViewPanel.h"
+#include "menu/rating/ToEvaluate.h"
+#include "services/ads/ContrastTest.h"
+#include "ui/PrventMultipleCall.h"
+
 namespace battletest {
 namespace {
 
@@ -375,6 +381,119 @@ TEST_F(BattleResultPanelTest, AFailAnswersOnlyHomeAndReplay) {
     EXPECT_EQ(ready->count, 1);
     EXPECT_EQ(Lines("ui").back(), "ui close BattleResultPanel(Clone)");
     EXPECT_EQ(Global::currLevel(), 0) << "a fail leaves the current level";
+}
+
+// ---- the prompts and further operations (bound by templates only) ----
+
+// The prompt 2.3 s after a player ran out of stamina: the rating prompt on its level, else the
+// level entry panel; a level beyond the table is clamped to the last row.
+TEST_F(BattleResultPanelTest, TheStaminaPromptOpensTheRatingOrTheEntryPanelOfAClampedLevel) {
+    const int rows = static_cast<int>(Tables().ChallengeData.size());
+    struct Row {
+        const char* what;
+        int level, rating;
+        const char* opens;
+        int stage;
+    };
+    const Row cases[] = {
+        {"the rating level", 12, 12, "EvaluationOfPromptNew(Clone)", 0},
+        {"an ordinary level", 12, -1, "LeveLEnterInfo(Clone)", 12},
+        {"beyond the table", rows + 40, -1, "LeveLEnterInfo(Clone)", rows - 1},
+    };
+    Record(11, 11);
+    for (const Row& c : cases) {
+        ASSERT_NE(Open(Result(false)), nullptr);
+        Global::assessmentLevel(c.rating);
+        panel->OnPhysicalVauleNone(c.level);
+        EXPECT_FALSE(UIManager::cor.IsNull()) << c.what;
+        Seconds(2.25);
+        EXPECT_EQ(km::GameObject::Find(c.opens), nullptr) << c.what << ": not before 2.3 s";
+        Seconds(0.1);
+        km::GameObject* opened = km::GameObject::Find(c.opens);
+        ASSERT_NE(opened, nullptr) << c.what;
+        EXPECT_TRUE(UIManager::cor.IsNull()) << c.what;
+        if (ToEvaluate* prompt = opened->GetComponent<ToEvaluate>()) {
+            EXPECT_EQ(prompt->level, c.level) << c.what;
+        }
+        if (EnterViewPanel* entry = opened->GetComponent<EnterViewPanel>()) {
+            ASSERT_TRUE(entry->mWrapperData().has_value()) << c.what;
+            EXPECT_EQ(entry->mWrapperData()->stageID, c.stage) << c.what;
+            EXPECT_EQ(entry->mWrapperData()->challengeData, Tables().GetChallengeDataByID(c.stage)) << c.what;
+        }
+        km::GameObject::Destroy(opened);
+        km::GameObject::Destroy(panel->GetGameObject());
+        Step(1);
+    }
+}
+
+TEST_F(BattleResultPanelTest, PendingGotItemsWithTheMateSwitchOnOpenNoPrompt) {
+    ContrastTest::SetMetas({ContrastTest::ADD_GAMEMATE});
+    UIManager::AddGetItem(5, 21, UIGetTips::GetItemType::AddWeaponEquipment);
+    ASSERT_TRUE(UIManager::UIGetItems.has_value());
+    Record(11, 11);
+    ASSERT_NE(Open(Result(false)), nullptr);
+    Global::assessmentLevel(-1);
+    panel->OnPhysicalVauleNone(12);
+    EXPECT_TRUE(UIManager::cor.IsNull());
+    Seconds(3.0);
+    EXPECT_EQ(km::GameObject::Find("LeveLEnterInfo(Clone)"), nullptr);
+    ContrastTest::SetMetas({});
+}
+
+TEST_F(BattleResultPanelTest, TheEntryWorkerLoadsOnceAndSendsEnterLevelCsWithoutARow) {
+    StageWrapperData stage;
+    stage.stageID = 2003;
+    BattleResultPanel::Worker(stage);
+    EXPECT_EQ(Lines("event"), std::vector<std::string>{"event ENTER_LEVEL_CS 2003"});
+    StageWrapperData row;
+    row.challengeData = Tables().GetChallengeDataByID(5);
+    PrventMultipleCall::reset();
+    BattleResultPanel::Worker(row);
+    BattleResultPanel::Worker(row);
+    EXPECT_EQ(StaticObjectManager::LoadRequests(), 1);
+    EXPECT_EQ(CarouselPlayer()->param().choosenFieldID, 5);
+    StepUntilLoaded();
+}
+
+// The block's tenth-level weapon as a model 5 and 80 pixels off path point 10, at depth 1,
+// growing from nothing to twice its template scale over 0.3 s.
+TEST_F(BattleResultPanelTest, TheTenthLevelModelStandsOverPathPointTenAndGrowsToTwiceItsSize) {
+    Record(30, 30);
+    const int weapon = UIManager::rewardWeaponList().at(3);
+    AddTemplate("Weapon/RewardWeapon/" + std::to_string(weapon),
+                R"({"name": ")" + std::to_string(weapon) + R"(", "transform": {"scale": [1.5, 1.5, 1.5]}})");
+    km::GameObject* eye = km::GameObject::Create("eye");
+    eye->SetTag("MainCamera");
+    km::Camera* cam = eye->AddComponent<km::Camera>();
+    eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    ASSERT_NE(Open(Result(true)), nullptr);
+    panel->CreateWeaponModel_10_90();
+    EXPECT_EQ(panel->weaponId, weapon);
+    EXPECT_FLOAT_EQ(panel->ItemOffsetY, 50.0f) << "the tenth step of a block";
+    km::GameObject* model = panel->curWeapon.Get();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->IsActiveSelf());
+    const glm::vec3 dot = panel->Dots.Get()->GetTransform().GetChild(10)->GetPosition();
+    glm::vec3 screen = cam->WorldToScreenPoint(dot) + glm::vec3(5.0f, 80.0f, 0.0f);
+    screen.z = 1.0f;
+    const glm::vec3 want = cam->ScreenToWorldPoint(screen);
+    const glm::vec3 at = model->GetTransform().GetPosition();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(at[k], want[k], 1e-3f);
+    EXPECT_EQ(model->GetTransform().GetLocalScale(), glm::vec3(0.0f));
+    Seconds(0.15);
+    const float half = model->GetTransform().GetLocalScale().x;
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, 3.0f);
+    Seconds(0.2);
+    EXPECT_EQ(model->GetTransform().GetLocalScale(), glm::vec3(3.0f));
+
+    RewardedUpTo(40);
+    km::GameObject::Destroy(model);
+    panel->curWeapon = {};
+    panel->rewardMaxLevel = 40;
+    panel->CreateWeaponModel_10_90();
+    EXPECT_EQ(panel->curWeapon.Get(), nullptr) << "a block already rewarded shows no model";
 }
 
 }  // namespace
