@@ -103,7 +103,8 @@ protected:
             if (l.substr(l.find(' ') + 1).starts_with(prefix)) ++n;
         return n;
     }
-    static void StepSeconds(double s) { Step(static_cast<int>(s * 60.0 + 0.5)); }
+    // Whole frames of 1/60 s covering `s` seconds, one more so that a due second has passed.
+    static void StepSeconds(double s) { Step(static_cast<int>(s * 60.0 + 0.5) + 1); }
 
     double base_ = kBase;
 };
@@ -506,16 +507,16 @@ TEST_F(DungonScreenTest, ABulletCellFillsEveryGunAndEachItemCountsUpFromItsOwnBu
             if (h.Get() && h.Get()->mWeaponID == id) return h.Get()->ShownBullets();
         return -1;
     };
-    Step();
     EXPECT_EQ(shown(1), 0) << "the empty gun starts from its red zero";
     EXPECT_EQ(shown(23), 6);
-    StepSeconds(0.3);
-    EXPECT_EQ(shown(23), 10);
+    // Millisecond frames: the waits 0.008, 0.024, 0.048, ... add up to 1.76 s from 0 to 10.
+    km::FrameLoop::Step(300, 0.001);
+    EXPECT_EQ(shown(23), 10) << "four steps take 0.16 s";
     EXPECT_EQ(shown(82), 10);
     EXPECT_LT(shown(1), 10);
-    StepSeconds(1.3);  // 1.6 s in
+    km::FrameLoop::Step(1440, 0.001);  // 1.74 s in
     EXPECT_EQ(shown(1), 9);
-    StepSeconds(0.2);  // 1.8 s in: 1.76 s from 0 to 10
+    km::FrameLoop::Step(40, 0.001);  // 1.78 s in
     EXPECT_EQ(shown(1), 10);
     EXPECT_EQ(State(1), DungonCellState::Passed);
     EXPECT_EQ(State(3), DungonCellState::Stand);
