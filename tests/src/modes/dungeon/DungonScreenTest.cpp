@@ -216,6 +216,8 @@ TEST_F(DungonScreenTest, TheBossBoxGrantsOnceWhenOpenedAndNothingWhenClosed) {
         P().SetDollars(100);
         P().SetTalentPoint(1);
         P().SetLastDungonLevelCellInfoID(6);
+        // Weapon 31 needs 30 fragments: the award's 10 make it owned, 5 left over.
+        P().SetFragmentCounts(31, 25);
         DungonController* c = Open();
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(c->bossAward.has_value());
@@ -237,13 +239,15 @@ TEST_F(DungonScreenTest, TheBossBoxGrantsOnceWhenOpenedAndNothingWhenClosed) {
         StepSeconds(0.5);
         EXPECT_EQ(c->cellParent.Get()->GetAnchoredPosition().y, y) << "no drag while the box shows";
 
-        const int32_t fragments = P().GetFragmentCounts(31);
         if (open) {
             ASSERT_TRUE(c->openAwardBoxBtn.Get()->Press());
             EXPECT_EQ(P().dollars(), 600);
             EXPECT_EQ(P().GetTalentPoint(), 3);
-            EXPECT_EQ(P().GetFragmentCounts(31), fragments + 10);
+            EXPECT_TRUE(P().IsOwnWeapon(31));
+            EXPECT_EQ(P().GetFragmentCounts(31), 5);
             EXPECT_EQ(P().GetEquipmentFragments(1), 5);
+            ASSERT_FALSE(StripNames(c).empty());
+            EXPECT_EQ(StripNames(c).front(), "31") << "the new gun joins the strip at its left end";
             c->OnPressOpenBoxBtn();
             EXPECT_EQ(P().dollars(), 600) << "granted once";
             EXPECT_EQ(P().GetEquipmentFragments(1), 5);
@@ -251,7 +255,8 @@ TEST_F(DungonScreenTest, TheBossBoxGrantsOnceWhenOpenedAndNothingWhenClosed) {
             ASSERT_TRUE(c->closeAwardBoxBtn.Get()->Press());
             EXPECT_EQ(P().dollars(), 100);
             EXPECT_EQ(P().GetTalentPoint(), 1);
-            EXPECT_EQ(P().GetFragmentCounts(31), fragments);
+            EXPECT_EQ(P().GetFragmentCounts(31), 25);
+            EXPECT_FALSE(P().IsOwnWeapon(31));
         }
         EXPECT_FALSE(Active(c->boxCanvas));
         EXPECT_EQ(items.GetChildCount(), 0);
