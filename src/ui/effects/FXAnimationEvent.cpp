@@ -4,7 +4,9 @@
 #include "frame/sound/SoundManager.h"
 
 void FXAnimationEvent::PlayFx() {
-    if (!wemonExplodEffect.Get()) return;
+    TargetExplodEffect* target = wemonExplodEffect.Get();
+    if (!target) return;
+    target->PlayFireworksEffects();
     Qel::Sound::SoundManager::Instance().Play(kSound, Qel::Sound::MuteType::SoundEff, false, 1.0f);
 }
 

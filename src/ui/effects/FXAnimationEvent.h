@@ -1,7 +1,7 @@
 #pragma once
 // FXAnimationEvent: animation events of a character target's clips. PlayFx(), with
-// `wemonExplodEffect` set, plays the sound effect "SE_LIPAO" (effects group, not looped, volume
-// 1); AnimationEvent(sound) does nothing. Main thread only.
+// `wemonExplodEffect` set, plays that target's fireworks and the sound effect "SE_LIPAO" (effects group, not
+// looped, volume 1); AnimationEvent(sound) does nothing. Main thread only.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
