@@ -250,11 +250,10 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponDiagram/91", "template"},
     {"Weapon/WeaponDiagram/94", "template"},
     {Gain_weaponNew, "template"},
-    // The dungeon map's item templates, the cell's melt material and the panels its cells open
+    // The dungeon map's item templates and the panels its cells open
     // (the battle entry and the gun factory are skeletons so far).
     {"Prefabs/UI/DungonBossAwardItem", "template"},
     {"Prefabs/UI/DungonOwnWeaponItem", "template"},
-    {"Prefabs/Materials/DungonCellMelt", "material"},
     {"Prefabs/UI/DungonLeveLEnter", "template"},
     {"Prefabs/UI/DungonWeaponPanel", "template"},
     {"UnPack/Sprites/icon_ad", "sprite"},

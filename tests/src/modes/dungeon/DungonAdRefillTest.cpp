@@ -10,6 +10,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "frame/res/UnPackTemplates.h"
 #include "modes/dungeon/DungonBulletsPanel.h"
 #include "modes/dungeon/DungonOwnWeaponItemCtrl.h"
@@ -96,7 +97,9 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
                 EXPECT_TRUE(face->IsActiveSelf());
                 EXPECT_FALSE(spinner->IsActiveSelf());
             }
-            if (panelUse) EXPECT_EQ(km::GameObject::Find("DungonBulletsPanel(Clone)") == nullptr, success);
+            if (panelUse) {
+                EXPECT_EQ(km::GameObject::Find("DungonBulletsPanel(Clone)") == nullptr, success);
+            }
         }
 }
 
