@@ -19,8 +19,8 @@
 namespace adtest {
 namespace {
 
-using localsdk::Fill;
 using corvane::Player;
+using localsdk::Fill;
 
 class DungonAdRefillTest : public AdFixture {
 protected:
@@ -34,8 +34,8 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
         Road road;
     };
     for (const bool panelUse : {true, false})
-        for (const RoadCase rc :
-             {RoadCase{"fill", Road::Fill}, RoadCase{"nofill", Road::NoFill}, RoadCase{"no network", Road::NoNetwork}}) {
+        for (const RoadCase rc : {RoadCase{"fill", Road::Fill}, RoadCase{"nofill", Road::NoFill},
+                                  RoadCase{"no network", Road::NoNetwork}}) {
             SCOPED_TRACE(std::string(panelUse ? "panel / " : "strip item / ") + rc.name);
             Fresh();
             km::Paths::SetInstall(KM_INSTALLDATA_DIR);
