@@ -336,6 +336,13 @@ void AutoPlayer::TryTap() {
             return;
         }
     }
+    // The held result screen stops the player as soon as it shows, before its Next is ready: a
+    // screen opened over it (the slot machine) must not let the taps go on to the overlay.
+    if (holdLast_ && levelLimit_ > 0 && nexts_ + 1 >= levelLimit_ &&
+        km::GameObject::Find("BattleResultPanel(Clone)")) {
+        held_ = true;
+        return;
+    }
     // The result screen's Next, or its Continue on a time-limited level.
     for (const char* next : {"WinState/BtnNext", "WinState/BtnChallenge"})
         if (km::Button* b = ReadyButton("BattleResultPanel(Clone)", next)) {

@@ -504,4 +504,6 @@ KM_COMPONENT(
     km::Field("BoxRewardLevels", &BattleResultPanel::BoxRewardLevels),
     km::Field("BoxLVForNewVersion", &BattleResultPanel::BoxLVForNewVersion),
     km::Field("curWeapon", &BattleResultPanel::curWeapon), km::Field("goPath", &BattleResultPanel::goPath),
-    km::Field("pathOffset", &BattleResultPanel::pathOffset));
+    km::Field("pathOffset", &BattleResultPanel::pathOffset),
+    // The win state's BtnSlotMachine opens the slot machine.
+    km::Op("ShowSlotMachine", &BattleResultPanel::ShowSlotMachine));

@@ -56,6 +56,9 @@ inline constexpr std::string_view BattleResultPanel = "Unpack/BattleResultPanel"
 inline constexpr std::string_view BattleResultItem = "UnPack/BattleResultItem";
 inline constexpr std::string_view ModelShowPanel = "UnPack/ModelShowPanel";
 inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
+// The slot machine's reward popup and the reward cell it shows.
+inline constexpr std::string_view SlotMachineReward = "UnPack/SlotMachineReward";
+inline constexpr std::string_view RewardBoxItem = "UnPack/RewardBoxItem";
 // The gain-weapon screen every weapon screen opens for a weapon just obtained.
 inline constexpr std::string_view Gain_weaponNew = "UnPack/Gain_weaponNew";
 // The floating damage number.
@@ -145,6 +148,8 @@ inline constexpr Path kPaths[] = {
     {BattleResultItem, "template"},
     {ModelShowPanel, "template"},
     {SlotMachine, "template"},
+    {SlotMachineReward, "template"},
+    {RewardBoxItem, "template"},
     {ChallengeMap, "template"},
     {MapItem, "template"},
     {GiveGiftsPanel, "template"},
