@@ -319,6 +319,13 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponPrefabBackpack/69", "template"},
     {"Weapon/WeaponPrefabBackpack/70", "template"},
     {"Weapon/WeaponPrefabBackpack/71", "template"},
+    // The dungeon map's item templates and the panels its cells open
+    // (the battle entry and the gun factory are skeletons so far).
+    {"Prefabs/UI/DungonBossAwardItem", "template"},
+    {"Prefabs/UI/DungonOwnWeaponItem", "template"},
+    {"Prefabs/UI/DungonLeveLEnter", "template"},
+    {"Prefabs/UI/DungonWeaponPanel", "template"},
+    {"UnPack/Sprites/icon_ad", "sprite"},
 };
 
 struct TablePath {

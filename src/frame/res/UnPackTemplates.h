@@ -9,8 +9,8 @@
 //   "UnPack/QuitRootPaneNew"  the quit dialog (MediatorPlug Quit, hidden panel)
 //   "UnPack/RoomIsFullRoot"   the error panel
 //   "UnPack/GameRootNew"      the menu root
-//   "Prefabs/UI/DungonCanvas" the dungeon map (a stand-in so far: a back button and the gun
-//                             strip's leftBtn and rightBtn with their pressed-state overlays)
+//   "Prefabs/UI/DungonCanvas" the dungeon map (DungonController: the cells, the gun strip with
+//                             its leftBtn and rightBtn, the award box, help and passed panels)
 // Instantiate loads the template at once and makes "<name>(Clone)" in the active scene,
 // announced on the `ui` trace; LoadAsync requests it from the resource store and does the same
 // when it arrives (a later frame), then calls back; its routine (on the CoroutineProvider) ends

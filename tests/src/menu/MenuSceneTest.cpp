@@ -226,7 +226,7 @@ TEST_F(MenuSceneTest, TheBackgroundsButtonsLeaveTheMenuAndTheirScreensComeBack) 
     };
     for (const Case c : {Case{"btnInPurchase", "AdBlockPanel", "btn_Back", true},
                          Case{"btnAdReward", "AdRewardPanel", "btnBack", true},
-                         Case{"btnDungon", "DungonCanvas", "btnBack", false},
+                         Case{"btnDungon", "DungonCanvas", "backBtn", false},
                          Case{"btnWeaponShop", "BackpackPanelNew", "btnBack", true}}) {
         SCOPED_TRACE(c.button);
         OpenMenu();

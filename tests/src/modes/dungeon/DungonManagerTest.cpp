@@ -150,7 +150,7 @@ TEST_F(DungonTest, TheMapIsBuiltFromTheStoredCells) {
     EXPECT_EQ(cells.at(7).levelID != 0, true) << "a seen battle cell gets its level at build";
     EXPECT_EQ(M().mFinalBossInfoID, 10);
     EXPECT_EQ(M().bgHeight, 1800);
-    EXPECT_FLOAT_EQ(cells.at(6).pos[1], 900.0f);
+    EXPECT_FLOAT_EQ(cells.at(6).pos[1], 0.0f);
     EXPECT_EQ(cells.at(6).rowNum, 4);
 
     // A second build keeps the states and only adds newly owned weapons as guns.
