@@ -1,7 +1,6 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/SelectedObject.h"
 
 namespace km {
 
@@ -10,9 +9,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {
-    if (!IsInteractable()) return;
-    pressed_ = true;
-    SelectedObject::Set(GetGameObject());
+    if (IsInteractable()) pressed_ = true;
 }
 void Selectable::OnPointerUp(const PointerEvent&) {
     pressed_ = false;
