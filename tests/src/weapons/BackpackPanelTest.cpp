@@ -231,6 +231,9 @@ TEST_F(BackpackTest, TheAdRewardWeaponIsOfferedByItsSwitch) {
         EXPECT_EQ(Shown(c94->btn_lock), !open);
         EXPECT_EQ(Shown(c94->btn_unlock), open);
         ClearTrace();
+        // The ad-reward panel's carousel shows a model of 94 of its own: follow the backpack's.
+        const km::Handle<km::GameObject> model = screen->currDispaly;
+        ASSERT_NE(model.Get(), nullptr);
         ASSERT_TRUE(Press(c94->btn_ByAd));
         Step(1);
         if (!open) {
@@ -241,7 +244,7 @@ TEST_F(BackpackTest, TheAdRewardWeaponIsOfferedByItsSwitch) {
             continue;
         }
         EXPECT_EQ(handle.Get(), nullptr);
-        EXPECT_EQ(km::GameObject::Find("94(Clone)"), nullptr) << "the model goes with the screen";
+        EXPECT_EQ(model.Get(), nullptr) << "the model goes with the screen";
         km::GameObject* ad = km::GameObject::Find("AdRewardPanel(Clone)");
         ASSERT_NE(ad, nullptr);
         EXPECT_EQ(ad->GetComponent<AdRewardPanel>()->weaponId, 94);
