@@ -11,7 +11,7 @@
 #include "frame/async/CoroutineProvider.h"
 #include "frame/util/OrvexUtils.h"
 #include "modes/dungeon/DungonManager.h"
-#include "services/ads/AdWeaponInfo.h"
+#include "services/ads/weaponoffer/AdWeaponInfo.h"
 #include "services/bridge/GMSExt.h"
 #include "shooting/projectile/ArrowManager.h"
 #include "ui/PrventMultipleCall.h"

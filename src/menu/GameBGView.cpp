@@ -17,7 +17,7 @@
 #include "frame/startup/Global.h"
 #include "menu/GameView.h"
 #include "menu/UIBookMarkPanel.h"
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 

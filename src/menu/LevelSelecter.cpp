@@ -24,7 +24,7 @@
 #include "menu/carousel/LevelsMaker.h"
 #include "menu/entry/EnterViewPanel.h"
 #include "rewards/RewardRandomInfo.h"
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "frame/startup/Global.h"
 #include "services/ads/CSAdManager.h"
 #include "services/ads/DailyGoldAdController.h"
-#include "services/ads/IapUIController.h"
+#include "services/ads/store/IapUIController.h"
 #include "ui/UIManager.h"
 
 void PracticeMainPanel::Start() {

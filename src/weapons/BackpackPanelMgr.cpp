@@ -19,7 +19,7 @@
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
 #include "frame/startup/MenuEntry.h"
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "services/bridge/GMSExt.h"
 #include "shooting/record/WeaponType.h"
 #include "ui/UIManager.h"

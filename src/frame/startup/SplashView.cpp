@@ -18,7 +18,7 @@
 #include "frame/startup/Global.h"
 #include "frame/startup/SplashMediator.h"
 #include "menu/LevelSelecter.h"
-#include "services/ads/IAPManager.h"
+#include "services/ads/store/IAPManager.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 

@@ -25,7 +25,7 @@
 #include "menu/carousel/LevelItem.h"
 #include "menu/carousel/LevelsMaker.h"
 #include "rewards/RewardRandomInfo.h"
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "src/battle/BattleFixture.h"
 #include "ui/UIManager.h"
 #include "weapons/BackpackPanelMgr.h"

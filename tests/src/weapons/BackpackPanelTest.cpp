@@ -18,7 +18,7 @@
 #include "frame/core/CurrencyType.h"
 #include "localsdk/LocalSdk.h"
 #include "services/ads/AdManager.h"
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "services/bridge/RaveltProxy.h"
 #include "src/weapons/BackpackFixture.h"
 #include "ui/UIManager.h"

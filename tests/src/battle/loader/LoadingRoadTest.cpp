@@ -17,7 +17,7 @@
 #include "frame/mvc/MediatorPlug.h"
 #include "menu/LevelSelecter.h"
 #include "modes/dungeon/DungonManager.h"
-#include "services/ads/AdWeaponInfo.h"
+#include "services/ads/weaponoffer/AdWeaponInfo.h"
 #include "shooting/aim/AimController.h"
 #include "shooting/arm/ArmController.h"
 #include "shooting/shooter/Shooter.h"

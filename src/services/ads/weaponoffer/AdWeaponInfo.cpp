@@ -1,4 +1,4 @@
-#include "services/ads/AdWeaponInfo.h"
+#include "services/ads/weaponoffer/AdWeaponInfo.h"
 
 #include "data/player/Player.h"
 #include "engine/prefs/Preferences.h"

@@ -1,4 +1,4 @@
-#include "services/ads/AdWeaponView.h"
+#include "services/ads/weaponoffer/AdWeaponView.h"
 
 #include <string>
 

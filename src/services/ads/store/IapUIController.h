@@ -24,8 +24,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "services/ads/IAPManager.h"
-#include "services/ads/RestorePanelForIOS.h"
+#include "services/ads/store/IAPManager.h"
+#include "services/ads/store/RestorePanelForIOS.h"
 
 class IapUIController;
 class PracticeMainPanel;

@@ -1,4 +1,4 @@
-#include "services/ads/AdBlockItem.h"
+#include "services/ads/store/AdBlockItem.h"
 
 #include <vector>
 

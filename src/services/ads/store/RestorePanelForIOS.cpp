@@ -1,9 +1,9 @@
-#include "services/ads/RestorePanelForIOS.h"
+#include "services/ads/store/RestorePanelForIOS.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "services/ads/AdBlockItem.h"
-#include "services/ads/IAPManager.h"
+#include "services/ads/store/AdBlockItem.h"
+#include "services/ads/store/IAPManager.h"
 #include "ui/UIManager.h"
 
 RestoreItem* RestorePanelForIOS::Item(int32_t pack) const {

@@ -1,4 +1,4 @@
-#include "services/ads/IAPManager.h"
+#include "services/ads/store/IAPManager.h"
 
 #include <algorithm>
 #include <utility>

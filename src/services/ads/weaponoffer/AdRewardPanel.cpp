@@ -1,4 +1,4 @@
-#include "services/ads/AdRewardPanel.h"
+#include "services/ads/weaponoffer/AdRewardPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "frame/startup/Global.h"
 #include "frame/startup/MenuEntry.h"
 #include "frame/util/CorvaneUtils.h"
-#include "services/ads/AdRewardPanelGainWeapon.h"
+#include "services/ads/weaponoffer/AdRewardPanelGainWeapon.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 #include "ui/list/ScrollView3DUtil.h"

@@ -11,8 +11,8 @@
 #include "frame/startup/Global.h"
 #include "menu/entry/EnterViewPanel.h"
 #include "services/ads/AdManager.h"
-#include "services/ads/AdWeaponInfo.h"
-#include "services/ads/AdWeaponView.h"
+#include "services/ads/weaponoffer/AdWeaponInfo.h"
+#include "services/ads/weaponoffer/AdWeaponView.h"
 #include "services/bridge/RaveltProxy.h"
 #include "src/battle/BattleFixture.h"
 

@@ -23,9 +23,9 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "services/ads/AdblockCtrl.h"
-#include "services/ads/IAPManager.h"
-#include "services/ads/RestorePanelForIOS.h"
+#include "services/ads/store/AdblockCtrl.h"
+#include "services/ads/store/IAPManager.h"
+#include "services/ads/store/RestorePanelForIOS.h"
 
 class AdBlockPanel : public km::Component {
 public:

@@ -1,4 +1,4 @@
-#include "services/ads/AdBlockPanel.h"
+#include "services/ads/store/AdBlockPanel.h"
 
 #include "data/player/Player.h"
 #include "engine/content/ComponentRegistry.h"
@@ -11,7 +11,7 @@
 #include "frame/startup/Global.h"
 #include "frame/startup/MenuEntry.h"
 #include "menu/UIBookMarkPanel.h"
-#include "services/ads/AdBlockItem.h"
+#include "services/ads/store/AdBlockItem.h"
 #include "services/net/GMS.h"
 #include "ui/UIManager.h"
 

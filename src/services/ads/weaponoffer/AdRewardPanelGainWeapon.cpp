@@ -1,4 +1,4 @@
-#include "services/ads/AdRewardPanelGainWeapon.h"
+#include "services/ads/weaponoffer/AdRewardPanelGainWeapon.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -26,7 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "services/ads/AdWeaponInfo.h"
+#include "services/ads/weaponoffer/AdWeaponInfo.h"
 #include "ui/RewardedAdButton.h"
 
 class EnterViewPanel;

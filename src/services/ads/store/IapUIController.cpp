@@ -1,4 +1,4 @@
-#include "services/ads/IapUIController.h"
+#include "services/ads/store/IapUIController.h"
 
 #include "data/player/Player.h"
 #include "engine/content/ComponentRegistry.h"
