@@ -53,7 +53,7 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
 
             int completed = 0;
             km::Button* button = nullptr;
-            km::GameObject* spinner = nullptr;
+            km::Handle<km::GameObject> spinner;  // a handle: a paid panel closes with its spinner
             km::GameObject* face = nullptr;
             km::GameObject* obj = nullptr;
             if (panelUse) {
@@ -63,7 +63,7 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
                 panel->OnInitGetByAD(0, 82);
                 panel->OnComplete = [&] { ++completed; };
                 button = panel->btnGet.Get();
-                spinner = panel->BtnLoading.Get();
+                spinner = panel->BtnLoading;
                 face = panel->mBtnImg.Get()->GetGameObject();
             } else {
                 obj = UnPackTemplates::Instantiate("Prefabs/UI/DungonOwnWeaponItem");
@@ -73,7 +73,7 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
                 item->adSprite.Get()->SetActive(true);  // an empty gun
                 item->OnComplete = [&] { ++completed; };
                 button = item->bgBtn.Get();
-                spinner = item->BtnLoading.Get();
+                spinner = item->BtnLoading;
                 face = item->adSprite.Get();
             }
             Step(1);
@@ -86,7 +86,7 @@ TEST_F(DungonAdRefillTest, EachRefillEndsItsAttemptByTheRoad) {
             button->Press();
             EXPECT_EQ(AdManager::RewardedRequests() - requests, rc.road == Road::NoNetwork ? 0 : 1);
 
-            StepUntil([&] { return !spinner->IsActiveSelf(); }, 60 * 8);
+            StepUntil([&] { return !spinner || !spinner->IsActiveSelf(); }, 60 * 8);
             Step(2);
             const bool success = rc.road == Road::Fill;
             EXPECT_EQ(player.GetDungonBullet(82), success ? 0 : 10);

@@ -126,6 +126,7 @@ TEST_F(GiftPackTest, TheAdFreePanelPaysOnceAndHandsTheResultBackWhenGone) {
     ASSERT_NE(panel, nullptr);
     AdblockCtrl* entry = panel->packCtrl_1.Get();
     ASSERT_GT(entry->rewardCoins, 0);
+    const int coins = entry->rewardCoins;  // the entry goes with the panel below
     const int dollars = Player().dollars();
     IAPManager::OnPurchasesUpdated({kPack1});
     EXPECT_EQ(Owned({33, 28}), (std::vector<int32_t>{33, 28}));
@@ -143,7 +144,7 @@ TEST_F(GiftPackTest, TheAdFreePanelPaysOnceAndHandsTheResultBackWhenGone) {
     IAPManager::OnPurchasesUpdated({kPack2});
     EXPECT_EQ(Prefs().GetInt("REWARD_GIFT2", 0), 1);
     EXPECT_TRUE(Player().IsWeaponOwn(21));
-    EXPECT_EQ(Player().dollars(), dollars + entry->rewardCoins);
+    EXPECT_EQ(Player().dollars(), dollars + coins);
 }
 
 TEST_F(GiftPackTest, ThePracticeStoreSetsThePurchaseFlagAndPaysOnce) {
