@@ -34,7 +34,7 @@
 #include "ui/widgets/FrameAnim.h"
 #include "weapons/BackpackPanelMgr.h"
 #include "weapons/WeaponShopPanel.h"
-#include "weapons/WeaponUnlockInfo3D.h"
+#include "weapons/unlock/WeaponUnlockInfo3D.h"
 #include "weapons/WeaponUnlockType.h"
 
 class PurchaseSuccess : public km::Component {

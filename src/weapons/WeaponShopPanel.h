@@ -11,6 +11,8 @@
 class WeaponShopPanel : public km::Component {
 public:
     int32_t selectedWeaponId = 0;
+    // The weapon whose unlock screen opened the shop (-1 otherwise); the shop does not read it.
+    int32_t unlockWeaponID = -1;
 
     void OnClikEquipOrPurchase();
 };

@@ -1,6 +1,7 @@
 #include "weapons/unlock/UnlockProgressInfo.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
 
 namespace {
 
@@ -8,9 +9,27 @@ void Show(const km::Handle<km::GameObject>& obj, bool on) {
     if (km::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
+void Picture(const km::Handle<km::Image>& image, const std::vector<km::SpriteRef>& sprites, int32_t band) {
+    km::Image* i = image.Get();
+    if (!i || band >= static_cast<int32_t>(sprites.size())) return;
+    i->SetSprite(sprites[static_cast<size_t>(band)]);
+    i->SetNativeSize();
+}
+
 }  // namespace
 
+int32_t UnlockProgressInfo::Band(int32_t lv) {
+    if (lv <= 10) return 0;
+    if (lv <= 20) return 1;
+    if (lv <= 40) return 2;
+    if (lv <= 60) return 3;
+    return 4;
+}
+
 int32_t UnlockProgressInfo::SetButtonInfo(int32_t lv) {
+    const int32_t band = Band(lv);
+    Picture(gunLock, spritLock, band);
+    Picture(gunOpen, spritOpen, band);
     level = lv;
     const int32_t block = lv <= 20 ? 10 : 20;
     const std::array<int32_t, 3> steps =
@@ -24,6 +43,9 @@ int32_t UnlockProgressInfo::SetButtonInfo(int32_t lv) {
     Show(goCover, !box);
     Show(goBox, box);
     PlayAni(box ? TreasureBoxAni::BoxIdle : TreasureBoxAni::CoverIdle);
+    const std::array<km::Handle<UnlockLevelInfo>, 3> buttons{level_1, level_2, level_3};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (UnlockLevelInfo* b = buttons[i].Get()) b->OnSetBtnInfo(milestones[i]);
     return progress;
 }
 
@@ -54,4 +76,9 @@ float UnlockProgressInfo::PlayAni(TreasureBoxAni type) {
 KM_COMPONENT(UnlockProgressInfo, "UnlockProgressInfo", km::Field("boxAni", &UnlockProgressInfo::boxAni),
              km::Field("coverAni", &UnlockProgressInfo::coverAni),
              km::Field("goBox", &UnlockProgressInfo::goBox),
-             km::Field("goCover", &UnlockProgressInfo::goCover));
+             km::Field("goCover", &UnlockProgressInfo::goCover),
+             km::Field("level_1", &UnlockProgressInfo::level_1), km::Field("level_2", &UnlockProgressInfo::level_2),
+             km::Field("level_3", &UnlockProgressInfo::level_3), km::Field("gunLock", &UnlockProgressInfo::gunLock),
+             km::Field("gunOpen", &UnlockProgressInfo::gunOpen),
+             km::Field("spritLock", &UnlockProgressInfo::spritLock),
+             km::Field("spritOpen", &UnlockProgressInfo::spritOpen));

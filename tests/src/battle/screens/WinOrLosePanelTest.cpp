@@ -37,6 +37,7 @@
 #include "weapons/GivingWeaponsPanel.h"
 #include "weapons/unlock/UnlockPanel3D.h"
 #include "weapons/unlock/UnlockProgressInfo.h"
+#include "weapons/unlock/WeaponUnlockInfo3D.h"
 
 namespace battletest {
 namespace {
@@ -167,9 +168,9 @@ protected:
         p->sliderSecond = Slider(obj, "sliderSecond");
         km::GameObject* unlock = Child(obj, "UnlockPanel3D", false);
         auto* u = unlock->AddComponent<UnlockPanel3D>();
-        u->scrollView3D = Child(unlock, "scrollView3D", false)->GetHandle();
-        u->weaponUnlockInfo = Child(unlock, "weaponUnlockInfo", false)->GetHandle();
-        u->settle = Add<CountdownSettlement>(unlock, "UnlockSettle");
+        u->weaponUnlockInfo = Add<WeaponUnlockInfo3D>(unlock, "weaponUnlockInfo");
+        u->weaponUnlockInfo.Get()->GetGameObject()->SetActive(false);
+        u->countDownSettle = Add<CountdownSettlement>(unlock, "UnlockSettle");
         u->winOrLose = p->GetHandleAs<WinOrLosePanel>();
         p->unlockPanel3D = u->GetHandleAs<UnlockPanel3D>();
         km::GameObject* box = Child(obj, "RewardBox", false);
@@ -260,7 +261,7 @@ TEST_F(OlderScreenTest, AFirstClearCurrencyRewardIsPresentedAndCounted) {
     EXPECT_TRUE(p->sliderOne.Get()->coverAni.Get()->IsPlaying("CoverOpenAni"));
     Seconds(0.7);
     EXPECT_TRUE(p->unlockPanel3D.Get()->GetGameObject()->IsActiveSelf());
-    CountdownSettlement* settle = p->unlockPanel3D.Get()->settle.Get();
+    CountdownSettlement* settle = p->unlockPanel3D.Get()->countDownSettle.Get();
     EXPECT_TRUE(settle->isWinPanel);
     EXPECT_EQ(settle->dollars, 520);
     EXPECT_EQ(settle->diamonds, 10);
@@ -282,10 +283,10 @@ TEST_F(OlderScreenTest, AWeaponRewardTreatsEveryEntryAsAWeapon) {
     WinOrLosePanel* p = Open(Result(true));
     UnlockPanel3D* unlock = p->unlockPanel3D.Get();
     EXPECT_EQ(p->itemType, RewardedItemType::WeaponItem);
-    EXPECT_EQ(unlock->weaponIds, (std::vector<int32_t>{62, 1}));
+    EXPECT_EQ(unlock->weaponUnlockInfo.Get()->weaponID, (std::vector<int32_t>{62, 1}));
     EXPECT_TRUE(p->isUnlockWeapon);
     Seconds(2.1);
-    EXPECT_TRUE(unlock->weaponUnlockInfo.Get()->IsActiveSelf()) << "the weapon pop-up";
+    EXPECT_TRUE(unlock->weaponUnlockInfo.Get()->GetGameObject()->IsActiveSelf()) << "the weapon pop-up";
     p->btnBack.Get()->Press();
     Step(1);
     EXPECT_EQ(p->unlockPanel3D.Get(), nullptr);
