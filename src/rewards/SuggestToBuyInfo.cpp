@@ -38,7 +38,8 @@ void SuggestToBuyInfo::Awake() {
 }
 
 std::vector<int32_t> SuggestToBuyInfo::OrderByValue(std::vector<std::pair<int32_t, int32_t>> dic) {
-    std::stable_sort(dic.begin(), dic.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(dic.begin(), dic.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int32_t> ids;
     for (const auto& [id, value] : dic)
         ids.push_back(id);
@@ -59,14 +60,17 @@ bool SuggestToBuyInfo::ExhibitionPurchasable() {
     std::vector<std::pair<int32_t, int32_t>> byDollar;
     std::vector<std::pair<int32_t, int32_t>> byDiamond;
     for (const corvane::WeaponDefine& row : tables->Weapon) {
-        if (std::find(shown.begin(), shown.end(), row.id) != shown.end() || UIManager::IsAdRewardWeapon(row.id))
+        if (std::find(shown.begin(), shown.end(), row.id) != shown.end() ||
+            UIManager::IsAdRewardWeapon(row.id))
             continue;
         bool inStock = false;
         for (const auto& e : player.Info().weapons())
             if (e.key() == row.id) inStock = e.value() == corvane::data::InStock;
         if (!inStock) continue;
-        if (row.currentcyType == kDollarPriced && row.price <= dollars) byDollar.emplace_back(row.id, row.price);
-        if (row.currentcyType == kDiamondPriced && row.price <= diamonds) byDiamond.emplace_back(row.id, row.price);
+        if (row.currentcyType == kDollarPriced && row.price <= dollars)
+            byDollar.emplace_back(row.id, row.price);
+        if (row.currentcyType == kDiamondPriced && row.price <= diamonds)
+            byDiamond.emplace_back(row.id, row.price);
     }
     weaponIdDollar = OrderByValue(std::move(byDollar));
     weaponIdDiamond = OrderByValue(std::move(byDiamond));
@@ -120,7 +124,8 @@ void SuggestToBuyInfo::OnDestroy() {
 }
 
 KM_COMPONENT(SuggestToBuyInfo, "SuggestToBuyInfo", km::Field("weaponImg", &SuggestToBuyInfo::weaponImg),
-             km::Field("currency", &SuggestToBuyInfo::currency), km::Field("dollar", &SuggestToBuyInfo::dollar),
-             km::Field("diamond", &SuggestToBuyInfo::diamond), km::Field("btn", &SuggestToBuyInfo::btn),
-             km::Field("price", &SuggestToBuyInfo::price), km::Field("winOrLose", &SuggestToBuyInfo::winOrLose),
+             km::Field("currency", &SuggestToBuyInfo::currency),
+             km::Field("dollar", &SuggestToBuyInfo::dollar), km::Field("diamond", &SuggestToBuyInfo::diamond),
+             km::Field("btn", &SuggestToBuyInfo::btn), km::Field("price", &SuggestToBuyInfo::price),
+             km::Field("winOrLose", &SuggestToBuyInfo::winOrLose),
              km::Field("path", &SuggestToBuyInfo::path));

@@ -326,6 +326,30 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/UI/DungonLeveLEnter", "template"},
     {"Prefabs/UI/DungonWeaponPanel", "template"},
     {"UnPack/Sprites/icon_ad", "sprite"},
+    // The unlock screens (2D screen, its batch cell, the developer scene's result panel) and the
+    // unlock models of the rest of the two show orders.
+    {"UnPack/UnlockPanel", "template"},
+    {"UnPack/UnLockItem", "template"},
+    {"UnPack/UnlockTestResult", "template"},
+    {"Weapon/WeaponPrefabUnlock/61", "template"},
+    {"Weapon/WeaponPrefabUnlock/62", "template"},
+    {"Weapon/WeaponPrefabUnlock/63", "template"},
+    {"Weapon/WeaponPrefabUnlock/64", "template"},
+    {"Weapon/WeaponPrefabUnlock/65", "template"},
+    {"Weapon/WeaponPrefabUnlock/66", "template"},
+    {"Weapon/WeaponPrefabUnlock/67", "template"},
+    {"Weapon/WeaponPrefabUnlock/68", "template"},
+    {"Weapon/WeaponPrefabUnlock/81", "template"},
+    {"Weapon/WeaponPrefabUnlock/82", "template"},
+    {"Weapon/WeaponPrefabUnlock/83", "template"},
+    {"Weapon/WeaponPrefabUnlock/84", "template"},
+    {"Weapon/WeaponPrefabUnlock/85", "template"},
+    {"Weapon/WeaponPrefabUnlock/86", "template"},
+    {"Weapon/WeaponPrefabUnlock/87", "template"},
+    {"Weapon/WeaponPrefabUnlock/88", "template"},
+    {"Weapon/WeaponPrefabUnlock/89", "template"},
+    {"Weapon/WeaponPrefabUnlock/90", "template"},
+    {"Weapon/WeaponPrefabUnlock/91", "template"},
 };
 
 struct TablePath {

@@ -26,4 +26,5 @@ void UnlockItem::SetWeaponLevel(int32_t grade) {
 }
 
 KM_COMPONENT(UnlockItem, "UnlockItem", km::Field("gun", &UnlockItem::gun),
-             km::Field("weaponName", &UnlockItem::weaponName), km::Field("weaponLevel", &UnlockItem::weaponLevel));
+             km::Field("weaponName", &UnlockItem::weaponName),
+             km::Field("weaponLevel", &UnlockItem::weaponLevel));

@@ -53,13 +53,12 @@ void UnlockLevelInfo::OnSetBtnInfo(int32_t level) {
     Picture(btn_box, passed ? box_pass : box_later);
 }
 
-KM_COMPONENT(UnlockLevelInfo, "UnlockLevelInfo", km::Field("btn_common", &UnlockLevelInfo::btn_common),
-             km::Field("btn_box", &UnlockLevelInfo::btn_box), km::Field("btn_later", &UnlockLevelInfo::btn_later),
-             km::Field("btn_pass", &UnlockLevelInfo::btn_pass), km::Field("box_later", &UnlockLevelInfo::box_later),
-             km::Field("box_pass", &UnlockLevelInfo::box_pass),
-             km::Field("common_btn", &UnlockLevelInfo::common_btn),
-             km::Field("box_btn", &UnlockLevelInfo::box_btn),
-             km::Field("text_common", &UnlockLevelInfo::text_common),
-             km::Field("text_box_open", &UnlockLevelInfo::text_box_open),
-             km::Field("text_box_close", &UnlockLevelInfo::text_box_close),
-             km::Field("currMaxLevel", &UnlockLevelInfo::currMaxLevel));
+KM_COMPONENT(
+    UnlockLevelInfo, "UnlockLevelInfo", km::Field("btn_common", &UnlockLevelInfo::btn_common),
+    km::Field("btn_box", &UnlockLevelInfo::btn_box), km::Field("btn_later", &UnlockLevelInfo::btn_later),
+    km::Field("btn_pass", &UnlockLevelInfo::btn_pass), km::Field("box_later", &UnlockLevelInfo::box_later),
+    km::Field("box_pass", &UnlockLevelInfo::box_pass), km::Field("common_btn", &UnlockLevelInfo::common_btn),
+    km::Field("box_btn", &UnlockLevelInfo::box_btn), km::Field("text_common", &UnlockLevelInfo::text_common),
+    km::Field("text_box_open", &UnlockLevelInfo::text_box_open),
+    km::Field("text_box_close", &UnlockLevelInfo::text_box_close),
+    km::Field("currMaxLevel", &UnlockLevelInfo::currMaxLevel));

@@ -93,7 +93,8 @@ void UnlockPanel::BatchActive(const std::vector<int32_t>& ids) {
     for (const int32_t id : ids) {
         const corvane::WeaponDefine* row = WeaponRules::Row(id);
         if (!row) continue;
-        km::GameObject* cell = parent ? km::Instantiate(*item, &parent->GetTransform()) : km::Instantiate(*item);
+        km::GameObject* cell =
+            parent ? km::Instantiate(*item, &parent->GetTransform()) : km::Instantiate(*item);
         if (UnlockItem* c = cell->GetComponent<UnlockItem>()) c->SetWeaponInfo(*row, this);
     }
 }
@@ -110,7 +111,8 @@ void UnlockPanel::PopupAni(bool isBatch) {
         if (isBatch) {
             if (km::GameObject* s = p->scroll.Get()) s->SetActive(true);
         } else if (km::Image* light = p->lightBG.Get()) {
-            km::Tweens::RotateAroundLocal(light->GetGameObject(), {0.0f, 0.0f, 1.0f}, kLightTurn, kLightSeconds)
+            km::Tweens::RotateAroundLocal(light->GetGameObject(), {0.0f, 0.0f, 1.0f}, kLightTurn,
+                                          kLightSeconds)
                 .SetLoops(-1);
         }
     });
@@ -167,11 +169,12 @@ void UnlockPanel::OnDestroy() {
 
 KM_COMPONENT(UnlockPanel, "UnlockPanel", km::Field("gun", &UnlockPanel::gun),
              km::Field("gunName", &UnlockPanel::gunName), km::Field("lightBG", &UnlockPanel::lightBG),
-             km::Field("btnPurchase", &UnlockPanel::btnPurchase), km::Field("btnClose", &UnlockPanel::btnClose),
-             km::Field("price", &UnlockPanel::price), km::Field("weaponLv", &UnlockPanel::weaponLv),
-             km::Field("tick_Equip", &UnlockPanel::tick_Equip), km::Field("purchase", &UnlockPanel::purchase),
-             km::Field("content", &UnlockPanel::content), km::Field("go_Single", &UnlockPanel::go_Single),
-             km::Field("go_Batch", &UnlockPanel::go_Batch), km::Field("go_Currency", &UnlockPanel::go_Currency),
+             km::Field("btnPurchase", &UnlockPanel::btnPurchase),
+             km::Field("btnClose", &UnlockPanel::btnClose), km::Field("price", &UnlockPanel::price),
+             km::Field("weaponLv", &UnlockPanel::weaponLv), km::Field("tick_Equip", &UnlockPanel::tick_Equip),
+             km::Field("purchase", &UnlockPanel::purchase), km::Field("content", &UnlockPanel::content),
+             km::Field("go_Single", &UnlockPanel::go_Single), km::Field("go_Batch", &UnlockPanel::go_Batch),
+             km::Field("go_Currency", &UnlockPanel::go_Currency),
              km::Field("btnBatch", &UnlockPanel::btnBatch), km::Field("btn_close", &UnlockPanel::btn_close),
              km::Field("scroll", &UnlockPanel::scroll), km::Field("box", &UnlockPanel::box),
              km::Field("countDownSettle", &UnlockPanel::countDownSettle),

@@ -38,7 +38,8 @@ void UnlockPanel3D::BatchActive(const std::vector<int32_t>& ids) {
     if (WinOrLosePanel* under = winOrLose.Get()) under->isUnlockWeapon = true;
     corvane::Player& player = corvane::Player::instance();
     for (const int32_t id : ids) {
-        if (const corvane::WeaponDefine* row = WeaponRules::Row(id)) km::Preferences::Instance().SetInt(row->name, -1);
+        if (const corvane::WeaponDefine* row = WeaponRules::Row(id))
+            km::Preferences::Instance().SetInt(row->name, -1);
         player.SetWeaponInStock(id);
     }
     ScrollView3DUtil* carousel = scrollView3D.Get();
@@ -51,7 +52,8 @@ void UnlockPanel3D::BatchActive(const std::vector<int32_t>& ids) {
             km::Log::Errorf("can not found weapon model");
             continue;
         }
-        km::GameObject* model = content ? km::Instantiate(*tmpl, &content->GetTransform()) : km::Instantiate(*tmpl);
+        km::GameObject* model =
+            content ? km::Instantiate(*tmpl, &content->GetTransform()) : km::Instantiate(*tmpl);
         if (page) page->dicWeaponModel[k] = model->GetHandle();
         models.push_back(model->GetHandle());
         model->SetActive(false);
@@ -98,8 +100,8 @@ void UnlockPanel3D::OnDestroy() {
 }
 
 KM_COMPONENT(UnlockPanel3D, "UnlockPanel3D", km::Field("go_Currency", &UnlockPanel3D::go_Currency),
-             km::Field("countDownSettle", &UnlockPanel3D::countDownSettle), km::Field("box", &UnlockPanel3D::box),
-             km::Field("winOrLose", &UnlockPanel3D::winOrLose),
+             km::Field("countDownSettle", &UnlockPanel3D::countDownSettle),
+             km::Field("box", &UnlockPanel3D::box), km::Field("winOrLose", &UnlockPanel3D::winOrLose),
              km::Field("clearanceDistance", &UnlockPanel3D::clearanceDistance),
              km::Field("weaponUnlockInfo", &UnlockPanel3D::weaponUnlockInfo),
              km::Op("SetscrollView3DActive", &UnlockPanel3D::SetscrollView3DActive));

@@ -73,12 +73,11 @@ float UnlockProgressInfo::PlayAni(TreasureBoxAni type) {
     return player->GetStateLength(clip);
 }
 
-KM_COMPONENT(UnlockProgressInfo, "UnlockProgressInfo", km::Field("boxAni", &UnlockProgressInfo::boxAni),
-             km::Field("coverAni", &UnlockProgressInfo::coverAni),
-             km::Field("goBox", &UnlockProgressInfo::goBox),
-             km::Field("goCover", &UnlockProgressInfo::goCover),
-             km::Field("level_1", &UnlockProgressInfo::level_1), km::Field("level_2", &UnlockProgressInfo::level_2),
-             km::Field("level_3", &UnlockProgressInfo::level_3), km::Field("gunLock", &UnlockProgressInfo::gunLock),
-             km::Field("gunOpen", &UnlockProgressInfo::gunOpen),
-             km::Field("spritLock", &UnlockProgressInfo::spritLock),
-             km::Field("spritOpen", &UnlockProgressInfo::spritOpen));
+KM_COMPONENT(
+    UnlockProgressInfo, "UnlockProgressInfo", km::Field("boxAni", &UnlockProgressInfo::boxAni),
+    km::Field("coverAni", &UnlockProgressInfo::coverAni), km::Field("goBox", &UnlockProgressInfo::goBox),
+    km::Field("goCover", &UnlockProgressInfo::goCover), km::Field("level_1", &UnlockProgressInfo::level_1),
+    km::Field("level_2", &UnlockProgressInfo::level_2), km::Field("level_3", &UnlockProgressInfo::level_3),
+    km::Field("gunLock", &UnlockProgressInfo::gunLock), km::Field("gunOpen", &UnlockProgressInfo::gunOpen),
+    km::Field("spritLock", &UnlockProgressInfo::spritLock),
+    km::Field("spritOpen", &UnlockProgressInfo::spritOpen));

@@ -96,8 +96,8 @@ void WeaponUnlockInfo3D::FillPage(int32_t index) {
         case CurrencyType::RewardAdView:
             Show(go_Arrow, true);
             if (km::Text* t = ad_text.Get())
-                t->SetText(std::to_string(std::min(corvane::Player::instance().rewardAdViews(), row->price)) + "/" +
-                           std::to_string(row->price));
+                t->SetText(std::to_string(std::min(corvane::Player::instance().rewardAdViews(), row->price)) +
+                           "/" + std::to_string(row->price));
             Show(go_Ad, true);
             break;
         case CurrencyType::Dollar:
@@ -150,7 +150,8 @@ void WeaponUnlockInfo3D::OnPageChange(int32_t index) {
 void WeaponUnlockInfo3D::OnPurchaseButton() {
     km::GameObject* arrow = go_Arrow.Get();
     if (arrow && arrow->IsActiveSelf()) {
-        if (km::Transform* parent = GetTransform().GetParent()) km::GameObject::Destroy(parent->GetGameObject());
+        if (km::Transform* parent = GetTransform().GetParent())
+            km::GameObject::Destroy(parent->GetGameObject());
         return;
     }
     const corvane::WeaponDefine row = currWeapon;
@@ -225,19 +226,22 @@ void WeaponUnlockInfo3D::OnDestroy() {
     if (ScrollView3DUtil* s = scrollView3D.Get()) s->OnPageChange = nullptr;
 }
 
-KM_COMPONENT(WeaponUnlockInfo3D, "WeaponUnlockInfo3D", km::Field("weaponName", &WeaponUnlockInfo3D::weaponName),
+KM_COMPONENT(WeaponUnlockInfo3D, "WeaponUnlockInfo3D",
+             km::Field("weaponName", &WeaponUnlockInfo3D::weaponName),
              km::Field("btn_left", &WeaponUnlockInfo3D::btn_left),
              km::Field("btn_right", &WeaponUnlockInfo3D::btn_right),
              km::Field("btn_img_left", &WeaponUnlockInfo3D::btn_img_left),
              km::Field("btn_img_right", &WeaponUnlockInfo3D::btn_img_right),
              km::Field("currencyImg", &WeaponUnlockInfo3D::currencyImg),
-             km::Field("coins", &WeaponUnlockInfo3D::coins), km::Field("diamonds", &WeaponUnlockInfo3D::diamonds),
-             km::Field("ads", &WeaponUnlockInfo3D::ads), km::Field("price", &WeaponUnlockInfo3D::price),
+             km::Field("coins", &WeaponUnlockInfo3D::coins),
+             km::Field("diamonds", &WeaponUnlockInfo3D::diamonds), km::Field("ads", &WeaponUnlockInfo3D::ads),
+             km::Field("price", &WeaponUnlockInfo3D::price),
              km::Field("pointParent", &WeaponUnlockInfo3D::pointParent),
              km::Field("point", &WeaponUnlockInfo3D::point),
              km::Field("btnPurchase", &WeaponUnlockInfo3D::btnPurchase),
              km::Field("go_Arrow", &WeaponUnlockInfo3D::go_Arrow),
              km::Field("go_Price", &WeaponUnlockInfo3D::go_Price),
-             km::Field("winorlose", &WeaponUnlockInfo3D::winorlose), km::Field("ani", &WeaponUnlockInfo3D::ani),
-             km::Field("weaponBg", &WeaponUnlockInfo3D::weaponBg), km::Field("go_Ad", &WeaponUnlockInfo3D::go_Ad),
+             km::Field("winorlose", &WeaponUnlockInfo3D::winorlose),
+             km::Field("ani", &WeaponUnlockInfo3D::ani), km::Field("weaponBg", &WeaponUnlockInfo3D::weaponBg),
+             km::Field("go_Ad", &WeaponUnlockInfo3D::go_Ad),
              km::Field("ad_text", &WeaponUnlockInfo3D::ad_text));
