@@ -91,9 +91,9 @@ TEST_F(SuggestToBuyTableTest, TheDearestFirstAndNeverTwice) {
     Tables().Weapon.push_back(extra);
     Tables().GetWeaponByid(94)->currentcyType = 1;
     Tables().GetWeaponByid(94)->price = 9500;
-    ASSERT_TRUE(UIManager::IsAdRewardWeapon(94));
     for (int32_t id : {85, 86, 94})
         player.SetWeaponInStock(id);
+    ASSERT_TRUE(UIManager::IsAdRewardWeapon(94));
     player.SetDollars(10000);
     player.SetDiamonds(0);
     SuggestToBuyInfo* tips = Popup();
@@ -140,7 +140,9 @@ TEST_F(SuggestToBuyTableTest, TheBuyLooksAtTheBalanceAgain) {
         EXPECT_EQ(State(63), c.bought ? corvane::data::Own : corvane::data::InStock);
         km::GameObject* gain = km::GameObject::Find("Gain_weaponNew(Clone)");
         EXPECT_EQ(gain != nullptr, c.bought);
-        if (gain) EXPECT_TRUE(gain->GetComponent<PurchaseSuccess>()->isWinPanel);
+        if (gain) {
+            EXPECT_TRUE(gain->GetComponent<PurchaseSuccess>()->isWinPanel);
+        }
         const std::vector<std::string> analytics = Lines("analytics");
         EXPECT_EQ(
             std::any_of(analytics.begin(), analytics.end(),

@@ -158,7 +158,9 @@ TEST_F(UnlockPanel3DTest, APageShowsThePriceOnlyBelowTheAmountHeld) {
         EXPECT_EQ(Active(page->go_Price), c.priceShown) << c.what;
         EXPECT_EQ(Active(page->go_Arrow), !c.priceShown) << c.what;
         EXPECT_EQ(Active(page->go_Ad), c.adText != nullptr) << c.what;
-        if (c.adText) EXPECT_EQ(page->ad_text.Get()->GetText(), c.adText) << c.what;
+        if (c.adText) {
+            EXPECT_EQ(page->ad_text.Get()->GetText(), c.adText) << c.what;
+        }
         if (c.priceShown) {
             EXPECT_EQ(page->price.Get()->GetText(), std::to_string(c.price)) << c.what;
             EXPECT_EQ(page->currencyImg.Get()->GetSprite(), c.currency == 1 ? page->coins : page->diamonds)
@@ -204,7 +206,9 @@ TEST_F(UnlockPanel3DTest, ADiamondPurchaseHandsOverToTheGainScreen) {
                          [](const std::string& l) { return l.starts_with("analytics EVT_WEAPON_PURCHASE"); }),
             analytics.end());
         Step(1);  // the gain screen wires its buttons
-        (main ? gain->purchase : gain->btnClose).Get()->Press();
+        // The template keeps the close button hidden in this form; shown here to press it.
+        if (!main) gain->btnClose.Get()->GetGameObject()->SetActive(true);
+        ASSERT_TRUE((main ? gain->purchase : gain->btnClose).Get()->Press()) << main;
         Step(1);
         EXPECT_EQ(screen.Get(), nullptr) << main;
         EXPECT_EQ(km::GameObject::Find("Gain_weaponNew(Clone)"), nullptr);

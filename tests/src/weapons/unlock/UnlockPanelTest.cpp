@@ -140,9 +140,11 @@ TEST_F(UnlockPanelTest, BuyAndEquipLooksAtTheDollarsAgain) {
     EXPECT_NE(std::find(ui.begin(), ui.end(), "ui open TipPurchase(Clone)"), ui.end());
 }
 
-// One cell per id under the list, each weapon new and InStock; a weapon without a drawing keeps the
-// template's picture and logs the line. The batch pop-up shows the list once it has grown.
+// One cell per id under the list, each weapon new and InStock; a weapon without a drawing (23's is
+// removed for the case) keeps the template's picture and logs the line. The batch pop-up shows the
+// list once it has grown.
 TEST_F(UnlockPanelTest, TheBatchListMakesACellPerWeapon) {
+    RemoveResource("Weapon/WeaponDiagram/23");
     UnlockPanel* p = Open();
     p->BatchActive({82, 23, 84});
     km::Transform& content = p->content.Get()->GetTransform();
