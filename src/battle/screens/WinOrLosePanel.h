@@ -1,6 +1,7 @@
 #pragma once
-// WinOrLosePanel: the older end screen of a target-practice level. Nothing opens it in this build
-// (no resource path names a template of it); the panels inside its template reach it through
+// WinOrLosePanel: the older end screen of a target-practice level. Nothing in the game's flow opens
+// it (only the developer scene UnlockTest opens its test template "UnPack/UnlockTestResult",
+// tools/UnlockTest/UnlockTest.h); the panels inside its template reach it through
 // their references: the unlock screens and the purchase suggestion refresh its currency
 // (SetCurrency), show the purchase tips again (ShowPurchaseTips), toggle the 3D weapon list
 // (SetScrollViewActive) and set isUnlockWeapon; its reward box (CountdownSettlement) refreshes its
