@@ -33,9 +33,9 @@
 #include "engine/ui/Text.h"
 #include "ui/widgets/FrameAnim.h"
 #include "weapons/BackpackPanelMgr.h"
-#include "weapons/WeaponShopPanel.h"
 #include "weapons/unlock/WeaponUnlockInfo3D.h"
 #include "weapons/WeaponUnlockType.h"
+#include "weapons/shop/WeaponShopPanel.h"
 
 class PurchaseSuccess : public km::Component {
 public:

@@ -80,6 +80,9 @@ inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
 inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
 // The backpack's weapon cell.
 inline constexpr std::string_view BackpackItem = "UnPack/BackpackItem";
+// The weapon shop (opened by a developer scene only) and its weapon cell.
+inline constexpr std::string_view ShopPanel = "Unpack/ShopPanel";
+inline constexpr std::string_view Weapon_Item = "UnPack/Weapon_Item";
 // The wave HUD's edge arrow and track sign, and the key that flies into the key counter.
 inline constexpr std::string_view EnterArrow = "Unpack/EnterArrow";
 inline constexpr std::string_view TargetSign = "Unpack/targetSign";
@@ -350,6 +353,65 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponPrefabUnlock/89", "template"},
     {"Weapon/WeaponPrefabUnlock/90", "template"},
     {"Weapon/WeaponPrefabUnlock/91", "template"},
+    // The weapon shop, its cell and clip, and per id of the two show orders its model and cell
+    // icon (weapons/shop/ builds both paths from the id).
+    {ShopPanel, "template"},
+    {Weapon_Item, "template"},
+    {"UnPack/Anim/Unlock_New", "clip"},
+    {"Weapon/WeaponPrefabShop/81", "template"},
+    {"Weapon/WeaponPrefabShop/82", "template"},
+    {"Weapon/WeaponPrefabShop/83", "template"},
+    {"Weapon/WeaponPrefabShop/84", "template"},
+    {"Weapon/WeaponPrefabShop/85", "template"},
+    {"Weapon/WeaponPrefabShop/86", "template"},
+    {"Weapon/WeaponPrefabShop/87", "template"},
+    {"Weapon/WeaponPrefabShop/88", "template"},
+    {"Weapon/WeaponPrefabShop/89", "template"},
+    {"Weapon/WeaponPrefabShop/90", "template"},
+    {"Weapon/WeaponPrefabShop/91", "template"},
+    {"Weapon/WeaponPrefabShop/92", "template"},
+    {"Weapon/WeaponPrefabShop/93", "template"},
+    {"Weapon/WeaponPrefabShop/94", "template"},
+    {"Weapon/WeaponPrefabShop/95", "template"},
+    {"Weapon/WeaponPrefabShop/96", "template"},
+    {"Weapon/WeaponPrefabShop/61", "template"},
+    {"Weapon/WeaponPrefabShop/62", "template"},
+    {"Weapon/WeaponPrefabShop/63", "template"},
+    {"Weapon/WeaponPrefabShop/64", "template"},
+    {"Weapon/WeaponPrefabShop/65", "template"},
+    {"Weapon/WeaponPrefabShop/66", "template"},
+    {"Weapon/WeaponPrefabShop/67", "template"},
+    {"Weapon/WeaponPrefabShop/68", "template"},
+    {"Weapon/WeaponPrefabShop/69", "template"},
+    {"Weapon/WeaponPrefabShop/70", "template"},
+    {"Weapon/WeaponPrefabShop/71", "template"},
+    {"WeaponIcon/81", "template"},
+    {"WeaponIcon/82", "template"},
+    {"WeaponIcon/83", "template"},
+    {"WeaponIcon/84", "template"},
+    {"WeaponIcon/85", "template"},
+    {"WeaponIcon/86", "template"},
+    {"WeaponIcon/87", "template"},
+    {"WeaponIcon/88", "template"},
+    {"WeaponIcon/89", "template"},
+    {"WeaponIcon/90", "template"},
+    {"WeaponIcon/91", "template"},
+    {"WeaponIcon/92", "template"},
+    {"WeaponIcon/93", "template"},
+    {"WeaponIcon/94", "template"},
+    {"WeaponIcon/95", "template"},
+    {"WeaponIcon/96", "template"},
+    {"WeaponIcon/61", "template"},
+    {"WeaponIcon/62", "template"},
+    {"WeaponIcon/63", "template"},
+    {"WeaponIcon/64", "template"},
+    {"WeaponIcon/65", "template"},
+    {"WeaponIcon/66", "template"},
+    {"WeaponIcon/67", "template"},
+    {"WeaponIcon/68", "template"},
+    {"WeaponIcon/69", "template"},
+    {"WeaponIcon/70", "template"},
+    {"WeaponIcon/71", "template"},
 };
 
 struct TablePath {

@@ -19,7 +19,7 @@
 #include "frame/sound/SoundManager.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "weapons/WeaponRules.h"
-#include "weapons/WeaponShopPanel.h"
+#include "weapons/shop/WeaponShopPanel.h"
 #include "weapons/unlock/UnlockItem.h"
 
 namespace {

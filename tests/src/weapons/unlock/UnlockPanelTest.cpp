@@ -17,7 +17,7 @@
 #include "rewards/SuggestToBuyInfo.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/UIManager.h"
-#include "weapons/WeaponShopPanel.h"
+#include "weapons/shop/WeaponShopPanel.h"
 #include "weapons/unlock/UnlockItem.h"
 #include "weapons/unlock/UnlockPanel.h"
 
