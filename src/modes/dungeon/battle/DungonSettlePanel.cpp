@@ -102,7 +102,8 @@ void DungonSettlePanel::OnDungonSettle(std::shared_ptr<PlayerInfo> CurPlayer, bo
         }
         float length = 0.0f;
         if (km::RectTransform* win = transWin.Get())
-            length = OrvexAnimUtility::SafePlay(win->GetGameObject()->GetComponent<km::ClipPlayer>(), kSettleClip);
+            length =
+                OrvexAnimUtility::SafePlay(win->GetGameObject()->GetComponent<km::ClipPlayer>(), kSettleClip);
         ltd = km::Tweens::DelayedCall(length + kSettleExtra, [me] {
             if (DungonSettlePanel* p = me.Get()) p->OnSettle(p->doJob);
         });
@@ -160,7 +161,8 @@ void DungonSettlePanel::FailureStatistics() {
             shotguns += left;
     }
     const Qel::Data::PlayerParameter param = pProxy ? pProxy->param() : Qel::Data::PlayerParameter{};
-    GMSExt::OnFailDungeonLevel(record.GetDungonRound(), param.cellIndex, param.choosenFieldID, rifles, shotguns);
+    GMSExt::OnFailDungeonLevel(record.GetDungonRound(), param.cellIndex, param.choosenFieldID, rifles,
+                               shotguns);
 }
 
 void DungonSettlePanel::OnSettle(std::function<void()> callBack) {
@@ -185,8 +187,10 @@ void DungonSettlePanel::OnSettle(std::function<void()> callBack) {
     Continue();
 }
 
-KM_COMPONENT(DungonSettlePanel, "DungonSettlePanel", km::Field("goRewardItem", &DungonSettlePanel::goRewardItem),
-             km::Field("goldIcon", &DungonSettlePanel::goldIcon), km::Field("score", &DungonSettlePanel::score),
+KM_COMPONENT(DungonSettlePanel, "DungonSettlePanel",
+             km::Field("goRewardItem", &DungonSettlePanel::goRewardItem),
+             km::Field("goldIcon", &DungonSettlePanel::goldIcon),
+             km::Field("score", &DungonSettlePanel::score),
              km::Field("talentIcon", &DungonSettlePanel::talentIcon),
              km::Field("transWin", &DungonSettlePanel::transWin),
              km::Field("tranFail", &DungonSettlePanel::tranFail),

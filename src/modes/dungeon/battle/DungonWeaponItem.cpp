@@ -36,7 +36,8 @@ void DungonWeaponItem::Start() {
 void DungonWeaponItem::InitData(const corvane::WeaponDefine& weapon) {
     weaponID = weapon.id;
     if (km::Text* t = gunName.Get()) t->SetText(weapon.name);
-    if (km::Text* t = bulletCountTxt.Get()) t->SetText("+" + std::to_string(DungonManager::DungonBulletPerGun));
+    if (km::Text* t = bulletCountTxt.Get())
+        t->SetText("+" + std::to_string(DungonManager::DungonBulletPerGun));
     DungonAwardPictures::SetWeaponPicture(gunIcon, weapon.id);
     Show(selectBg, false);
     Show(ok, false);
@@ -50,7 +51,8 @@ void DungonWeaponItem::SelectWeapon(bool select) {
 
 KM_COMPONENT(DungonWeaponItem, "DungonWeaponItem", km::Field("normalBg", &DungonWeaponItem::normalBg),
              km::Field("selectBg", &DungonWeaponItem::selectBg), km::Field("ok", &DungonWeaponItem::ok),
-             km::Field("gunIcon", &DungonWeaponItem::gunIcon), km::Field("gunName", &DungonWeaponItem::gunName),
+             km::Field("gunIcon", &DungonWeaponItem::gunIcon),
+             km::Field("gunName", &DungonWeaponItem::gunName),
              km::Field("bulletCountTxt", &DungonWeaponItem::bulletCountTxt),
              km::Field("btn", &DungonWeaponItem::btn),
              km::Field("dungonWeaponPanel", &DungonWeaponItem::dungonWeaponPanel),

@@ -48,7 +48,8 @@ void DungonWeaponPanel::OnInitData(int32_t cellIndex) {
         });
         b->interactable = false;
     }
-    const std::vector<const corvane::WeaponDefine*> offers = DungonManager::Instance().GetRewardWeapons(cellIndex);
+    const std::vector<const corvane::WeaponDefine*> offers =
+        DungonManager::Instance().GetRewardWeapons(cellIndex);
     if (offers.empty()) return;
     km::GameObject* source = goItem.Get();
     if (source) source->SetActive(false);
@@ -64,7 +65,8 @@ void DungonWeaponPanel::OnInitData(int32_t cellIndex) {
         km::GameObject* obj = km::Instantiate(*source, source->GetTransform().GetParent());
         if (!obj) continue;
         obj->SetName(std::to_string(offers[k]->id));
-        if (km::RectTransform* rect = obj->GetComponent<km::RectTransform>()) rect->SetAnchoredPosition(SlotPosition(k));
+        if (km::RectTransform* rect = obj->GetComponent<km::RectTransform>())
+            rect->SetAnchoredPosition(SlotPosition(k));
         DungonWeaponItem* item = obj->GetComponent<DungonWeaponItem>();
         if (item) {
             item->InitData(*offers[k]);
@@ -83,13 +85,15 @@ void DungonWeaponPanel::InitPos(int32_t count) {
         km::GameObject* slot = km::Instantiate(*marker, &content->GetTransform());
         if (!slot) continue;
         slot->SetName(std::to_string(i));
-        const auto row = static_cast<int32_t>(std::ceil(static_cast<float>(i) / static_cast<float>(columnCount)));
+        const auto row =
+            static_cast<int32_t>(std::ceil(static_cast<float>(i) / static_cast<float>(columnCount)));
         int32_t column = i;
         if (row != 1) {
             column = i % columnCount;
             if (column == 0) column = columnCount;
         }
-        const float x = -spacingX * static_cast<float>(n - 1) / 2.0f + spacingX * static_cast<float>(column - 1);
+        const float x =
+            -spacingX * static_cast<float>(n - 1) / 2.0f + spacingX * static_cast<float>(column - 1);
         const float y = heightY - spacingY * static_cast<float>(row);
         km::RectTransform* rect = slot->GetComponent<km::RectTransform>();
         if (rect) rect->SetAnchoredPosition({x, y});
@@ -112,8 +116,9 @@ void DungonWeaponPanel::SetTakeOn(bool on) {
 
 void DungonWeaponPanel::OnSelectWeapon(DungonWeaponItem* item) {
     if (!item || rewardItems.empty()) return;
-    const auto chosen = std::find_if(rewardItems.begin(), rewardItems.end(),
-                                     [item](const km::Handle<DungonWeaponItem>& h) { return h.Get() == item; });
+    const auto chosen =
+        std::find_if(rewardItems.begin(), rewardItems.end(),
+                     [item](const km::Handle<DungonWeaponItem>& h) { return h.Get() == item; });
     if (chosen == rewardItems.end()) return;
     if (!curSelectItem.Get()) SetTakeOn(true);
     curSelectItem = *chosen;
@@ -141,7 +146,9 @@ void DungonWeaponPanel::OnClickGet() {
         const int32_t pre = corvane::Player::instance().GetDungonStandInfoID();
         DungonManager::Instance().FinishGunFactoryCell(weapon, mCellIndex);
         km::Messenger::Broadcast<int32_t, int32_t>(DungonManager::REFRESH_DUNGON_CELL, mCellIndex, pre);
-        auto joined = [weapon] { km::Messenger::Broadcast<int32_t>(DungonManager::ADD_DUNGON_OWN_GUN, weapon); };
+        auto joined = [weapon] {
+            km::Messenger::Broadcast<int32_t>(DungonManager::ADD_DUNGON_OWN_GUN, weapon);
+        };
         km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::UIGetTips));
         if (UIGetTips* tips = obj ? obj->GetComponent<UIGetTips>() : nullptr) {
             tips->maxCount = 1;
@@ -165,9 +172,11 @@ KM_COMPONENT(DungonWeaponPanel, "DungonWeaponPanel", km::Field("goPos", &DungonW
              km::Field("mTransContent", &DungonWeaponPanel::mTransContent),
              km::Field("goItem", &DungonWeaponPanel::goItem), km::Field("btnGet", &DungonWeaponPanel::btnGet),
              km::Field("btnClose", &DungonWeaponPanel::btnClose),
-             km::Field("mCellIndex", &DungonWeaponPanel::mCellIndex), km::Field("ratio", &DungonWeaponPanel::ratio),
-             km::Field("heightY", &DungonWeaponPanel::heightY), km::Field("spacingX", &DungonWeaponPanel::spacingX),
+             km::Field("mCellIndex", &DungonWeaponPanel::mCellIndex),
+             km::Field("ratio", &DungonWeaponPanel::ratio), km::Field("heightY", &DungonWeaponPanel::heightY),
+             km::Field("spacingX", &DungonWeaponPanel::spacingX),
              km::Field("itemWidth", &DungonWeaponPanel::itemWidth),
              km::Field("spacingY", &DungonWeaponPanel::spacingY),
              km::Field("columnCount", &DungonWeaponPanel::columnCount),
-             km::Op("OnClickGet", &DungonWeaponPanel::OnClickGet), km::Op("OnClose", &DungonWeaponPanel::OnClose));
+             km::Op("OnClickGet", &DungonWeaponPanel::OnClickGet),
+             km::Op("OnClose", &DungonWeaponPanel::OnClose));

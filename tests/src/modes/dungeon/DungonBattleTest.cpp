@@ -180,7 +180,8 @@ class DungonSettleTest : public DungonBattleTest {
 protected:
     void SetUp() override {
         DungonBattleTest::SetUp();
-        Proxy().create(1, 100, 100, 100, kLevel, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, kCell);
+        Proxy().create(1, 100, 100, 100, kLevel, Hand::LeftHand, GameMode::Play, GameType::TargetPractice,
+                       kCell);
         DungonManager::Instance().IsDungon = true;
     }
     DungonSettlePanel* Open(bool win, int32_t score = 40, int32_t shots = 3) {
@@ -401,7 +402,7 @@ TEST_F(DungonGunFactoryTest, TakeLendsTheGunFinishesTheCellAndTheStripGainsIt) {
     km::ListenerHandle l1 = km::Messenger::AddListener<int32_t, int32_t>(
         DungonManager::REFRESH_DUNGON_CELL, [&](int32_t to, int32_t from) { moves.emplace_back(to, from); });
     km::ListenerHandle l2 = km::Messenger::AddListener<int32_t>(DungonManager::ADD_DUNGON_OWN_GUN,
-                                                               [&](int32_t id) { added.push_back(id); });
+                                                                [&](int32_t id) { added.push_back(id); });
     ASSERT_TRUE(panel->rewardItems[1].Get()->btn.Get()->Press());
     ClearTrace();
     ASSERT_TRUE(panel->btnGet.Get()->Press());
