@@ -53,7 +53,7 @@ std::optional<DungonReward> Read(const std::string& text) {
     return DungonReward{id, static_cast<Global::DungonRewardType>(type), count};
 }
 
-km::SpriteRef Picture(const DungonReward& r, const RowPictures& p) {
+static km::SpriteRef Picture(const DungonReward& r, const RowPictures& p) {
     switch (r.type) {
         case Global::DungonRewardType::Gold:
             return p.gold;
