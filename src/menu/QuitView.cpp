@@ -235,6 +235,12 @@ void QuitView::Restart() {
 }
 
 void QuitView::BackToCarousel() {
+    // A dungeon level is never on the level carousel, which would wait for it for ever: its
+    // battle restarts as Continue does.
+    if (RunningCell() != 0) {
+        Restart();
+        return;
+    }
     OnFadeOut(aniShootQuit.Get(), kShootQuitOut);
     StaticObjectManager::safeReuse();
     ReloadRunning(false);

@@ -22,7 +22,8 @@
 // (no analytics). Both reload the running battle: the battle parameters' level and dungeon cell
 // (setting DungonManager::IsDungon again for a cell), not Global::currLevel, which after a result
 // screen's Replay already names the next level and in a dungeon is 0. The caption "LEVEL  n"
-// shows the same level.
+// shows the same level. In a dungeon cell battle Home restarts the battle as Continue does: a
+// dungeon level is never on the level carousel.
 //
 // Leaving: "UI_BUTTON", "UI_SETTINGMISS" and the closing clip, the rig's arrows cleared; after the
 // clip "free", every tween cancelled, a dungeon quit reported (EVT_RESULT_DUNGEON_LEVEL with

@@ -27,7 +27,9 @@
 #include "frame/async/CorvaneGame.h"
 #include "frame/async/MonoAsyncTask.h"
 #include "frame/core/Core.h"
+#include "frame/core/SceneName.h"
 #include "frame/mvc/Notifications.h"
+#include "frame/res/ResLoaderMgr.h"
 #include "frame/startup/Global.h"
 #include "frame/util/FrameUtils.h"
 #include "menu/LevelSelecter.h"
@@ -897,16 +899,25 @@ void ShootMediator::CancelPendingEnds() {
 
 namespace {
 
-void StartQuit(std::weak_ptr<ShootMediator> self, std::function<void(const std::string&)> dojob) {
+void StartQuit(std::weak_ptr<ShootMediator> self, std::function<void(const std::string&)> dojob,
+               bool toMenu = false) {
     if (MonoAsyncTask* queue = MonoAsyncTask::Instance())
-        queue->addCoroutine(ShootMediator::QuitCoroutine(std::move(self), std::move(dojob)));
+        queue->addCoroutine(ShootMediator::QuitCoroutine(std::move(self), std::move(dojob), toMenu));
 }
 
 }  // namespace
 
 void ShootMediator::OnGameOver() {
     km::Tweens::KillAll();
-    StartQuit(weak_from_this(), nullptr);
+    const Qel::Data::PlayerProxy* proxy = Proxy();
+    StartQuit(weak_from_this(), nullptr, proxy && proxy->param().cellIndex != 0);
+}
+
+void ShootMediator::LeaveForDungonMap() {
+    km::Tweens::KillAll();
+    Qel::Loader::ResLoaderMgr::Instance().LoadSceneAsync(
+        SceneName::GameScene, Qel::Loader::ResCacheMode::Template, {},
+        [](const std::string&) { Global::preScene = "Splash"; });
 }
 
 void ShootMediator::OnFailToQuit() {
@@ -920,7 +931,7 @@ void ShootMediator::OnReplay(std::function<void(const std::string&)> dojob) {
 }
 
 Fiber ShootMediator::QuitCoroutine(std::weak_ptr<ShootMediator> mediator,
-                                   std::function<void(const std::string&)> dojob) {
+                                   std::function<void(const std::string&)> dojob, bool toMenu) {
     constexpr int kLoggedTry = 10;
     for (int tries = 1;; ++tries) {
         std::shared_ptr<ShootMediator> self = mediator.lock();
@@ -934,5 +945,9 @@ Fiber ShootMediator::QuitCoroutine(std::weak_ptr<ShootMediator> mediator,
     }
     StaticObjectManager::safeReuse();
     if (dojob) dojob("");
+    if (toMenu) {
+        LeaveForDungonMap();
+        co_return;
+    }
     if (LevelSelecter* overlay = LevelSelecter::Instance()) overlay->ShowWinOrLoss();
 }

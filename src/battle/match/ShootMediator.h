@@ -165,8 +165,14 @@ public:
     void MatchEndForBottleLater(float delay);
 
     // ---- leaving the match ----
-    // Cancels every tween and starts the quit routine without a job.
+    // Cancels every tween and starts the quit routine without a job. In a dungeon cell battle (the
+    // battle parameters' cellIndex not 0) the routine ends by leaving for the menu scene
+    // (LeaveForDungonMap), whose entry opens the dungeon map, in place of the result screen: that
+    // would settle the previous level's stored result again and move the level carousel.
     void OnGameOver();
+    // Leaves the battle as the pause dialog's leave does: every tween cancelled, the menu scene
+    // "Game" loaded, then Global::preScene = "Splash".
+    static void LeaveForDungonMap();
     // Cancels every tween and starts the quit routine with a job that sets Global::preScene to
     // "Splash" (the fail panel's continuation).
     void OnFailToQuit();
@@ -176,10 +182,11 @@ public:
     // The quit routine, on the main-thread queue: asks the view's quit clean-up (doQuitWork) until it
     // answers true, once a second (one error line at the tenth try); then the weapon rig's arrows go
     // (StaticObjectManager::safeReuse), `dojob("")` runs when given, and the overlay loads the
-    // result screen for the stored record (LevelSelecter::ShowWinOrLoss). It holds the mediator
-    // weakly: a mediator gone while it waits ends it.
+    // result screen for the stored record (LevelSelecter::ShowWinOrLoss), or, with `toMenu`, the
+    // battle is left for the menu scene (LeaveForDungonMap). It holds the mediator weakly: a
+    // mediator gone while it waits ends it.
     static Fiber QuitCoroutine(std::weak_ptr<ShootMediator> mediator,
-                               std::function<void(const std::string&)> dojob);
+                               std::function<void(const std::string&)> dojob, bool toMenu = false);
 
     // The pending end timers (for the HUD's clean-up and tests).
     bool HasPendingEnd() const;

@@ -19,7 +19,7 @@
 #include "engine/ui/UiTweens.h"
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
-#include "modes/dungeon/DungonSettlePanel.h"
+#include "modes/dungeon/battle/DungonSettlePanel.h"
 #include "rewards/RewardInfoContrl.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/hud/TargetStateContrlUI.h"

@@ -51,6 +51,9 @@ public:
         ZombieBoss = 13,
     };
 
+    // The kinds of a dungeon battle reward (the type of a Level row's dungonBattleRewards text).
+    enum class DungonRewardType : int { Gold = 0, MateFragment = 1, WeaponFragment = 2, TalentPoint = 3 };
+
     // ---- static state (reset together with the service registry) ----
     static int& MaxLevel;        // 99999
     static int& returnOfBullet;  // 3

@@ -18,6 +18,8 @@
 #include "frame/util/UtilitySources.h"
 #include "modes/dungeon/DungonBulletsPanel.h"
 #include "modes/dungeon/DungonManager.h"
+#include "modes/dungeon/battle/DungonLevelEnterPanel.h"
+#include "modes/dungeon/battle/DungonWeaponPanel.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/tips/AlertTips.h"
 
@@ -234,12 +236,15 @@ void DungonCellController::EnterLevel() {
         AlertTips::ShowTips(kNoBulletTip, glm::vec3(0.0f));
         return;
     }
-    // The entry panel's own initialisation (level, cell) belongs to the panel.
-    UnPackTemplates::Instantiate(kLevelEnter);
+    km::GameObject* obj = UnPackTemplates::Instantiate(kLevelEnter);
+    if (DungonLevelEnterPanel* panel = obj ? obj->GetComponent<DungonLevelEnterPanel>() : nullptr)
+        panel->OnInit(mCell ? mCell->levelID : 0, mCell ? mCell->infoID : 0);
 }
 
 void DungonCellController::EnterGunFactory() {
-    UnPackTemplates::Instantiate(kWeaponPanel);
+    km::GameObject* obj = UnPackTemplates::Instantiate(kWeaponPanel);
+    if (DungonWeaponPanel* panel = obj ? obj->GetComponent<DungonWeaponPanel>() : nullptr)
+        panel->OnInitData(mCell ? mCell->infoID : 0);
 }
 
 void DungonCellController::OpenBulletBox() {

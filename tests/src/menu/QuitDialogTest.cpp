@@ -350,6 +350,23 @@ TEST_F(QuitDialogTest, HomeReloadsTheRunningLevelUnderTheCarousel) {
     EXPECT_EQ(Proxy().param().choosenFieldID, 2);
 }
 
+// A dungeon level is never on the carousel, which would wait for it for ever: Home in a dungeon
+// cell battle restarts it at once, as Continue does.
+TEST_F(QuitDialogTest, HomeInADungeonCellBattleRestartsItAtOnce) {
+    Play(2, 3);
+    DungonManager::Instance().IsDungon = false;
+    SendQuit();
+    Step(kOpenFrames);
+    ASSERT_TRUE(Dialog().btnHome.Get()->Press());
+    ASSERT_TRUE(StepUntilTraced("battle load 2 0 True", 60));
+    EXPECT_FALSE(Traced("battle load 2 0 False"));
+    EXPECT_TRUE(DungonManager::Instance().IsDungon);
+    EXPECT_EQ(Proxy().param().cellIndex, 3);
+    EXPECT_TRUE(LevelSelecter::IsAutoEnter()) << "it starts under the loading curtain";
+    ASSERT_TRUE(StepUntilLoaded());
+    DungonManager::Instance().IsDungon = false;
+}
+
 TEST_F(QuitDialogTest, LeavingGoesToTheMenuSceneWhereQuitEndsTheApplication) {
     struct Case {
         const char* name;
