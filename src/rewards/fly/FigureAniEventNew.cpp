@@ -1,4 +1,4 @@
-#include "rewards/FigureAniEventNew.h"
+#include "rewards/fly/FigureAniEventNew.h"
 
 #include "battle/settle/UISettle.h"
 #include "engine/content/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
