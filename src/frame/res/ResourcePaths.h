@@ -103,6 +103,9 @@ inline constexpr std::string_view Guide = "UnPack/Guide";
 inline constexpr std::string_view GuideCharacter = "Prefabs/Obstacle/Woman_Warrior 1";
 inline constexpr std::string_view FingerGuide = "UnPack/FingerGuide";
 
+// The treasure boxes' opening screen.
+inline constexpr std::string_view TreasureCanvas = "UnPack/TreasureCanvas";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -326,6 +329,8 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/UI/DungonLeveLEnter", "template"},
     {"Prefabs/UI/DungonWeaponPanel", "template"},
     {"UnPack/Sprites/icon_ad", "sprite"},
+    // The treasure boxes' opening screen.
+    {TreasureCanvas, "template"},
 };
 
 struct TablePath {
