@@ -67,7 +67,9 @@ TEST_F(FlyInTest, PendingCurrencyIsCreditedFirstThenFliesAndCounts) {
         Seconds(0.5);
         EXPECT_EQ(ctrl->coinsTxt.Get()->GetText(), std::to_string(100 + c.coins));
         EXPECT_EQ(ctrl->diamondsTxt.Get()->GetText(), std::to_string(7 + c.diamonds));
-        if (c.coins > 0) EXPECT_NE(halfway, std::to_string(100 + c.coins)) << "still counting";
+        if (c.coins > 0) {
+            EXPECT_NE(halfway, std::to_string(100 + c.coins)) << "still counting";
+        }
         EXPECT_FALSE(ctrl->mCoins[0].Get()->IsActiveSelf()) << "arrived icons hide";
         EXPECT_EQ(p.dollars(), 100 + c.coins) << "credited once";
         km::GameObject::Destroy(root);
