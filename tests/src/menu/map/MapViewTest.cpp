@@ -415,8 +415,8 @@ TEST_F(MapViewTest, TheCellOfTheLevelJustPlayedCreditsThePendingCurrency) {
     const Strings saves = Lines("save");
     EXPECT_NE(std::find(saves.begin(), saves.end(), "save player.bin"), saves.end());
     EXPECT_FALSE(icon->IsActiveSelf());
-    Seconds(0.2);
-    EXPECT_TRUE(icon->IsActiveSelf()) << "the coin flies 0.2 s after the credit";
+    Seconds(0.25);
+    EXPECT_TRUE(icon->IsActiveSelf()) << "the coin flies once the popup, 0.2 s after the credit, has played";
     Seconds(1);
     EXPECT_FALSE(icon->IsActiveSelf());
     EXPECT_EQ(icon->GetTransform().GetPosition(), counter->GetTransform().GetPosition());
