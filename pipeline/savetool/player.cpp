@@ -19,6 +19,9 @@
 //                                      without /T)
 //   mate.<id>=Collecting|Own           a mate's state
 //   curMate=<id>                       the selected mate
+//   talentPoints=N drawCount=N         talent points, talent draws made (0 or more)
+//   talent.<id>=N                      a talent's level (0 or more)
+//   treasure.<gunID>=N                 the opened treasure boxes of a prize, as bits (0 to 7)
 // A bad key or value (or an inuse id without a row) is a usage error (exit code 2) and changes
 // nothing.
 #include <google/protobuf/text_format.h>
@@ -173,6 +176,23 @@ std::optional<Edit> ParseMateEdit(const std::string& key, std::string_view value
     });
 }
 
+// The talent and treasure edits: talentPoints=N, drawCount=N, talent.<id>=N, treasure.<gunID>=N.
+std::optional<Edit> ParseTalentEdit(const std::string& key, std::string_view value) {
+    int32_t n = 0;
+    if (!ParseInt(value, n) || n < 0) return std::nullopt;
+    if (key == "talentPoints") return Edit([n](Info& info) { info.set_talentpoint(n); });
+    if (key == "drawCount") return Edit([n](Info& info) { info.set_drawtalentcount(n); });
+    const size_t dot = key.find('.');
+    int32_t id = 0;
+    if (dot == std::string::npos || !ParseInt(std::string_view(key).substr(dot + 1), id)) return std::nullopt;
+    const std::string_view family = std::string_view(key).substr(0, dot);
+    if (family == "talent")
+        return Edit([id, n](Info& info) { SetEntry(*info.mutable_talentskills(), id, n); });
+    if (family == "treasure" && n <= 7)
+        return Edit([id, n](Info& info) { SetEntry(*info.mutable_treasurestates(), id, n); });
+    return std::nullopt;
+}
+
 // The edit a KEY=VALUE makes, or none when the key or the value is not understood.
 std::optional<Edit> ParseEdit(const std::string& kv, const std::filesystem::path& dir) {
     const size_t eq = kv.find('=');
@@ -185,6 +205,9 @@ std::optional<Edit> ParseEdit(const std::string& kv, const std::filesystem::path
     if (eq == std::string::npos) return std::nullopt;
     if (key == "curMate" || key.starts_with("mate.") || key.starts_with("equip."))
         return ParseMateEdit(key, value);
+    if (key == "talentPoints" || key == "drawCount" || key.starts_with("talent.") ||
+        key.starts_with("treasure."))
+        return ParseTalentEdit(key, value);
     using Money = void (Info::*)(int32_t);
     const std::pair<const char*, Money> money[] = {
         {"dollars", &Info::set_dollars}, {"diamonds", &Info::set_diamonds}, {"keys", &Info::set_keys}};

@@ -1,7 +1,9 @@
-// savetool usr DIR [--set level=N]: prints (or edits) the level-progress record "usr.bin" of a
-// persistent folder, decrypted with the folder's "salt.bin" (or the default salt). Says on
+// savetool usr DIR [--set level=N|medal.<level>=Copper|Silver|Gold|Crown ...]: prints (or edits)
+// the level-progress record "usr.bin" of a persistent folder (a medal edit replaces the level's
+// medal, or adds it at the end), decrypted with the folder's "salt.bin" (or the default salt). Says on
 // stderr whether the file passes its check ("usr.bin.check"); a file that fails it is printed
 // but not edited (exit code 1), and an edit writes the check in step with the file.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,10 @@ int Fail(const std::string& message) {
 }
 
 int Usage(const std::string& message) {
-    std::fprintf(stderr, "savetool usr: %s (usage: savetool usr DIR [--set level=N])\n", message.c_str());
+    std::fprintf(
+        stderr,
+        "savetool usr: %s (usage: savetool usr DIR [--set level=N|medal.<level>=Copper|Silver|Gold|Crown])\n",
+        message.c_str());
     return 2;
 }
 
@@ -46,13 +51,33 @@ int RunUsr(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("missing DIR");
     const fs::path dir = args[0];
     bool set = false;
+    bool setLevel = false;
     int32_t level = 0;
+    std::vector<Qel::Data::MedalData> medals;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--set" && i + 1 < args.size()) {
             const std::string& kv = args[++i];
-            if (kv.rfind("level=", 0) != 0) return Usage("--set takes level=N, not '" + kv + "'");
+            if (kv.rfind("medal.", 0) == 0) {
+                const size_t eq = kv.find('=');
+                int32_t id = 0;
+                if (eq == std::string::npos || !ParseInt32(kv.substr(6, eq - 6), id) || id <= 0)
+                    return Usage("medal.<level> needs a level above 0 and a medal, not '" + kv + "'");
+                const std::string name = kv.substr(eq + 1);
+                const std::pair<const char*, int16_t> kinds[] = {
+                    {"Copper", 2}, {"Silver", 3}, {"Gold", 4}, {"Crown", 5}};
+                int16_t medal = 0;
+                for (const auto& [kind, value] : kinds)
+                    if (name == kind) medal = value;
+                if (medal == 0) return Usage("a medal is Copper, Silver, Gold or Crown, not '" + name + "'");
+                medals.push_back({id, medal});
+                set = true;
+                continue;
+            }
+            if (kv.rfind("level=", 0) != 0)
+                return Usage("--set takes level=N or medal.<level>=M, not '" + kv + "'");
             if (!ParseInt32(kv.substr(6), level)) return Usage("level must be a 32-bit integer");
             set = true;
+            setLevel = true;
         } else {
             return Usage("unknown argument '" + args[i] + "'");
         }
@@ -91,7 +116,15 @@ int RunUsr(const std::vector<std::string>& args) {
 
     if (set && failsCheck) return Fail(usr.string() + " fails its check; not changed");
     if (set) {
-        record.user.level = level;
+        if (setLevel) record.user.level = level;
+        for (const Qel::Data::MedalData& m : medals) {
+            auto it = std::find_if(record.user.levelMedal.begin(), record.user.levelMedal.end(),
+                                   [&](const Qel::Data::MedalData& e) { return e.ID == m.ID; });
+            if (it != record.user.levelMedal.end())
+                it->Medal = m.Medal;
+            else
+                record.user.levelMedal.push_back(m);
+        }
         json = record.ToJson();
         CryptoResult enc = Crypto::EncryptStringAES(json, secret, fileSalt);
         if (!enc) return Fail("cannot encrypt: " + enc.error);
@@ -102,6 +135,6 @@ int RunUsr(const std::vector<std::string>& args) {
 }
 
 km::savetool::RegisterSaveCommand gRegister(
-    {"usr", "usr DIR [--set level=N]   print or set the level-progress record", &RunUsr});
+    {"usr", "usr DIR [--set level=N|medal.<level>=M]   print or set the level-progress record", &RunUsr});
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "menu/UIBookMarkPanel.h"
 #include "menu/UISettingPanel.h"
 #include "menu/map/MapView.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIGetItem.h"

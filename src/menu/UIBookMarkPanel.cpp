@@ -28,7 +28,7 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 #include "ui/tips/AlertTips.h"
-#include "weapons/TalentController.h"
+#include "weapons/talent/TalentController.h"
 
 using Type = UIBookMarkPanel::UIBtnType;
 

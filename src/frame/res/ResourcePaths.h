@@ -106,6 +106,9 @@ inline constexpr std::string_view Guide = "UnPack/Guide";
 inline constexpr std::string_view GuideCharacter = "Prefabs/Obstacle/Woman_Warrior 1";
 inline constexpr std::string_view FingerGuide = "UnPack/FingerGuide";
 
+// The treasure boxes' opening screen.
+inline constexpr std::string_view TreasureCanvas = "UnPack/TreasureCanvas";
+
 struct Path {
     std::string_view path;
     std::string_view kind;  // the document's "type"
@@ -412,6 +415,8 @@ inline constexpr Path kPaths[] = {
     {"WeaponIcon/69", "template"},
     {"WeaponIcon/70", "template"},
     {"WeaponIcon/71", "template"},
+    // The treasure boxes' opening screen.
+    {TreasureCanvas, "template"},
 };
 
 struct TablePath {

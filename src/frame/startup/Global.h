@@ -54,6 +54,11 @@ public:
     // The kinds of a dungeon battle reward (the type of a Level row's dungonBattleRewards text).
     enum class DungonRewardType : int { Gold = 0, MateFragment = 1, WeaponFragment = 2, TalentPoint = 3 };
 
+    // A TreasureBox row's exchangeType: its thresholds count stars or crowns.
+    enum class TreasureExchangeType : int { Star = 0, Crown = 1 };
+    // A TreasureBox row's treasureDropType: the prize is a weapon's fragments or a mate piece's.
+    enum class TreasureDropType : int { WeaponFragment = 0, MateFragment = 1 };
+
     // ---- static state (reset together with the service registry) ----
     static int& MaxLevel;        // 99999
     static int& returnOfBullet;  // 3

@@ -21,7 +21,7 @@
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
 #include "menu/rating/ToEvaluate.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/EventListener.h"
 #include "weapons/GivingWeaponsPanel.h"

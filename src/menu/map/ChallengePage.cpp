@@ -5,7 +5,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/scene/GameObject.h"
 #include "menu/map/ChallengeItem.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "ui/list/ScrollableAreaController.h"
 
 void ChallengePage::Awake() {

@@ -12,7 +12,7 @@
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/res/ResourcePaths.h"
 #include "menu/map/ChallengeItem.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "ui/list/ScrollableAreaController.h"
 
 void MapPage::Awake() {

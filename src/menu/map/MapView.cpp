@@ -17,7 +17,7 @@
 #include "frame/core/Core.h"
 #include "frame/startup/Global.h"
 #include "menu/map/MapPage.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "ui/list/ScrollableAreaController.h"
 
 void MapView::InitItemsPos() {

@@ -3,7 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "ui/list/ScrollableAreaController.h"
 
 void ScrollableCell::OnInit() {

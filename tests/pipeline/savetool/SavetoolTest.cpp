@@ -142,6 +142,45 @@ TEST_F(Savetool, PlayerSetWritesMatePiecesStatesAndTheSelectedMate) {
     }
 }
 
+// The talent and treasure fields: points, the draw count, a talent's level and a prize's opened
+// boxes; a bad value changes nothing.
+TEST_F(Savetool, PlayerSetWritesTalentsAndTreasureBoxes) {
+    std::string error;
+    ASSERT_TRUE(corvane::SaveFile(TempDir() / "player.bin").Write(std::string(), error)) << error;
+    RunResult set =
+        RunSavetool("player " + Dir() + " --set talentPoints=1000 drawCount=3 talent.4=2 treasure.84=5");
+    ASSERT_EQ(set.code, 0) << set.out;
+    RunResult print = RunSavetool("player " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    for (const char* line :
+         {"TalentPoint: 1000", "DrawTalentCount: 3", "TalentSkills {\n  key: 4\n  value: 2\n}",
+          "treasureStates {\n  key: 84\n  value: 5\n}"})
+        EXPECT_NE(print.out.find(line), std::string::npos) << line << "\n" << print.out;
+    const std::string before = ReadAll(TempDir() / "player.bin");
+    for (const char* bad :
+         {"talentPoints=-1", "drawCount=x", "talent.x=1", "talent.1", "treasure.84=8", "treasure.84=-1"}) {
+        RunResult r = RunSavetool("player " + Dir() + " --set talentPoints=5 " + bad);
+        EXPECT_EQ(r.code, 2) << bad << "\n" << r.out;
+        EXPECT_EQ(ReadAll(TempDir() / "player.bin"), before) << bad;
+    }
+}
+
+// Medals by level: added in order, a second edit of a level replaces its medal; a bad one is a
+// usage error.
+TEST_F(Savetool, UsrSetWritesMedals) {
+    ASSERT_EQ(RunSavetool("usr " + Dir() + " --set level=3 --set medal.1=Copper --set medal.2=Crown").code,
+              0);
+    ASSERT_EQ(RunSavetool("usr " + Dir() + " --set medal.1=Gold").code, 0);
+    RunResult print = RunSavetool("usr " + Dir());
+    ASSERT_EQ(print.code, 0) << print.out;
+    EXPECT_NE(print.out.find("\"level\":3,"), std::string::npos) << "a medal edit keeps the level\n"
+                                                                 << print.out;
+    EXPECT_NE(print.out.find(R"("levelMedal":[{"ID":1,"Medal":4},{"ID":2,"Medal":5}])"), std::string::npos)
+        << print.out;
+    for (const char* bad : {"medal.1=Tin", "medal.0=Gold", "medal.x=Gold", "medal.1"})
+        EXPECT_EQ(RunSavetool("usr " + Dir() + " --set " + bad).code, 2) << bad;
+}
+
 TEST_F(Savetool, UsrSetThenPrintRoundTrips) {
     RunResult set = RunSavetool("usr " + Dir() + " --set level=12");
     ASSERT_EQ(set.code, 0) << set.out;

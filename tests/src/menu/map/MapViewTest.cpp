@@ -25,7 +25,7 @@
 #include "menu/map/MapPage.h"
 #include "menu/map/MapView.h"
 #include "menu/rating/ToEvaluate.h"
-#include "rewards/CurrencyAniCtrl.h"
+#include "rewards/fly/CurrencyAniCtrl.h"
 #include "src/menu/entry/EntryFixture.h"
 #include "ui/UIManager.h"
 #include "ui/list/ScrollableAreaController.h"
@@ -395,8 +395,8 @@ TEST_F(MapViewTest, TheCellOfTheLevelJustPlayedCreditsThePendingCurrency) {
     GameObject* icon = GameObject::Create("CoinIcon");
     icon->SetActive(false);
     auto* ctrl = GameObject::Create("CurrencyAni")->AddComponent<CurrencyAniCtrl>();
-    ctrl->coinIcon = icon->GetHandle();
-    ctrl->coinTarget = counter->GetHandle();
+    ctrl->mCoins = {icon->GetHandle()};
+    ctrl->mTransCoin = counter->GetHandle();
     BestLevel(4);
     UIManager::TempCoins(60);
     Global::currLevel(5);
@@ -415,8 +415,8 @@ TEST_F(MapViewTest, TheCellOfTheLevelJustPlayedCreditsThePendingCurrency) {
     const Strings saves = Lines("save");
     EXPECT_NE(std::find(saves.begin(), saves.end(), "save player.bin"), saves.end());
     EXPECT_FALSE(icon->IsActiveSelf());
-    Seconds(0.2);
-    EXPECT_TRUE(icon->IsActiveSelf()) << "the coin flies 0.2 s after the credit";
+    Seconds(0.25);
+    EXPECT_TRUE(icon->IsActiveSelf()) << "the coin flies once the popup, 0.2 s after the credit, has played";
     Seconds(1);
     EXPECT_FALSE(icon->IsActiveSelf());
     EXPECT_EQ(icon->GetTransform().GetPosition(), counter->GetTransform().GetPosition());

@@ -1,4 +1,4 @@
-#include "rewards/FigureAniEvent.h"
+#include "rewards/fly/FigureAniEvent.h"
 
 #include <string>
 
