@@ -12,7 +12,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ListComponent.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/OffMeshLink.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/HingeJoint.h"
@@ -427,7 +429,14 @@ void RegisterCameraAndPhysics() {
     R::Register<NavMeshAgent>("NavMeshAgent", Field("destination", &NavMeshAgent::destination),
                               Field("speed", &NavMeshAgent::speed),
                               Field("isStopped", &NavMeshAgent::isStopped),
-                              Field("updateRotation", &NavMeshAgent::updateRotation));
+                              Field("updateRotation", &NavMeshAgent::updateRotation),
+                              Field("stoppingDistance", &NavMeshAgent::stoppingDistance),
+                              Field("baseOffset", &NavMeshAgent::baseOffset),
+                              Field("autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink));
+    R::Register<NavArea>("NavArea", Field("size", &NavArea::size));
+    R::Register<OffMeshLink>("OffMeshLink", Field("startTransform", &OffMeshLink::startTransform),
+                             Field("endTransform", &OffMeshLink::endTransform),
+                             Field("biDirectional", &OffMeshLink::biDirectional));
     R::Register<Cloth>("Cloth", Field("externalAcceleration", &Cloth::externalAcceleration));
     R::Register<Ragdoll>("Ragdoll", Field("bones", &Ragdoll::bones),
                          Field("getUpEnabled", &Ragdoll::getUpEnabled),
