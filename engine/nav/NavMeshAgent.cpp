@@ -70,7 +70,8 @@ void NavMeshAgent::Plan(const glm::vec3& from) {
     NavArea* a = NavArea::At(from);
     NavArea* b = NavArea::At(destination);
     if (a && b && a != b)
-        for (const Hop& h : Route(a, b)) corners_.push_back({h.from(), h.link->GetHandleAs<OffMeshLink>(), h.to()});
+        for (const Hop& h : Route(a, b))
+            corners_.push_back({h.from(), h.link->GetHandleAs<OffMeshLink>(), h.to()});
     corners_.push_back({destination, {}, {}});
 }
 

@@ -15,7 +15,8 @@
 //   - Every frame, while armed, enabled, not stopped and not on a link, the object moves toward
 //     the next point by at most speed x frame time (game time), in a straight line in 3D, and
 //     lands on it exactly. On the last leg it stops stoppingDistance short of the destination, on
-//     the line to it (at 0, on the destination itself), and the walk disarms there. A speed of 0 or less does not move it.
+//     the line to it (at 0, on the destination itself), and the walk disarms there. A speed of 0 or less does
+//     not move it.
 //   - Reaching a link's near end puts the agent on the link: isOnOffMeshLink() holds and
 //     currentOffMeshLinkData() names the link with the points it crosses from and to. With
 //     autoTraverseOffMeshLink the agent crosses it at its speed and completes it at the far end;

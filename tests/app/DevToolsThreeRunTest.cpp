@@ -42,7 +42,8 @@ TEST_F(DevToolsThreeRunTest, TheTestEnemyCrossesItsLinkAndStopsAtEachPointOfItsC
     std::ifstream in(log, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     EXPECT_GE(CountLines(text, "[info] OffMeshLinkData link.name=Link01"), 1) << text;
-    EXPECT_GE(CountLines(text, "[info] navmesh stop..................... navAgent.remainingDistance="), 4) << text;
+    EXPECT_GE(CountLines(text, "[info] navmesh stop..................... navAgent.remainingDistance="), 4)
+        << text;
 }
 
 }  // namespace

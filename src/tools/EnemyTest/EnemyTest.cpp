@@ -57,7 +57,8 @@ void EnemyTest::Update() {
         offlinkDetla += FrameTime();
         if (offlinkDetla <= duration) {
             const float f = offlinkDetla / duration;
-            GetTransform().SetPosition(startPos + (endPos - startPos) * f + glm::vec3(0.0f, curve.Evaluate(f), 0.0f));
+            GetTransform().SetPosition(startPos + (endPos - startPos) * f +
+                                       glm::vec3(0.0f, curve.Evaluate(f), 0.0f));
             return;
         }
         navAgent->CompleteOffMeshLink();
@@ -75,8 +76,9 @@ void EnemyTest::Update() {
         }
         SetState(1);
         navAgent->SetDestination(pathArray[static_cast<size_t>(stepIndex)]);
-        km::Log::Infof("navmesh stop..................... navAgent.remainingDistance={} navAgent.isOnOffMeshLink={}",
-                       navAgent->remainingDistance(), navAgent->isOnOffMeshLink() ? "True" : "False");
+        km::Log::Infof(
+            "navmesh stop..................... navAgent.remainingDistance={} navAgent.isOnOffMeshLink={}",
+            navAgent->remainingDistance(), navAgent->isOnOffMeshLink() ? "True" : "False");
         return;
     }
     if (init3) {

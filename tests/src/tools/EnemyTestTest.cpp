@@ -78,23 +78,24 @@ TEST_F(EnemyTestTest, WalksTheCircuitAndStartsEachRoundWithAHop) {
 TEST_F(EnemyTestTest, CrossesTheLinkOnItsCurveAndFallsShortUntilCompleted) {
     ASSERT_TRUE(StepUntil([&] { return agent->isOnOffMeshLink(); }, 30.0));
     const glm::vec3 linkEnd = agent->currentOffMeshLinkData().endPos;
-    km::FrameLoop::Step(1, kDt);
+    constexpr double dt = 0.03;  // 0.8 s is no whole number of frames
+    km::FrameLoop::Step(1, dt);
     EXPECT_EQ(CountLog("OffMeshLinkData link.name=Link01", km::LogLevel::Info), 1);
     EXPECT_EQ(State(), 12);
     EXPECT_EQ(enemy->endPos, linkEnd + glm::vec3(0, agent->baseOffset, 0));
     const glm::vec3 from = enemy->startPos;
-    double crossing = kDt;
+    double crossing = dt;
     glm::vec3 last = Pos();
     while (agent->isOnOffMeshLink() && crossing < 2.0) {
         last = Pos();
-        km::FrameLoop::Step(1, kDt);
-        crossing += kDt;
+        km::FrameLoop::Step(1, dt);
+        crossing += dt;
     }
     EXPECT_GT(crossing, enemy->duration);
-    EXPECT_LT(crossing, enemy->duration + 2 * kDt);
-    EXPECT_LT(glm::length(last - from), glm::length(enemy->endPos - from)) << "the last blend falls short";
-    EXPECT_NE(last, enemy->endPos);
-    EXPECT_EQ(Pos().y, enemy->endPos.y) << "completing the link puts it on the far end";
+    EXPECT_LT(crossing, enemy->duration + dt);
+    const glm::vec3 span = enemy->endPos - from;
+    EXPECT_LT(glm::dot(last - from, span) / glm::dot(span, span), 0.999f) << "the last blend falls short";
+    EXPECT_EQ(Pos(), enemy->endPos) << "completing the link puts it on the far end";
     EXPECT_TRUE(enemy->init1);
     km::FrameLoop::Step(2, kDt);
     EXPECT_EQ(State(), 1);
