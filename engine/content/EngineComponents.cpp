@@ -43,6 +43,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/form/Dropdown.h"
+#include "engine/ui/form/InputField.h"
 
 namespace km {
 namespace {
@@ -341,6 +343,11 @@ void RegisterUi() {
     R::Register<Toggle>(
         "Toggle", Field("interactable", &Selectable::interactable), Field("graphic", &Toggle::graphic),
         Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify), Op("SetIsOn", &Toggle::SetIsOn));
+    R::Register<Dropdown>("Dropdown", Field("interactable", &Selectable::interactable),
+                          Field("captionText", &Dropdown::captionText), Field("options", &Dropdown::options),
+                          Field("value", &Dropdown::value));
+    R::Register<InputField>("InputField", Field("interactable", &Selectable::interactable),
+                            Field("textComponent", &InputField::textComponent), Field("text", &InputField::text));
     R::Register<Scrollbar>("Scrollbar", Field("interactable", &Selectable::interactable),
                            Property("value", &Scrollbar::GetValue, &Scrollbar::SetValueWithoutNotify),
                            Property("size", &Scrollbar::GetSize, &Scrollbar::SetSize),

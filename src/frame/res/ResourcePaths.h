@@ -326,6 +326,8 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/UI/DungonLeveLEnter", "template"},
     {"Prefabs/UI/DungonWeaponPanel", "template"},
     {"UnPack/Sprites/icon_ad", "sprite"},
+    // The dungeon map editor's cell (a developer scene).
+    {"Prefabs/UI/DungonCellTest", "template"},
 };
 
 struct TablePath {
