@@ -347,7 +347,8 @@ void RegisterUi() {
                           Field("captionText", &Dropdown::captionText), Field("options", &Dropdown::options),
                           Field("value", &Dropdown::value));
     R::Register<InputField>("InputField", Field("interactable", &Selectable::interactable),
-                            Field("textComponent", &InputField::textComponent), Field("text", &InputField::text));
+                            Field("textComponent", &InputField::textComponent),
+                            Field("text", &InputField::text));
     R::Register<Scrollbar>("Scrollbar", Field("interactable", &Selectable::interactable),
                            Property("value", &Scrollbar::GetValue, &Scrollbar::SetValueWithoutNotify),
                            Property("size", &Scrollbar::GetSize, &Scrollbar::SetSize),

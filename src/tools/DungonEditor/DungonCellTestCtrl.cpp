@@ -141,7 +141,8 @@ corvane::DungonInfoDefine DungonCellTestCtrl::GetInfoData() const {
     for (const auto& [text, out] : lists) {
         std::string bad;
         if (!ParseList(*text, *out, &bad))
-            km::Log::Errorf("DungonCellTestCtrl {}: list piece \"{}\" is no whole number, left out", cellID, bad);
+            km::Log::Errorf("DungonCellTestCtrl {}: list piece \"{}\" is no whole number, left out", cellID,
+                            bad);
     }
     if (rectTran) {
         const glm::vec2 a = rectTran->GetAnchoredPosition();
@@ -170,5 +171,7 @@ void DungonCellTestCtrl::OnEndDrag(const km::PointerEvent&) {
     if (canvasCtrl) canvasCtrl->ResortDepth();
 }
 
-KM_COMPONENT(DungonCellTestCtrl, "DungonCellTestCtrl", km::Field("dungonKindStr", &DungonCellTestCtrl::dungonKindStr),
-             km::Field("cellIndexStr", &DungonCellTestCtrl::cellIndexStr), km::Field("btn", &DungonCellTestCtrl::btn));
+KM_COMPONENT(DungonCellTestCtrl, "DungonCellTestCtrl",
+             km::Field("dungonKindStr", &DungonCellTestCtrl::dungonKindStr),
+             km::Field("cellIndexStr", &DungonCellTestCtrl::cellIndexStr),
+             km::Field("btn", &DungonCellTestCtrl::btn));

@@ -100,8 +100,10 @@ void DungonTestCtrl::CreateCell(int32_t dungonKindID, bool isNew) {
         mCreateCellNum -= 1;
         return;
     }
-    if (isNew) cell->InitData(mCreateCellNum, this);
-    else cell->LoadData(mCreateCellNum, dungonKindID, this);
+    if (isNew)
+        cell->InitData(mCreateCellNum, this);
+    else
+        cell->LoadData(mCreateCellNum, dungonKindID, this);
     const auto h = cell->GetHandleAs<DungonCellTestCtrl>();
     cellDict[cell->GetCellID()] = h;
     cellList.push_back(h);
@@ -110,8 +112,9 @@ void DungonTestCtrl::CreateCell(int32_t dungonKindID, bool isNew) {
 
 void DungonTestCtrl::ResortDepth() {
     std::vector<DungonCellTestCtrl*> cells = Cells();
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const DungonCellTestCtrl* a, const DungonCellTestCtrl* b) { return a->sortIndex < b->sortIndex; });
+    std::stable_sort(
+        cells.begin(), cells.end(),
+        [](const DungonCellTestCtrl* a, const DungonCellTestCtrl* b) { return a->sortIndex < b->sortIndex; });
     cellList.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         cellList.push_back(cells[i]->GetHandleAs<DungonCellTestCtrl>());
@@ -229,7 +232,8 @@ void DungonTestCtrl::OnBeginDrag(const km::PointerEvent& e) {
 
 void DungonTestCtrl::OnDrag(const km::PointerEvent& e) {
     glm::vec2 local;
-    if (mBgRectTran && PointerInRect(e.position, local)) mBgRectTran->SetAnchoredPosition({0.0f, (offset + local).y});
+    if (mBgRectTran && PointerInRect(e.position, local))
+        mBgRectTran->SetAnchoredPosition({0.0f, (offset + local).y});
 }
 
 void DungonTestCtrl::OnEndDrag(const km::PointerEvent&) {
@@ -238,8 +242,10 @@ void DungonTestCtrl::OnEndDrag(const km::PointerEvent&) {
 
 KM_COMPONENT(DungonTestCtrl, "DungonTestCtrl", km::Field("cellParent", &DungonTestCtrl::cellParent),
              km::Field("cellEditor", &DungonTestCtrl::cellEditor), km::Field("okBtn", &DungonTestCtrl::okBtn),
-             km::Field("cancelBtn", &DungonTestCtrl::cancelBtn), km::Field("deletBtn", &DungonTestCtrl::deletBtn),
+             km::Field("cancelBtn", &DungonTestCtrl::cancelBtn),
+             km::Field("deletBtn", &DungonTestCtrl::deletBtn),
              km::Field("typeDropDown", &DungonTestCtrl::typeDropDown),
              km::Field("numberInput", &DungonTestCtrl::numberInput),
              km::Field("kindIDInput", &DungonTestCtrl::kindIDInput),
-             km::Field("brokenInput", &DungonTestCtrl::brokenInput), km::Field("seeInput", &DungonTestCtrl::seeInput));
+             km::Field("brokenInput", &DungonTestCtrl::brokenInput),
+             km::Field("seeInput", &DungonTestCtrl::seeInput));

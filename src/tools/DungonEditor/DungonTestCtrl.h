@@ -68,8 +68,8 @@ public:
     float GetBgHeight() const;
     void CreateCell(int32_t dungonKindID, bool isNew);
     void ResortDepth();
-    void OpenEditorPanel(int32_t infoID, int32_t kindid, const std::string& openNum, const std::string& brokenNum,
-                         const std::string& seeNum);
+    void OpenEditorPanel(int32_t infoID, int32_t kindid, const std::string& openNum,
+                         const std::string& brokenNum, const std::string& seeNum);
     void OnPressOkBtn();
     void OnPressCancelBtn();
     void OnPressDeleteBtn();
