@@ -163,7 +163,7 @@ void CameraMoveController::UpdateRound() {
     corvane::LevelDefine* level = group ? LevelRow() : nullptr;
     if (!level) return;
     int32_t round = 0;
-    if (!ReadInt(mRound, "mRound", round)) return;
+    if (!mRound.empty() && !ReadInt(mRound, "mRound", round)) return;
     const RoundTarget::RoundDict dict = RoundTarget::GetRoundTargetDict(level->roundTargetIds);
     for (int i = 0; i < group->GetChildCount(); ++i) {
         km::GameObject* child = group->GetChild(i)->GetGameObject();
