@@ -12,7 +12,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ListComponent.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/OffMeshLink.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/HingeJoint.h"
@@ -41,6 +43,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/form/Dropdown.h"
+#include "engine/ui/form/InputField.h"
 
 namespace km {
 namespace {
@@ -339,6 +343,12 @@ void RegisterUi() {
     R::Register<Toggle>(
         "Toggle", Field("interactable", &Selectable::interactable), Field("graphic", &Toggle::graphic),
         Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify), Op("SetIsOn", &Toggle::SetIsOn));
+    R::Register<Dropdown>("Dropdown", Field("interactable", &Selectable::interactable),
+                          Field("captionText", &Dropdown::captionText), Field("options", &Dropdown::options),
+                          Field("value", &Dropdown::value));
+    R::Register<InputField>("InputField", Field("interactable", &Selectable::interactable),
+                            Field("textComponent", &InputField::textComponent),
+                            Field("text", &InputField::text));
     R::Register<Scrollbar>("Scrollbar", Field("interactable", &Selectable::interactable),
                            Property("value", &Scrollbar::GetValue, &Scrollbar::SetValueWithoutNotify),
                            Property("size", &Scrollbar::GetSize, &Scrollbar::SetSize),
@@ -427,7 +437,14 @@ void RegisterCameraAndPhysics() {
     R::Register<NavMeshAgent>("NavMeshAgent", Field("destination", &NavMeshAgent::destination),
                               Field("speed", &NavMeshAgent::speed),
                               Field("isStopped", &NavMeshAgent::isStopped),
-                              Field("updateRotation", &NavMeshAgent::updateRotation));
+                              Field("updateRotation", &NavMeshAgent::updateRotation),
+                              Field("stoppingDistance", &NavMeshAgent::stoppingDistance),
+                              Field("baseOffset", &NavMeshAgent::baseOffset),
+                              Field("autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink));
+    R::Register<NavArea>("NavArea", Field("size", &NavArea::size));
+    R::Register<OffMeshLink>("OffMeshLink", Field("startTransform", &OffMeshLink::startTransform),
+                             Field("endTransform", &OffMeshLink::endTransform),
+                             Field("biDirectional", &OffMeshLink::biDirectional));
     R::Register<Cloth>("Cloth", Field("externalAcceleration", &Cloth::externalAcceleration));
     R::Register<Ragdoll>("Ragdoll", Field("bones", &Ragdoll::bones),
                          Field("getUpEnabled", &Ragdoll::getUpEnabled),

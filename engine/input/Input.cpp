@@ -22,6 +22,7 @@ struct State {
     bool pointerDown = false;
     bool pointerUp = false;
     glm::vec2 pointer{0.0f};
+    glm::vec2 pointerDelta{0.0f};
     std::vector<Binding> buttons{{"Cancel", KeyCode::Escape},
                                  {"Submit", KeyCode::Return},
                                  {"Jump", KeyCode::Space},
@@ -67,6 +68,7 @@ void Input::BeginFrame(const InputFrame& frame) {
     }
 
     const bool wasHeld = s.pointerHeld;
+    const glm::vec2 lastPointer = s.pointer;
     if (s.pointerFinger < 0) {
         for (const Touch& t : s.touches) {
             if (t.phase == TouchPhase::Began) {
@@ -86,6 +88,7 @@ void Input::BeginFrame(const InputFrame& frame) {
         }
         if (!s.pointerHeld) s.pointerFinger = -1;
     }
+    s.pointerDelta = wasHeld ? s.pointer - lastPointer : glm::vec2(0.0f);
     s.pointerDown = s.pointerHeld && !wasHeld;
     s.pointerUp = !s.pointerHeld && wasHeld;
 }
@@ -149,6 +152,12 @@ void Input::BindButton(std::string_view name, int key) {
         }
     }
     buttons.push_back(Binding{std::string(name), key});
+}
+
+float Input::GetAxis(std::string_view name) {
+    if (name == "Mouse X") return S().pointerDelta.x * kPointerAxisScale;
+    if (name == "Mouse Y") return S().pointerDelta.y * kPointerAxisScale;
+    return 0.0f;
 }
 
 glm::vec3 Input::Acceleration() {

@@ -12,6 +12,9 @@
 // - Named buttons: a name bound to a key ("Cancel" = Escape, "Submit" = Return, "Jump" = Space
 //   by default; the field props' "Fire1", "Fire2", "Fire3" = z, x, c); an unbound name is never
 //   held.
+// - Pointer axes: "Mouse X" and "Mouse Y" are the followed pointer's movement since the last
+//   frame in screen pixels (x right, y up) times kPointerAxisScale (0.1); 0 in the frame it
+//   went down and while nothing is followed. Any other axis name reads 0.
 // - Sensors as settings: the acceleration vector (in g, (0, 0, -1) for a device lying face up)
 //   and the gyroscope's enabled flag.
 // Main thread only.
@@ -51,6 +54,10 @@ public:
     static bool GetButtonUp(std::string_view name);
     // Binds (or rebinds) a named button to a key; KeyCode::None unbinds it.
     static void BindButton(std::string_view name, int key);
+
+    static constexpr float kPointerAxisScale = 0.1f;
+    // "Mouse X" / "Mouse Y": the pointer's movement of this frame (see above); else 0.
+    static float GetAxis(std::string_view name);
 
     static glm::vec3 Acceleration();
     static void SetAcceleration(const glm::vec3& g);

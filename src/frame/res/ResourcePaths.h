@@ -417,6 +417,8 @@ inline constexpr Path kPaths[] = {
     {"WeaponIcon/71", "template"},
     // The treasure boxes' opening screen.
     {TreasureCanvas, "template"},
+    // The dungeon map editor's cell (a developer scene).
+    {"Prefabs/UI/DungonCellTest", "template"},
 };
 
 struct TablePath {

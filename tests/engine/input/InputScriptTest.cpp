@@ -151,6 +151,18 @@ TEST_F(InputTest, PointerFollowsTheFirstFingerWithButtonZero) {
     }
 }
 
+TEST_F(InputTest, PointerAxesReadTheFollowedFingersMovementOfTheFrame) {
+    InputScriptPlayer player(
+        Script("1 down 0 10 10\n2 move 0 40 -10\n3 move 0 40 -10\n4 up 0\n5 down 0 300 300\n"));
+    const glm::vec2 want[] = {{0, 0}, {3, -2}, {0, 0}, {0, 0}, {0, 0}};  // 0.1 x pixels; none at a touch-down
+    for (int f = 1; f <= 5; ++f) {
+        Input::BeginFrame(player.Sample(f, f * kDt));
+        EXPECT_EQ(glm::vec2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")), want[f - 1])
+            << "frame " << f;
+    }
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
 TEST_F(InputTest, KeysAndNamedButtonsByFrameAndByTime) {
     InputScriptPlayer player(Script("0.05s key press back\n5 key down SPACE\n7 key up 32\n"));
     std::vector<std::string> seen;
@@ -241,7 +253,7 @@ TEST_F(InputTest, GuiPressWaitsForItsButtonAndFailsAfterSixtySeconds) {
     for (now = 1; now <= 6; ++now)
         EXPECT_TRUE(player.Sample(now, now * kDt).touches.empty());
     const std::vector<std::pair<int64_t, std::string>> want = {
-        {1, "Never"}, {2, "Never"}, {3, "Never"}, {3, "Play All"}, {4, "Never"},
+        {1, "Never"},    {2, "Never"}, {3, "Never"},    {3, "Play All"}, {4, "Never"},
         {4, "Play All"}, {5, "Never"}, {5, "Play All"}, {6, "Never"}};
     EXPECT_EQ(asked, want) << "a line that pressed asks no more";
     for (now = 7; now <= 60 * 60; ++now)
@@ -249,7 +261,8 @@ TEST_F(InputTest, GuiPressWaitsForItsButtonAndFailsAfterSixtySeconds) {
     EXPECT_FALSE(player.HasError());
     player.Sample(3601, 3601 * kDt);
     EXPECT_EQ(player.ExitCode(), 2);
-    EXPECT_EQ(CountLog("input script test line 2: no GUI button \"Never\" drawn within 60 s", LogLevel::Error), 1);
+    EXPECT_EQ(
+        CountLog("input script test line 2: no GUI button \"Never\" drawn within 60 s", LogLevel::Error), 1);
 }
 
 TEST_F(InputTest, ExtraTouchesJoinTheScriptsFrame) {

@@ -1,8 +1,0 @@
-#pragma once
-// EnemyTest: a test enemy behaviour of the developer tools. So far it keeps the base answers of
-// AnimationPlayer (nothing handled, every reaction 0 s), so a template can carry it and a type test can find
-// it.
-
-#include "targets/behaviours/AnimationPlayer.h"
-
-class EnemyTest : public AnimationPlayer {};
