@@ -87,7 +87,7 @@ std::function<void()>& RewardBoxViwe::OnNextLevelAction() {
 
 // ---- opening ----
 
-void RewardBoxViwe::Awake() {
+void RewardBoxViwe::Start() {
     GMSExt::LogRewardBoxOpen();
     if (km::GameObject* cam = km::GameObject::Find(kCameraShop))
         if (km::Camera* camera = cam->GetComponent<km::Camera>())

@@ -3,7 +3,7 @@
 // first granted for free, the other three together for one rewarded ad. Nothing in the game's
 // flow opens it (the developer scene "RewardBoxTest" does) and nothing sets OnNextLevelAction.
 //
-// When it is made (Awake): "EVT_REWARDBOX_OPEN"; the canvas takes the camera of "CameraShop";
+// At its first frame (Start): "EVT_REWARDBOX_OPEN"; the canvas takes the camera of "CameraShop";
 // the special box (best level 10 and the battle's field 10) hides BtnAd and BtnLoading; BtnNext
 // shows its first child in the China edition, its second outside it; the box is filled
 // (InitRewardItem) and the four cells are made from "UnPack/RewardBoxItem" under Container
@@ -127,7 +127,8 @@ public:
     km::Handle<km::Button> BtnNext;
     km::Handle<km::GameObject> curWeapon;
 
-    void Awake() override;
+    // The opening runs at the screen's first frame (a mere instantiation touches nothing).
+    void Start() override;
     void OnDestroy() override;
 
     // ---- steps (public for their tests) ----

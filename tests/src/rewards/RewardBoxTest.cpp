@@ -83,7 +83,9 @@ protected:
     RewardBoxViwe* Open() {
         km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::RewardBox));
         view = obj ? obj->GetComponent<RewardBoxViwe>() : nullptr;
-        if (view) handle = view->GetHandleAs<RewardBoxViwe>();
+        if (!view) return nullptr;
+        handle = view->GetHandleAs<RewardBoxViwe>();
+        Step(1);  // its first frame opens it
         return view;
     }
     // A screen without its template, for the fill rule and the grants.
