@@ -19,8 +19,8 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
-#include "rewards/RewardBoxItem.h"
 #include "rewards/RewardWeaponPanel.h"
+#include "rewards/box/RewardBoxItem.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 
@@ -66,11 +66,15 @@ void SlotMachineReward::Credit(const std::vector<RewardItemData>& datas, std::ve
                 break;
             }
             case RewardItemType::MateFragments: {
+                const int32_t before = player.GetEquipmentFragments(d.Id);
                 player.AddEquipmentFragments(d.Id, d.Count);
                 UIManager::AddGetItem(d.Count, d.Id, UIGetTips::GetItemType::AddMateEquipment);
                 const corvane::MateEquipmentDefine* row =
                     tables ? tables->GetMateEquipmentByID(d.Id) : nullptr;
-                if (row && player.GetEquipmentFragments(d.Id) >= row->maxFragmentCount) {
+                // Only the grant that completes the piece reports its mate: a full piece given
+                // more does not unlock the mate again.
+                if (row && before < row->maxFragmentCount &&
+                    player.GetEquipmentFragments(d.Id) >= row->maxFragmentCount) {
                     const int32_t mate = player.CollectAllEquipment(d.Id);
                     if (mate != -1) GMSExt::OnMateUnlock(mate);
                 }

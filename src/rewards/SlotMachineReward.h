@@ -12,8 +12,8 @@
 //   Credit(datas, completed)  what OnShow credits, usable without the popup: dollars added;
 //                  weapon fragments added, and a weapon whose row's maxFragmentCount they reach
 //                  becomes InStock and joins `completed` once; mate fragments added, and a piece
-//                  that reaches its maxFragmentCount collects its mate (GMSExt::OnMateUnlock for a
-//                  mate other than -1). Both fragment kinds queue their got-item (UIManager).
+//                  that reaches its maxFragmentCount (from below) collects its mate (GMSExt::OnMateUnlock for
+//                  a mate other than -1). Both fragment kinds queue their got-item (UIManager).
 //   Weapon offer   the first completed weapon only, when its row exists and the player's dollars
 //                  reach its price: "UnPack/ModelShowPanel" with RewardWeaponPanel::OnInit(id, no
 //                  box); then the effect copies go. A weapon the player cannot afford stays only

@@ -21,6 +21,7 @@
 #include "frame/startup/Global.h"
 #include "frame/util/CorvaneUtils.h"
 #include "frame/util/UtilitySources.h"
+#include "rewards/RewardCells.h"
 #include "rewards/SlotMachineItem.h"
 #include "rewards/SlotMachineReward.h"
 #include "services/ads/AdManager.h"
@@ -130,19 +131,6 @@ void SlotMachineView::InitMachine() {
 
 // ---- cell contents ----
 
-int32_t SlotMachineView::PickIndex(int32_t k, int32_t n) {
-    // The upper bound min(k, n) - 1 is exclusive: the candidate there is never taken.
-    const int32_t bound = std::min(k, n) - 1;
-    return bound <= 0 ? 0 : corvane::UtilitySources::Range(0, bound);
-}
-
-int32_t SlotMachineView::DealtSoFar(RewardItemType type, int32_t id) const {
-    int32_t sum = 0;
-    for (const RewardItemData& d : ItemList)
-        if (d.Type == type && d.Id == id) sum += d.Count;
-    return sum;
-}
-
 void SlotMachineView::FillItems() {
     const bool mates = ContrastTest::AddGameMate();
     FillItems(UIManager::GetLuckyDrawList(), mates ? UIManager::GetLuckyEquipmentDrawList()
@@ -185,58 +173,15 @@ void SlotMachineView::FillItems(std::vector<const corvane::WeaponDefine*> weapon
 }
 
 void SlotMachineView::AddWeaponCell(int32_t, int32_t range, int32_t want) {
-    if (mWeaponList.empty()) {
-        km::Log::Info("can not find this id");
-        return;
-    }
-    const size_t i = static_cast<size_t>(PickIndex(range, static_cast<int32_t>(mWeaponList.size())));
-    const corvane::WeaponDefine* w = mWeaponList[i];
-    if (!w || w->id == -1) {
-        km::Log::Info("can not find this id");
-        return;
-    }
-    const int32_t remain =
-        std::max(0, w->rewardFragmentCount - corvane::Player::instance().GetFragmentCounts(w->id) -
-                        DealtSoFar(RewardItemType::WeaponFagments, w->id));
-    if (want >= remain) {
-        mWeaponList.erase(mWeaponList.begin() + static_cast<std::ptrdiff_t>(i));
-        want = remain;
-    }
-    RewardItemData d;
-    d.Init(RewardItemType::WeaponFagments, want, w->id);
-    ItemList.push_back(d);
+    RewardCells::AddWeaponCell(ItemList, mWeaponList, range, want);
 }
 
 void SlotMachineView::AddMateCell(int32_t, int32_t range, int32_t want) {
-    if (mEquipmentList.empty()) {
-        km::Log::Info("can not find this id");
-        return;
-    }
-    const size_t i = static_cast<size_t>(PickIndex(range, static_cast<int32_t>(mEquipmentList.size())));
-    const corvane::MateEquipmentDefine* e = mEquipmentList[i];
-    if (!e || e->ID == -1) {
-        km::Log::Info("can not find this id");
-        return;
-    }
-    // Earlier cells of the same piece count too: the cells never show more than the piece takes.
-    const int32_t remain =
-        std::max(0, e->rewardFragmentCount - corvane::Player::instance().GetEquipmentFragments(e->ID) -
-                        DealtSoFar(RewardItemType::MateFragments, e->ID));
-    if (want >= remain) {
-        mEquipmentList.erase(mEquipmentList.begin() + static_cast<std::ptrdiff_t>(i));
-        want = remain;
-    }
-    RewardItemData d;
-    d.Init(RewardItemType::MateFragments, want, e->ID);
-    ItemList.push_back(d);
+    RewardCells::AddMateCell(ItemList, mEquipmentList, range, want);
 }
 
 void SlotMachineView::AddDollarCell(int32_t slot) {
-    DollarWeightNum.InitData(DollarNum, DollarWei);
-    const int32_t amount = static_cast<int32_t>(UIManager::GetLuckyDrawDollars() * DollarWeightNum.GetData());
-    RewardItemData d;
-    d.Init(RewardItemType::Dollars, amount, RewardItemData::kDollarIdBase + slot);
-    ItemList.push_back(d);
+    RewardCells::AddDollarCell(ItemList, DollarWeightNum, DollarNum, DollarWei, slot);
 }
 
 // ---- buttons ----

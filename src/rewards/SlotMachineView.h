@@ -14,16 +14,15 @@
 // cell indices (0-2 for the key draw, 3-5 for the ad draw); the cell contents (FillItems) are
 // shuffled and cell i shows ItemList[i] with Id i.
 //
-// Cell contents, with the A/B switch AddGameMate on: fragment slots 0-4 (ranges 1, 2, 3, 4, 8,
-// fragments 3, 2, 2, 1, 1) each draw r in [0, 1]: r <= 0.7 prefers a weapon, r > 0.7 a mate
-// piece, the other kind when the preferred list is empty, dollars when both are. A fragment
-// slot takes candidate i, 0 <= i < min(range, n) - 1 (so ranges 1 and 2 take the first); its
-// remainder is the candidate's rewardFragmentCount minus the player's fragments minus what
-// earlier cells of the same kind already deal for it; when the slot's fragments reach it, the
-// candidate leaves its list and the slot deals just the remainder. Slots 5 on are dollars:
-// GetLuckyDrawDollars() x a factor 1, 1.5, 2, 2.5 (weights 20, 30, 30, 20), truncated, id 1000 +
-// slot. With the switch off: the first min(n, 5) slots are weapon slots (fragments 5, 5, 4, 3,
-// 3), the rest dollars.
+// Cell contents (the rule of rewards/RewardCells.h), with the A/B switch AddGameMate on: fragment slots 0-4
+// (ranges 1, 2, 3, 4, 8, fragments 3, 2, 2, 1, 1) each draw r in [0, 1]: r <= 0.7 prefers a weapon, r > 0.7 a
+// mate piece, the other kind when the preferred list is empty, dollars when both are. A fragment slot takes
+// candidate i, 0 <= i < min(range, n) - 1 (so ranges 1 and 2 take the first); its remainder is the
+// candidate's rewardFragmentCount minus the player's fragments minus what earlier cells of the same kind
+// already deal for it; when the slot's fragments reach it, the candidate leaves its list and the slot deals
+// just the remainder. Slots 5 on are dollars: GetLuckyDrawDollars() x a factor 1, 1.5, 2, 2.5 (weights 20,
+// 30, 30, 20), truncated, id 1000 + slot. With the switch off: the first min(n, 5) slots are weapon slots
+// (fragments 5, 5, 4, 3, 3), the rest dollars.
 //
 // Draw button (OnDrawClick): while off, the tip "IN THE DRAWINGS"; else Key: the key draw, Ad:
 // the ad draw, Over: OnClose. The button is off from a press until 1 s after the draw's last
@@ -179,15 +178,11 @@ public:
     void PlayAddKeysAnim();
     // The rewards of the draw of that kind: the cells of targets 0-2 (Key) or 3-5 (Ad).
     std::vector<RewardItemData> RewardsOf(LotteryType kind) const;
-    // The index a fragment slot of range k takes among n candidates.
-    static int32_t PickIndex(int32_t k, int32_t n);
 
 private:
     void AddWeaponCell(int32_t slot, int32_t range, int32_t want);
     void AddMateCell(int32_t slot, int32_t range, int32_t want);
     void AddDollarCell(int32_t slot);
-    // What earlier cells of that kind already deal for that id.
-    int32_t DealtSoFar(RewardItemType type, int32_t id) const;
     void SpinOver();
     void SetKeysText(int32_t keys);
     void ShowDrawButtons(bool shown);

@@ -50,6 +50,16 @@ bool RewardedAdButton::Loading() const {
     return flow_->current && !flow_->current->over;
 }
 
+bool RewardedAdButton::Cancel() {
+    flow_->spin.Kill();
+    const std::shared_ptr<Attempt> attempt = std::exchange(flow_->current, nullptr);
+    if (!attempt || attempt->over) return false;
+    attempt->over = true;
+    corvane::Game::CancelCall(attempt->timeout);
+    attempt->timeout = {};
+    return true;
+}
+
 void RewardedAdButton::ShowPurchaseTip(km::Handle<km::GameObject>& copy) {
     if (!copy.Get()) {
         km::GameObject* tip = UnPackTemplates::Instantiate(std::string(ResourcePaths::TipPurchase));
@@ -69,7 +79,7 @@ bool RewardedAdButton::Press() {
     SetActive(playFace, false);
     SetActive(spinner, true);
     flow_->spin.Kill();
-    if (km::GameObject* spin = spinner.Get())
+    if (km::GameObject* spin = turning.Get() ? turning.Get() : spinner.Get())
         flow_->spin = km::Tweens::RotateAroundLocal(spin, {0.0f, 0.0f, 1.0f}, -36000.0f, 100.0);
 
     // The callbacks copy the handles, the row and the shared state, never this object or its

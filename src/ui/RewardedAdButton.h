@@ -21,6 +21,7 @@
 //   analytics: GMSExt::LogRewardedAd(tag, type) after every result, only after a success, once
 //             at the press (when the request is made, initialised or not) or never (`report`).
 //
+// Cancel ends the running attempt without a tip or a report (for an owner that closes).
 // Each attempt ends once: whichever of time-out and result comes second finds it over and does
 // nothing. The time-out and the result hold handles (the owner component, the widgets), never
 // the owner itself: after the owner was destroyed they change nothing (the time-out still
@@ -57,6 +58,9 @@ public:
     std::vector<km::Handle<km::Button>> neighbours;
     km::Handle<km::GameObject> playFace;
     km::Handle<km::GameObject> spinner;
+    // The object that turns while an attempt runs (a child of the spinner); the spinner itself
+    // when unset.
+    km::Handle<km::GameObject> turning;
 
     // ---- the screen's row
     bool needsInit = false;
@@ -76,6 +80,10 @@ public:
     bool Press();
     // An attempt runs.
     bool Loading() const;
+    // Ends the current attempt at once, as its owner goes: its time-out is stopped and a later
+    // answer is dropped; the spinner stops turning. True when an attempt was still running (the
+    // owner may then cancel the ad request).
+    bool Cancel();
 
     // Opens "UnPack/TipPurchase" into `copy` on first use (again when it is gone) and shows its
     // no-ad text (PurchaseTip::TipsOfNoAd).

@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "frame/mvc/OrvexFacade.h"
 #include "menu/rating/ToEvaluate.h"
-#include "rewards/OpenGoldBoxCtrl.h"
+#include "rewards/box/OpenGoldBoxCtrl.h"
 
 void SettlePanelOfGolds::Start() {
     if (OpenGoldBoxCtrl* box = openGoldBoxCtrl.Get()) {

@@ -59,6 +59,8 @@ inline constexpr std::string_view SlotMachine = "UnPack/SlotMachine";
 // The slot machine's reward popup and the reward cell it shows.
 inline constexpr std::string_view SlotMachineReward = "UnPack/SlotMachineReward";
 inline constexpr std::string_view RewardBoxItem = "UnPack/RewardBoxItem";
+// The reward box screen (only the developer scene "RewardBoxTest" opens it).
+inline constexpr std::string_view RewardBox = "UnPack/RewardBox";
 // The gain-weapon screen every weapon screen opens for a weapon just obtained.
 inline constexpr std::string_view Gain_weaponNew = "UnPack/Gain_weaponNew";
 // The floating damage number.
@@ -419,6 +421,10 @@ inline constexpr Path kPaths[] = {
     {TreasureCanvas, "template"},
     // The dungeon map editor's cell (a developer scene).
     {"Prefabs/UI/DungonCellTest", "template"},
+    // The reward box screen, its box effect and the picture of the special box's weapon.
+    {RewardBox, "template"},
+    {"Prefabs/Effect/Fx_Box", "template"},
+    {"Weapon/WeaponDiagram/11", "template"},
 };
 
 struct TablePath {

@@ -19,7 +19,8 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/util/UtilitySources.h"
-#include "rewards/RewardBoxItem.h"
+#include "rewards/box/RewardBoxItem.h"
+#include "rewards/RewardCells.h"
 #include "rewards/SlotMachineItem.h"
 #include "rewards/SlotMachineReward.h"
 #include "rewards/SlotMachineView.h"
@@ -145,7 +146,7 @@ TEST_F(SlotMachineTest, ThePickNeverReachesTheLastCandidateOfItsRange) {
     for (const Case& c : cases) {
         bounds.clear();
         Script({}, c.pick);
-        EXPECT_EQ(SlotMachineView::PickIndex(c.k, c.n), c.index) << c.k << " of " << c.n;
+        EXPECT_EQ(RewardCells::PickIndex(c.k, c.n), c.index) << c.k << " of " << c.n;
         EXPECT_EQ(bounds, c.bound ? std::vector<int32_t>{c.bound} : std::vector<int32_t>{})
             << c.k << " of " << c.n;
     }

@@ -15,7 +15,7 @@
 #include "menu/GameBGView.h"
 #include "menu/rating/ToEvaluate.h"
 #include "modes/dungeon/DungonManager.h"
-#include "rewards/OpenGoldBoxCtrl.h"
+#include "rewards/box/OpenGoldBoxCtrl.h"
 #include "src/battle/settle/SettleFixture.h"
 #include "weapons/GivingWeaponsPanel.h"
 
@@ -171,7 +171,7 @@ TEST_F(ShootResultTest, ThePracticeSettlementsGoldBoxLeadsBackToTheMainPanel) {
     km::GameObject* right = panel->go_fx_right.Get();
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
-    panel->openGoldBoxCtrl.Get()->ReceivedGolds();
+    panel->openGoldBoxCtrl.Get()->OnClickGet();
     EXPECT_TRUE(first->IsActiveSelf());
     EXPECT_EQ(ready->count, 1);
     Step();

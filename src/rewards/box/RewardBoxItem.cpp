@@ -1,4 +1,4 @@
-#include "rewards/RewardBoxItem.h"
+#include "rewards/box/RewardBoxItem.h"
 
 #include <algorithm>
 #include <string>
