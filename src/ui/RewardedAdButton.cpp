@@ -50,6 +50,10 @@ bool RewardedAdButton::Loading() const {
     return flow_->current && !flow_->current->over;
 }
 
+void RewardedAdButton::CancelTimeout() {
+    if (flow_->current) corvane::Game::CancelCall(flow_->current->timeout);
+}
+
 void RewardedAdButton::ShowPurchaseTip(km::Handle<km::GameObject>& copy) {
     if (!copy.Get()) {
         km::GameObject* tip = UnPackTemplates::Instantiate(std::string(ResourcePaths::TipPurchase));

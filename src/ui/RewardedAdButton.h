@@ -76,6 +76,8 @@ public:
     bool Press();
     // An attempt runs.
     bool Loading() const;
+    // Stops the running attempt's time-out (a screen that closes); its result still ends it.
+    void CancelTimeout();
 
     // Opens "UnPack/TipPurchase" into `copy` on first use (again when it is gone) and shows its
     // no-ad text (PurchaseTip::TipsOfNoAd).

@@ -326,6 +326,15 @@ inline constexpr Path kPaths[] = {
     {"Prefabs/UI/DungonLeveLEnter", "template"},
     {"Prefabs/UI/DungonWeaponPanel", "template"},
     {"UnPack/Sprites/icon_ad", "sprite"},
+    // The actual-combat rooms: the route set a room clones, its door clip and sound, the item
+    // tip, the floating item label and its clip, and the item icons.
+    {"PathNode/PathPointnew", "template"},
+    {"PathNode/DoorOpenAni", "clip"},
+    {"Sound/tiemen", "audio"},
+    {"UnPack/Dungeon/ItemTips", "template"},
+    {"Prefabs/Effect/ItemTips", "template"},
+    {"Prefabs/Effect/FloatTextAni", "clip"},
+    {"UI/ItemIconAtlas", "atlas"},
 };
 
 struct TablePath {
