@@ -25,6 +25,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShadowDrawTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/res/AnimAssets.h"
@@ -37,6 +38,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -337,6 +339,10 @@ void RegisterUi() {
     R::Register<Toggle>(
         "Toggle", Field("interactable", &Selectable::interactable), Field("graphic", &Toggle::graphic),
         Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify), Op("SetIsOn", &Toggle::SetIsOn));
+    R::Register<Scrollbar>("Scrollbar", Field("interactable", &Selectable::interactable),
+                           Property("value", &Scrollbar::GetValue, &Scrollbar::SetValueWithoutNotify),
+                           Property("size", &Scrollbar::GetSize, &Scrollbar::SetSize),
+                           Op("SetValue", &Scrollbar::SetValue));
     R::Register<Slider>("Slider", Field("interactable", &Selectable::interactable),
                         Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
                         Property("direction", &Slider::GetDirection, &Slider::SetDirection),
@@ -509,6 +515,7 @@ void RegisterRendering() {
         Field("aspectRatio", &Projector::aspectRatio), Field("orthographic", &Projector::orthographic),
         Field("orthographicSize", &Projector::orthographicSize),
         Field("ignoreLayers", &Projector::ignoreLayers), Field("material", &Projector::material));
+    R::Register<ShadowDrawTarget>("ShadowDrawTarget", Field("target", &ShadowDrawTarget::target));
 }
 
 }  // namespace

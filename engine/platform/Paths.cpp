@@ -1,6 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/core/Resettable.h"
+#include "engine/platform/SettingsFile.h"
 
 namespace km {
 namespace {
@@ -35,6 +36,11 @@ std::filesystem::path Paths::PersistentFile(std::string_view name) {
 }
 std::filesystem::path Paths::InstallFile(std::string_view name) {
     return S().install.empty() ? std::filesystem::path(name) : S().install / name;
+}
+
+std::filesystem::path Paths::DataFolder() {
+    const std::string named = SettingsFile::Get("tools.dataFolder");
+    return named.empty() ? S().install : std::filesystem::path(named);
 }
 
 void Paths::Reset() {

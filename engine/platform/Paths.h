@@ -20,6 +20,10 @@ public:
     static std::filesystem::path PersistentFile(std::string_view name);
     static std::filesystem::path InstallFile(std::string_view name);
 
+    // The application's data folder, where the developer tools read and write their files: the
+    // folder the settings file names as `tools.dataFolder`, else the install folder.
+    static std::filesystem::path DataFolder();
+
     // Both folders empty again.
     static void Reset();
 };

@@ -52,6 +52,8 @@ public:
     ParticleMain main;
     ParticleEmission emission;
 
+    // How many particles are alive now (the emitted ones younger than main.startLifetime).
+    int ParticleCount() const { return static_cast<int>(particles_.size()); }
     std::vector<Particle>& Particles() { return particles_; }
     const std::vector<Particle>& Particles() const { return particles_; }
 

@@ -178,6 +178,20 @@ bool Resources::HasScene(std::string_view name) {
     return SceneByName(name) != nullptr;
 }
 
+size_t Resources::DropUnreferenced() {
+    auto& cache = S().cache;
+    size_t dropped = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (!it->second || it->second.use_count() == 1) {
+            it = cache.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 void Resources::ClearCache() {
     auto& s = S();
     s.indexed = false;

@@ -55,6 +55,10 @@ public:
     static AssetRef SceneByName(std::string_view name);
     static bool HasScene(std::string_view name);
 
+    // Drops the cached assets that nothing outside the cache holds any more (and failed loads);
+    // returns how many went. Each is loaded again on its next use.
+    static size_t DropUnreferenced();
+
     // Drops the cache and the index (the root stays unless reset by the ServiceRegistry).
     static void ClearCache();
     static void Reset();

@@ -112,8 +112,8 @@ void SceneManager::SetDocumentSource(SceneDocumentSource source) {
 
 Scene* SceneManager::LoadScene(std::string_view name, LoadMode mode) {
     auto& m = M();
-    const bool fromDocument = m.documents.has && m.documents.has(name);
     auto builder = m.builders.find(name);
+    const bool fromDocument = builder == m.builders.end() && m.documents.has && m.documents.has(name);
     if (!fromDocument && builder == m.builders.end()) {
         Log::Errorf("SceneManager: scene '{}' is not known", name);
         return nullptr;

@@ -2,8 +2,9 @@
 // SceneManager: named scenes, loading (single or additive, synchronous or as an async operation),
 // the active scene, objects kept across loads, and the scene events.
 //
-// Scenes are built by a builder registered under their name (`Register`). A document source
-// (`SetDocumentSource`) is asked first when one is set, so scenes can later come from files.
+// Scenes are built by a builder registered under their name (`Register`) or come from a document
+// source (`SetDocumentSource`). A builder registered in code wins over a document of the same
+// name, so a test can stand in its own bare scene for one the content ships.
 //
 // Event order (tested):
 //   single load:   every object of the loaded scenes that is not kept gets OnDisable and

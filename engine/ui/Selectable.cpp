@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SelectedObject.h"
 
 namespace km {
 
@@ -9,7 +10,9 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {
-    if (IsInteractable()) pressed_ = true;
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    SelectedObject::Set(GetGameObject());
 }
 void Selectable::OnPointerUp(const PointerEvent&) {
     pressed_ = false;

@@ -2,7 +2,8 @@
 // Selectable: the base of the widgets a pointer can use (Button, Toggle, Slider). It keeps the
 // interactable flag and the pointer state (highlighted while a pointer is over it, pressed while
 // one that went down on it is held). A widget is interactable when its own flag is set, it is
-// active and enabled, and no canvas group above it says otherwise.
+// active and enabled, and no canvas group above it says otherwise. A pointer going down on an
+// interactable widget selects its object (SelectedObject.h).
 
 #include "engine/scene/Component.h"
 

@@ -1,23 +1,11 @@
 #include "ui/BGPanel_Anim.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/events/Messenger.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
+#include "ui/effects/BlurRamp.h"
 
 void BGPanel_Anim::Awake() {
-    if (GetGameObject()->GetTransform().GetParent() == nullptr)
-        km::SceneManager::KeepAcrossLoads(GetGameObject());
-    km::Messenger::MarkAsPermanent(kBlurOpen);
-    km::Messenger::MarkAsPermanent(kBlur);
-    const km::Handle<BGPanel_Anim> me = GetHandleAs<BGPanel_Anim>();
-    openListener_ = km::Subscription(km::Messenger::AddListener(kBlurOpen, [me] {
-        if (BGPanel_Anim* a = me.Get()) a->OnBlurOpen();
-    }));
-    blurListener_ = km::Subscription(km::Messenger::AddListener(kBlur, [me] {
-        if (BGPanel_Anim* a = me.Get()) a->StartAnim();
-    }));
+    BlurRamp::ListenToBlur(*this, openListener_, blurListener_);
     if (km::Image* image = m_bgPanelImage.Get(); image && image->GetGameObject()->IsActiveSelf())
         ShowImage(false);
 }
@@ -47,16 +35,15 @@ void BGPanel_Anim::StopAnim() {
 }
 
 km::Routine BGPanel_Anim::Fade() {
-    float alpha = m_startValue;
-    SetAlpha(alpha);
-    const float speed = m_useTime > 0.0f ? (m_endValue - m_startValue) / m_useTime : 0.0f;
-    while (alpha - m_endValue > kDone) {
-        co_await km::WaitEndOfFrame{};
-        // A fade of no length ends on its first step.
-        alpha = m_useTime > 0.0f ? alpha + speed * static_cast<float>(km::Time::DeltaTime()) : m_endValue;
-        SetAlpha(alpha);
-    }
-    ShowImage(false);
+    const km::Handle<BGPanel_Anim> me = GetHandleAs<BGPanel_Anim>();
+    return BlurRamp::Ramp(
+        m_startValue, m_endValue, m_useTime, kDone,
+        [me](float alpha) {
+            if (BGPanel_Anim* a = me.Get()) a->SetAlpha(alpha);
+        },
+        [me] {
+            if (BGPanel_Anim* a = me.Get()) a->ShowImage(false);
+        });
 }
 
 KM_COMPONENT(BGPanel_Anim, "BGPanel_Anim", km::Field("m_bgPanelImage", &BGPanel_Anim::m_bgPanelImage),

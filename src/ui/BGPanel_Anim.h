@@ -12,11 +12,12 @@
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Image.h"
+#include "ui/effects/BlurRamp.h"
 
 class BGPanel_Anim : public km::Component {
 public:
-    static constexpr const char* kBlurOpen = "BlurOpen";
-    static constexpr const char* kBlur = "Blur";
+    static constexpr const char* kBlurOpen = BlurRamp::kBlurOpen;
+    static constexpr const char* kBlur = BlurRamp::kBlur;
     static constexpr float kDone = 0.01f;
 
     km::Handle<km::Image> m_bgPanelImage;

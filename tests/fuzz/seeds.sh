@@ -13,7 +13,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for t in table_file table_body player_record player_file usr_file usr_record unzip entry_name \
          input_script prefs document layers bundle billing_json purchases_file autoplay_file \
-         http_reply geo_reply resend_line settings_file htn_file htn_record field_record; do
+         http_reply geo_reply resend_line settings_file htn_file htn_record field_record \
+         config_archive; do
   mkdir -p "$OUT/$t"
 done
 
@@ -43,6 +44,9 @@ printf '\x0a\x0b\x08\x12\x30\x07\x4a\x050|1|2\x0a\x02\x08\x05' >"$OUT/field_reco
 printf '\x0a\x05\x08\x05\x78\x01' >"$OUT/field_record/unknown"
 
 cp "$INSTALL/ReadWritePath.zip" "$OUT/unzip/"
+# The archive reader: a first byte of 1 reads the rest as a plain zip, 0 as an encrypted archive.
+{ printf '\001'; cat "$INSTALL/ReadWritePath.zip"; } >"$OUT/config_archive/zip"
+printf '\000' >"$OUT/config_archive/empty"
 i=0
 while IFS= read -r name; do
   i=$((i + 1))

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/core/Resettable.h"
+#include "frame/archive/TextCodec.h"
 
 namespace {
 
@@ -50,67 +51,6 @@ CryptoResult Fail(std::string why) {
     CryptoResult r;
     r.error = std::move(why);
     return r;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Plain text bytes to UTF-8, honouring a byte-order mark (UTF-8, UTF-32 and UTF-16, both orders).
-std::string DecodeWithBom(const uint8_t* p, size_t n) {
-    auto starts = [&](std::initializer_list<uint8_t> bom) {
-        if (n < bom.size()) return false;
-        size_t i = 0;
-        for (uint8_t b : bom)
-            if (p[i++] != b) return false;
-        return true;
-    };
-    if (starts({0xEF, 0xBB, 0xBF})) return std::string(reinterpret_cast<const char*>(p) + 3, n - 3);
-    std::string out;
-    if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({0x00, 0x00, 0xFE, 0xFF})) {
-        bool le = p[0] == 0xFF;
-        for (size_t i = 4; i + 3 < n; i += 4) {
-            uint32_t cp = le ? (p[i] | p[i + 1] << 8 | p[i + 2] << 16 | uint32_t(p[i + 3]) << 24)
-                             : (uint32_t(p[i]) << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3]);
-            AppendUtf8(out, cp);
-        }
-        return out;
-    }
-    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
-        bool le = p[0] == 0xFF;
-        auto unit = [&](size_t i) -> uint32_t {
-            return le ? (p[i] | p[i + 1] << 8) : (p[i] << 8 | p[i + 1]);
-        };
-        for (size_t i = 2; i + 1 < n; i += 2) {
-            uint32_t u = unit(i);
-            if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
-                uint32_t lo = unit(i + 2);
-                if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                    i += 2;
-                    continue;
-                }
-            }
-            AppendUtf8(out, u);
-        }
-        return out;
-    }
-    return std::string(reinterpret_cast<const char*>(p), n);
 }
 
 }  // namespace
@@ -256,6 +196,6 @@ CryptoResult Crypto::DecryptStringAES(std::string_view cipherText, std::string_v
 
     CryptoResult r;
     r.ok = true;
-    r.text = DecodeWithBom(plain.data(), static_cast<size_t>(len1 + len2));
+    r.text = Qel::Util::TextCodec::DecodeWithBom({plain.data(), static_cast<size_t>(len1 + len2)});
     return r;
 }

@@ -24,6 +24,9 @@ public:
     // The length of the longest start of `bytes` made of whole valid UTF-8 sequences: all of
     // them for valid text; short of it at the first invalid byte or at a sequence cut by the end.
     static size_t Utf8ValidPrefix(std::span<const uint8_t> bytes);
+    // Bytes to text by their leading byte-order mark: a UTF-8 mark is dropped, UTF-16 and UTF-32
+    // (either order) are converted to UTF-8; without a mark the bytes are kept as they are.
+    static std::string DecodeWithBom(std::span<const uint8_t> bytes);
 
     static std::span<const uint8_t> Bytes(std::string_view text) {
         return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

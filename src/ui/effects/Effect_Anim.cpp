@@ -1,23 +1,10 @@
 #include "ui/effects/Effect_Anim.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/events/Messenger.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
+#include "ui/effects/BlurRamp.h"
 
 void Effect_Anim::Awake() {
-    if (GetGameObject()->GetTransform().GetParent() == nullptr)
-        km::SceneManager::KeepAcrossLoads(GetGameObject());
-    km::Messenger::MarkAsPermanent(kBlurOpen);
-    km::Messenger::MarkAsPermanent(kBlur);
-    const km::Handle<Effect_Anim> me = GetHandleAs<Effect_Anim>();
-    openListener_ = km::Subscription(km::Messenger::AddListener(kBlurOpen, [me] {
-        if (Effect_Anim* a = me.Get()) a->OnBlurOpen();
-    }));
-    blurListener_ = km::Subscription(km::Messenger::AddListener(kBlur, [me] {
-        if (Effect_Anim* a = me.Get()) a->StartAnim();
-    }));
+    BlurRamp::ListenToBlur(*this, openListener_, blurListener_);
     if (km::Camera* camera = m_useCamera.Get()) camera->SetEnabled(false);
 }
 
@@ -46,16 +33,16 @@ void Effect_Anim::SwitchOff() {
 }
 
 km::Routine Effect_Anim::Close() {
-    float size = m_startSize;
-    if (km::BlurHole* blur = m_blurHole.Get()) blur->SetSize(size);
-    const float speed = m_useTime > 0.0f ? (m_endSize - m_startSize) / m_useTime : 0.0f;
-    while (size - m_endSize > kDone) {
-        co_await km::WaitEndOfFrame{};
-        // A closing of no length ends on its first step.
-        size = m_useTime > 0.0f ? size + speed * static_cast<float>(km::Time::DeltaTime()) : m_endSize;
-        if (km::BlurHole* blur = m_blurHole.Get()) blur->SetSize(size);
-    }
-    SwitchOff();
+    const km::Handle<Effect_Anim> me = GetHandleAs<Effect_Anim>();
+    return BlurRamp::Ramp(
+        m_startSize, m_endSize, m_useTime, kDone,
+        [me](float size) {
+            Effect_Anim* a = me.Get();
+            if (km::BlurHole* blur = a ? a->m_blurHole.Get() : nullptr) blur->SetSize(size);
+        },
+        [me] {
+            if (Effect_Anim* a = me.Get()) a->SwitchOff();
+        });
 }
 
 KM_COMPONENT(Effect_Anim, "Effect_Anim", km::Field("m_useCamera", &Effect_Anim::m_useCamera),

@@ -14,11 +14,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/schedule/Routine.h"
+#include "ui/effects/BlurRamp.h"
 
 class Effect_Anim : public km::Component {
 public:
-    static constexpr const char* kBlurOpen = "BlurOpen";
-    static constexpr const char* kBlur = "Blur";
+    static constexpr const char* kBlurOpen = BlurRamp::kBlurOpen;
+    static constexpr const char* kBlur = BlurRamp::kBlur;
     static constexpr float kDone = 0.1f;
 
     km::Handle<km::Camera> m_useCamera;

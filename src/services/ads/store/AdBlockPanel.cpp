@@ -12,6 +12,7 @@
 #include "frame/startup/MenuEntry.h"
 #include "menu/UIBookMarkPanel.h"
 #include "services/ads/store/AdBlockItem.h"
+#include "services/ads/store/PackCellSteps.h"
 #include "services/net/GMS.h"
 #include "ui/UIManager.h"
 
@@ -40,22 +41,13 @@ void AdblockCtrl::Start() {
 }
 
 void AdblockCtrl::Buy() {
-    const std::string_view sku = IAPManager::SkuOf(rewardID);
-    if (sku.empty()) {
-        km::Log::Infof("Exit erro ID====AdblockCtrl：OnPurchase{}", rewardID);
-        return;
-    }
-    OnClickPurchase(std::string(sku));
+    const std::string sku = PackCellSteps::SkuOfCell(rewardID);
+    if (!sku.empty()) OnClickPurchase(sku);
 }
 
 void AdblockCtrl::OnClickPurchase(const std::string& sku) {
-    if (GMS::IsChinese()) {
-        AdBlockPanel* panel = adBlockPanel.Get();
-        km::ClipPlayer* ani = panel ? panel->nonOpenAni.Get() : nullptr;
-        if (ani && !ani->IsPlaying(kSuccessClip)) ani->Play(kSuccessClip);
-        return;
-    }
-    IAPManager::Purchase(sku);
+    AdBlockPanel* panel = adBlockPanel.Get();
+    PackCellSteps::Purchase(sku, panel ? panel->nonOpenAni.Get() : nullptr);
 }
 
 void AdblockCtrl::OnIOSClickPurchase(const std::string& sku) {

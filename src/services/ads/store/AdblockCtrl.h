@@ -22,12 +22,13 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/ads/store/PackCellSteps.h"
 
 class AdBlockPanel;
 
 class AdblockCtrl : public km::Component {
 public:
-    static constexpr const char* kSuccessClip = "PurchaseSuccessAni";
+    static constexpr const char* kSuccessClip = PackCellSteps::kSuccessClip;
 
     km::Handle<km::Button> btnPurchase;
     km::Handle<km::Text> price;

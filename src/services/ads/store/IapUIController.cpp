@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "menu/practice/PracticeMainPanel.h"
+#include "services/ads/store/PackCellSteps.h"
 #include "services/net/GMS.h"
 #include "ui/UIManager.h"
 
@@ -20,22 +21,13 @@ void IapUIItemController::Start() {
 }
 
 void IapUIItemController::Buy() {
-    const std::string_view sku = IAPManager::SkuOf(rewardID);
-    if (sku.empty()) {
-        km::Log::Infof("Exit erro ID====AdblockCtrl：OnPurchase{}", rewardID);
-        return;
-    }
-    OnClickPurchase(std::string(sku));
+    const std::string sku = PackCellSteps::SkuOfCell(rewardID);
+    if (!sku.empty()) OnClickPurchase(sku);
 }
 
 void IapUIItemController::OnClickPurchase(const std::string& sku) {
-    if (GMS::IsChinese()) {
-        IapUIController* store = mIapCtrl.Get();
-        km::ClipPlayer* ani = store ? store->nonOpenAni.Get() : nullptr;
-        if (ani && !ani->IsPlaying(kSuccessClip)) ani->Play(kSuccessClip);
-        return;
-    }
-    IAPManager::Purchase(sku);
+    IapUIController* store = mIapCtrl.Get();
+    PackCellSteps::Purchase(sku, store ? store->nonOpenAni.Get() : nullptr);
 }
 
 void IapUIItemController::OnIOSClickPurchase(const std::string& sku) {

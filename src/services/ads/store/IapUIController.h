@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/ads/store/IAPManager.h"
+#include "services/ads/store/PackCellSteps.h"
 #include "services/ads/store/RestorePanelForIOS.h"
 
 class IapUIController;
@@ -32,7 +33,7 @@ class PracticeMainPanel;
 
 class IapUIItemController : public km::Component {
 public:
-    static constexpr const char* kSuccessClip = "PurchaseSuccessAni";
+    static constexpr const char* kSuccessClip = PackCellSteps::kSuccessClip;
 
     km::Handle<km::Button> btnPurchase;
     int32_t rewardCoins = 0;
