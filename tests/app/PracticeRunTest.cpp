@@ -24,8 +24,14 @@ class PracticeRunTest : public EngineTest {};
 TEST_F(PracticeRunTest, TheHubShowsDollarsAndLevelEntersAndGoesBackToTheMenu) {
     const std::string persist = (TempDir() / "p").string();
     std::filesystem::create_directories(persist);
+    const std::string game = std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist;
     int code = -1;
-    RunCommand(std::string(KM_BINARY_DIR) + "/bin/savetool player " + persist + " --set dollars=1234", code);
+    // A first short start makes the record; then 1234 dollars and machine gun 101 in use.
+    RunCommand(game + " --scene PracticeTest --frames 10", code);
+    ASSERT_EQ(code, 0);
+    RunCommand(
+        std::string(KM_BINARY_DIR) + "/bin/savetool player " + persist + " --set dollars=1234 inuse.101",
+        code);
     ASSERT_EQ(code, 0);
     const auto script = TempDir() / "hub.input";
     std::ofstream(script) << "1 tapwait PracticeMainPanelVertical(Clone)/btnEnter\n"
@@ -52,7 +58,7 @@ TEST_F(PracticeRunTest, TheHubShowsDollarsAndLevelEntersAndGoesBackToTheMenu) {
 
     // The dump taken while the hub stands: its dollar count and the next practice level.
     std::istringstream in(out);
-    bool dollars = false, level = false;
+    bool dollars = false, level = false, gun = false;
     for (std::string line; std::getline(in, line);) {
         const auto name = line.find_first_not_of(' ');
         if (name == std::string::npos) continue;
@@ -63,6 +69,7 @@ TEST_F(PracticeRunTest, TheHubShowsDollarsAndLevelEntersAndGoesBackToTheMenu) {
     }
     EXPECT_TRUE(dollars) << out;
     EXPECT_TRUE(level) << out;
+    EXPECT_TRUE(gun) << out;
 }
 
 }  // namespace

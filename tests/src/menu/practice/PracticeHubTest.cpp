@@ -23,6 +23,7 @@
 #include "services/bridge/RaveltProxy.h"
 #include "src/frame/FrameFixture.h"
 #include "src/ui/UiStateFixture.h"
+#include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
 #include "ui/list/ScrollView3DUtil.h"
 
@@ -61,7 +62,7 @@ protected:
     // Steps one page and waits for its tween.
     static void Page(PracticeMainPanel* hub, bool right) {
         right ? Scroll(hub)->MoveRight() : Scroll(hub)->MoveLeft();
-        Step(20);
+        Step(30);
     }
     int Count(std::string_view line) const {
         int n = 0;
@@ -198,8 +199,8 @@ TEST_F(PracticeHubTest, TheFingerComesAfterTheEnterClipAtTheArrowWhenTheNextGunI
         hub->btnEnter.Get()->Press();
         Step();
         EXPECT_EQ(hub->mFinger.Get(), nullptr);
-        km::GameObject::Destroy(hub->GetGameObject());
         km::GameObject::Destroy(hub->WeaponPoint());
+        km::GameObject::Destroy(hub->GetGameObject());
         Step();
     }
     EXPECT_EQ(Count("event ENTER_LEVEL_CS"), 3);
@@ -245,6 +246,28 @@ TEST_F(PracticeHubTest, AGunWithoutAModelLogsAndTheOthersCloseUp) {
     EXPECT_EQ(hub->weaponName.Get()->GetText(), "Thresher M102");
 }
 
+TEST_F(PracticeHubTest, ThePracticeEntryAsksForAnActualCombatBattleOnlyWhileTheGuardIsOpen) {
+    frametest::PublishBuiltTables();
+    PrventMultipleCall::reset();
+    CsGameView* view = km::GameObject::Create("CsView")->AddComponent<CsGameView>();
+    ASSERT_NE(view->pProxy, nullptr);
+    ClearTrace();
+    view->DoJobPractice(3);
+    Step(30);
+    EXPECT_EQ(view->pProxy->param().gameType, GameType::ActualCombat);
+    EXPECT_EQ(view->pProxy->param().choosenFieldID, 3);
+    EXPECT_EQ(Count("battle load 3 1 False"), 1);
+    EXPECT_EQ(km::GameObject::Find("ShootRoot(Clone)"), nullptr) << "the loader loads no such battle";
+
+    // Behind a taken guard the entry changes nothing.
+    EXPECT_FALSE(PrventMultipleCall::entry()) << "the loader released it";
+    view->pProxy->create(1, 100, 100, 100, 1, Hand::RightHand, GameMode::Play, GameType::TargetPractice, 0);
+    view->DoJobPractice(4);
+    EXPECT_EQ(view->pProxy->param().gameType, GameType::TargetPractice);
+    EXPECT_EQ(Count("battle load 4"), 0);
+    PrventMultipleCall::reset();
+}
+
 // ---- the practice result panel ----
 
 class PraResultTest : public PracticeHubTest {
@@ -276,6 +299,9 @@ protected:
         EXPECT_EQ(panel->csView.Get(), view);
         panel->sumCoins = sumCoins;
         Step();
+        // Nothing fills the panel: the test shows both button groups as a result would.
+        panel->goBtnSuccess.Get()->SetActive(true);
+        panel->goBtnFail.Get()->SetActive(true);
         return panel;
     }
     static void WaitOver(PraBattleResultPanel* panel, int frames = 60 * 8) {
@@ -329,7 +355,7 @@ TEST_F(PraResultTest, TheDoubleAdPaysOnceCountsUpAndIsReported) {
     EXPECT_EQ(Count("analytics EVT_RWD_CS_DOUBLE_GOLD"), 1);
     // The count-up: 0.1 s of nothing, then 0.5 s from 40 to 80.
     const std::string before = panel->totalCoins.Get()->GetText();
-    Step(5);
+    Step(4);
     EXPECT_EQ(panel->totalCoins.Get()->GetText(), before);
     Step(20);
     const int mid = std::stoi(panel->totalCoins.Get()->GetText());
@@ -342,40 +368,44 @@ TEST_F(PraResultTest, TheDoubleAdPaysOnceCountsUpAndIsReported) {
     EXPECT_EQ(PraBattleResultPanel::GroupedNumber(999), "999");
 }
 
-TEST_F(PraResultTest, NoFillATimeOutAndALateAnswerLeaveTheButtonUsableAndPayNothing) {
-    frametest::PublishBuiltTables();
-    struct Case {
-        localsdk::Fill fill;
-        double loadDelay;
-        const char* name;
-    } cases[] = {{localsdk::Fill::NoFill, 0.1, "no fill"}, {localsdk::Fill::Fill, 20.0, "time-out"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartAds(c.fill, c.loadDelay);
-        Player().SetDollars(100);
-        PraBattleResultPanel* panel = OpenResult(40);
-        ASSERT_NE(panel, nullptr);
-        panel->btn_AD.Get()->interactable = true;
-        panel->btn_AD.Get()->Press();
-        WaitOver(panel);
-        EXPECT_TRUE(panel->btn_AD.Get()->interactable);
-        EXPECT_TRUE(panel->goPlay.Get()->IsActiveSelf());
-        EXPECT_FALSE(panel->IsDouble);
-        EXPECT_EQ(Player().dollars(), 100);
-        km::GameObject::Destroy(panel->GetGameObject());
-        km::GameObject::Destroy(km::GameObject::Find("Global"));
-        Step();
-    }
+class PraResultFailTest : public PraResultTest,
+                          public ::testing::WithParamInterface<std::pair<localsdk::Fill, double>> {};
 
-    // An answer after the panel is gone changes nothing.
-    StartAds(localsdk::Fill::Fill);
+TEST_P(PraResultFailTest, NoFillOrATimeOutLeavesTheButtonUsableAndPaysNothing) {
+    frametest::PublishBuiltTables();
+    StartAds(GetParam().first, GetParam().second);
+    Player().SetDollars(100);
     PraBattleResultPanel* panel = OpenResult(40);
     ASSERT_NE(panel, nullptr);
     panel->btn_AD.Get()->interactable = true;
     panel->btn_AD.Get()->Press();
+    ASSERT_TRUE(panel->goLoading.Get()->IsActiveSelf());
+    WaitOver(panel);
+    EXPECT_FALSE(panel->goLoading.Get()->IsActiveSelf());
+    EXPECT_TRUE(panel->btn_AD.Get()->interactable);
+    EXPECT_TRUE(panel->goPlay.Get()->IsActiveSelf());
+    EXPECT_FALSE(panel->IsDouble);
+    EXPECT_EQ(Player().dollars(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, PraResultFailTest,
+                         ::testing::Values(std::make_pair(localsdk::Fill::NoFill, 0.1),
+                                           std::make_pair(localsdk::Fill::Fill, 20.0)));
+
+TEST_F(PraResultTest, AnAnswerAfterThePanelIsGoneChangesNothing) {
+    frametest::PublishBuiltTables();
+    StartAds(localsdk::Fill::Fill);
+    Player().SetDollars(100);
+    PraBattleResultPanel* panel = OpenResult(40);
+    ASSERT_NE(panel, nullptr);
+    panel->btn_AD.Get()->interactable = true;
+    panel->btn_AD.Get()->Press();
+    ClearTrace();
     panel->btn_next.Get()->Press();
+    EXPECT_EQ(Count("notify ready"), 1);
     Step(60 * 8);
     EXPECT_EQ(Player().dollars(), 100);
+    EXPECT_EQ(Count("analytics EVT_RWD_CS_DOUBLE_GOLD"), 0);
 }
 
 }  // namespace
