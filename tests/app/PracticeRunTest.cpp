@@ -56,7 +56,7 @@ TEST_F(PracticeRunTest, TheHubShowsDollarsAndLevelEntersAndGoesBackToTheMenu) {
     EXPECT_GT(menu, enter) << out;
     EXPECT_GT(ready, menu) << out;
 
-    // The dump taken while the hub stands: its dollar count and the next practice level.
+    // The dump taken while the hub stands: its dollar count, the next practice level and the gun.
     std::istringstream in(out);
     bool dollars = false, level = false, gun = false;
     for (std::string line; std::getline(in, line);) {
@@ -66,6 +66,9 @@ TEST_F(PracticeRunTest, TheHubShowsDollarsAndLevelEntersAndGoesBackToTheMenu) {
             dollars = true;
         if (line.compare(name, 9, "curLevel ") == 0 && line.find("text(\"1\")") != std::string::npos)
             level = true;
+        if (line.compare(name, 11, "weaponName ") == 0 &&
+            line.find("text(\"Thresher M101\")") != std::string::npos)
+            gun = true;
     }
     EXPECT_TRUE(dollars) << out;
     EXPECT_TRUE(level) << out;
