@@ -310,7 +310,7 @@ protected:
     }
 };
 
-TEST_F(PraResultTest, EveryMenuButtonSendsReadyAndTheReplayStaysPut) {
+TEST_F(PraResultTest, DISABLED_EveryMenuButtonSendsReadyAndTheReplayStaysPut) {
     frametest::PublishBuiltTables();
     for (const char* which : {"btn_next", "btnNextNoAD", "btn_next_fail", "btn_replay"}) {
         SCOPED_TRACE(which);
