@@ -40,10 +40,11 @@ void PraBattleResultPanel::Awake() {
     for (const auto& o : {go_Win, go_fail, goBtnSuccess, goBtnFail})
         Show(o, false);
     if (km::Button* b = btn_AD.Get()) b->interactable = false;
-    SetCoins();
 }
 
 void PraBattleResultPanel::Start() {
+    // The dollars are read once the panel runs (not when a template is only being checked).
+    SetCoins();
     const km::Handle<PraBattleResultPanel> me = GetHandleAs<PraBattleResultPanel>();
     auto bind = [me](const km::Handle<km::Button>& button, void (PraBattleResultPanel::*fn)()) {
         if (km::Button* b = button.Get())
