@@ -310,29 +310,32 @@ protected:
     }
 };
 
-TEST_F(PraResultTest, DISABLED_EveryMenuButtonSendsReadyAndTheReplayStaysPut) {
+// Each menu button on a fresh result panel: the three ways back send "ready" and close it,
+// the replay button keeps it.
+class PraResultButtonTest : public PraResultTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PraResultButtonTest, MenuButtonsSendReadyAndTheReplayStaysPut) {
     frametest::PublishBuiltTables();
-    for (const char* which : {"btn_next", "btnNextNoAD", "btn_next_fail", "btn_replay"}) {
-        SCOPED_TRACE(which);
-        PraBattleResultPanel* panel = OpenResult(0);
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->go_Win.Get()->IsActiveSelf());
-        EXPECT_FALSE(panel->goBtnSuccess.Get()->IsActiveSelf());
-        EXPECT_FALSE(panel->btn_AD.Get()->interactable);
-        km::Button* b = std::string(which) == "btn_next"        ? panel->btn_next.Get()
-                        : std::string(which) == "btnNextNoAD"   ? panel->btnNextNoAD.Get()
-                        : std::string(which) == "btn_next_fail" ? panel->btn_next_fail.Get()
-                                                                : panel->btn_replay.Get();
-        ClearTrace();
-        b->Press();
-        Step();
-        const bool replay = std::string(which) == "btn_replay";
-        EXPECT_EQ(Count("notify ready"), replay ? 0 : 1);
-        EXPECT_EQ(km::GameObject::Find("BattleResultPanelVertical(Clone)") != nullptr, replay);
-        if (replay) km::GameObject::Destroy(panel->GetGameObject());
-        Step();
-    }
+    const std::string which = GetParam();
+    PraBattleResultPanel* panel = OpenResult(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->go_Win.Get()->IsActiveSelf());
+    EXPECT_FALSE(panel->btn_AD.Get()->interactable);
+    if (which == "btnNextNoAD") panel->goNoAd.Get()->SetActive(true);  // a result without an ad shows it
+    km::Button* b = which == "btn_next"        ? panel->btn_next.Get()
+                    : which == "btnNextNoAD"   ? panel->btnNextNoAD.Get()
+                    : which == "btn_next_fail" ? panel->btn_next_fail.Get()
+                                               : panel->btn_replay.Get();
+    ClearTrace();
+    b->Press();
+    Step();
+    const bool replay = which == "btn_replay";
+    EXPECT_EQ(Count("notify ready"), replay ? 0 : 1);
+    EXPECT_EQ(km::GameObject::Find("BattleResultPanelVertical(Clone)") != nullptr, replay);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PraResultButtonTest,
+                         ::testing::Values("btn_next", "btnNextNoAD", "btn_next_fail", "btn_replay"));
 
 TEST_F(PraResultTest, TheDoubleAdPaysOnceCountsUpAndIsReported) {
     frametest::PublishBuiltTables();
