@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 #include "frame/async/CorvaneGame.h"
-#include "menu/PracticeMainPanel.h"
+#include "menu/practice/PracticeMainPanel.h"
 
 void GameMainMenu::Inint() {
     for (const km::Handle<km::RectTransform>& h : ani_Rect)

@@ -60,6 +60,10 @@ bool RewardedAdButton::Cancel() {
     return true;
 }
 
+void RewardedAdButton::CancelTimeout() {
+    if (flow_->current) corvane::Game::CancelCall(flow_->current->timeout);
+}
+
 void RewardedAdButton::ShowPurchaseTip(km::Handle<km::GameObject>& copy) {
     if (!copy.Get()) {
         km::GameObject* tip = UnPackTemplates::Instantiate(std::string(ResourcePaths::TipPurchase));

@@ -84,6 +84,8 @@ public:
     // answer is dropped; the spinner stops turning. True when an attempt was still running (the
     // owner may then cancel the ad request).
     bool Cancel();
+    // Stops the running attempt's time-out (a screen that closes); its result still ends it.
+    void CancelTimeout();
 
     // Opens "UnPack/TipPurchase" into `copy` on first use (again when it is gone) and shows its
     // no-ad text (PurchaseTip::TipsOfNoAd).

@@ -332,8 +332,8 @@ void PracticeShootView::OnChangeRoom() {
     if (!door) return;
     if (targetMgr) targetMgr->PickUpItem();
     if (km::Button* pause = btn_Pause.Get()) pause->interactable = false;
-    const auto p = Player();
-    const float length = door->OnOpenTheDoor(p ? p->curRound : -1);
+    // A room change opens the boss door with no wave: it stays open.
+    const float length = door->OnOpenTheDoor(-1);
     const km::Handle<PracticeShootView> self = GetHandleAs<PracticeShootView>();
     corvane::Game::DelayedCall(
         [self] {

@@ -252,8 +252,7 @@ void PracticeShootView::OnShooterAimStatusChanged(Aiming_Status status) {
 }
 
 int PracticeShootView::GetMaxRound(int) {
-    const BattleRoomManager& rooms = BattleRoomManager::Instance();
-    return rooms.HasCurrentRoom() ? rooms.GetMaxRound() : 0;
+    return BattleRoomManager::Instance().GetMaxRound();
 }
 
 // ---- small operations ----

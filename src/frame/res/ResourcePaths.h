@@ -425,6 +425,25 @@ inline constexpr Path kPaths[] = {
     {RewardBox, "template"},
     {"Prefabs/Effect/Fx_Box", "template"},
     {"Weapon/WeaponDiagram/11", "template"},
+    // The actual-combat rooms: the route set a room clones, its door clip and sound, the item
+    // tip, the floating item label and its clip, and the item icons.
+    {"PathNode/PathPointnew", "template"},
+    {"PathNode/DoorOpenAni", "clip"},
+    {"Sound/tiemen", "audio"},
+    {"UnPack/Dungeon/ItemTips", "template"},
+    {"Prefabs/Effect/ItemTips", "template"},
+    {"Prefabs/Effect/FloatTextAni", "clip"},
+    {"UI/ItemIconAtlas", "atlas"},
+    // The practice hub: its screen and clip, the carousel point and the practice machine guns'
+    // models, the upgrade effect, the purchase and result panels.
+    {"UnPack/Dungeon/PracticeMainPanelVertical", "template"},
+    {"UnPack/Anim/PracticeMainEnterAni", "clip"},
+    {"UnPack/Dungeon/WeaponPoint", "template"},
+    {"Weapon/DungeonWeapon/Thresher M101", "template"},
+    {"Weapon/DungeonWeapon/Thresher M102", "template"},
+    {"UnPack/FX/fx_ui_weapon_light_lizi", "template"},
+    {"UnPack/Dungeon/OnPurchaseSuccess", "template"},
+    {"Unpack/Dungeon/BattleResultPanelVertical", "template"},
 };
 
 struct TablePath {

@@ -1,14 +1,19 @@
 #pragma once
-// BaseRoomInfo: the scene data of one room of the actual-combat mode: the paths its monsters walk,
-// collected from the EnemyPathfinding components among the direct children of `pathNode`.
+// BaseRoomInfo: the scene data of one room of the actual-combat mode: the routes its monsters
+// walk (EnemyPathfinding components among the direct children of `pathNode`) and the door to
+// the next room.
 //
-//   allPaths          path number -> paths with that number (only numbers above 0), in child order;
-//                     gathered when the object is created (CollectPaths gathers again).
-//   GetAllBoxPaths    the paths of a number that no box monster has claimed yet: on the first
-//                     request the room's own list of that number (empty for a number it lacks),
-//                     copied once into the box table and then shrinking by RemoveBoxPath.
-//   RemoveBoxPath     drops a claimed path from the box table of its number.
-//   bossDoorNode      the door to the next room; maxRound the room's last round index.
+//   Awake             outside target practice (the battle parameters' game type) the route set
+//                     "PathNode/PathPointnew" is cloned under the room and becomes `pathNode`;
+//                     then the routes are collected (CollectPaths gathers again and forgets the
+//                     box registrations).
+//   allPaths          path number -> routes with that number (numbers above 0 only), child order.
+//   GetAllBoxPaths    the routes of a number still free for box monsters. The first request for
+//                     a number registers the room's own list of that number (the same list, not a
+//                     copy; a new empty list for a number the room lacks), so RemoveBoxPath takes
+//                     a route out of allPaths too: a route a box monster claimed is gone for every
+//                     later monster. HasBoxPath: the number is registered.
+//   ClearBoxPathForStage  forgets the registrations; removed routes do not come back.
 //
 // No battle of this game builds a room; tests build one on a fixture scene.
 
@@ -27,17 +32,22 @@ class BattleRoomDoorCtrl;
 
 class BaseRoomInfo : public km::Component {
 public:
+    static constexpr const char* kPathNodePath = "PathNode/PathPointnew";
+
     km::Handle<km::GameObject> pathNode;
     km::Handle<BattleRoomDoorCtrl> bossDoorNode;
-    // The room's last round index.
-    int32_t maxRound = 0;
     std::map<int32_t, std::vector<EnemyPathfinding*>> allPaths;
 
-    void Awake() override { CollectPaths(); }
+    void Awake() override;
     void CollectPaths();
     std::vector<EnemyPathfinding*>& GetAllBoxPaths(int32_t pathNum);
+    bool HasBoxPath(int32_t pathNum) const { return mAllBoxPaths.count(pathNum) > 0; }
     void RemoveBoxPath(int32_t pathNum, EnemyPathfinding* path);
+    void ClearBoxPathForStage();
 
 private:
-    std::map<int32_t, std::vector<EnemyPathfinding*>> mAllBoxPaths;
+    // Registered numbers; true when the registration is allPaths' own list of that number.
+    std::map<int32_t, bool> mAllBoxPaths;
+    // The lists registered for numbers the room had no routes for.
+    std::map<int32_t, std::vector<EnemyPathfinding*>> mOwnBoxPaths;
 };

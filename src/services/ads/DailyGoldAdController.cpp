@@ -3,7 +3,7 @@
 #include "data/player/DateText.h"
 #include "data/player/Player.h"
 #include "engine/content/ComponentRegistry.h"
-#include "menu/PracticeMainPanel.h"
+#include "menu/practice/PracticeMainPanel.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/CSAdManager.h"
 

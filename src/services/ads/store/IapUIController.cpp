@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
-#include "menu/PracticeMainPanel.h"
+#include "menu/practice/PracticeMainPanel.h"
 #include "services/ads/store/PackCellSteps.h"
 #include "services/net/GMS.h"
 #include "ui/UIManager.h"

@@ -6,6 +6,7 @@
 #include "battle/practice/PlayerHpBarCtrl.h"
 #include "battle/practice/ReliveAdController.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/events/Messenger.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/startup/Global.h"
@@ -180,7 +181,7 @@ TEST_F(PracticeReliveTest, DecliningTheOfferEndsTheMatchAtTimeScaleOne) {
 
 TEST_F(PracticeTest, AllRoomsFinishedEndsTheMatchWithTheWinSound) {
     Ready();
-    BattleRoomManager::Instance().SetRoomSequence(1, 0);
+    BattleRoomManager::Instance().roomList().resize(1);
     km::Messenger::Broadcast("End_AwardRoom");
     Step();
     EXPECT_TRUE(view->mMediator->isMatchEnd);
@@ -195,11 +196,12 @@ TEST_F(PracticeTest, TheBossDoorOpensAfterARefillAndTheDropsAreCollected) {
     Ready();
     km::GameObject* roomObj = km::GameObject::Create("Room");
     auto* room = roomObj->AddComponent<BaseRoomInfo>();
-    auto* door = km::GameObject::Create("BossDoor")->AddComponent<BattleRoomDoorCtrl>();
-    door->openSeconds = 0.5f;
+    km::GameObject* doorObj = km::GameObject::Create("BossDoor");
+    doorObj->AddComponent<km::ClipPlayer>()->SetClip(std::make_shared<km::AnimationClip>("open", 0.5f));
+    auto* door = doorObj->AddComponent<BattleRoomDoorCtrl>();
     room->bossDoorNode = door->GetHandleAs<BattleRoomDoorCtrl>();
     BattleRoomManager::Instance().roomInfo = room;
-    BattleRoomManager::Instance().SetRoomSequence(2, 0);
+    BattleRoomManager::Instance().roomList().resize(2);
     auto* drop = km::GameObject::Create("Drop")->AddComponent<AutoRotation>();
     drop->mItemID = 7;
     view->targetMgr->AddDropItem(drop);
@@ -212,17 +214,18 @@ TEST_F(PracticeTest, TheBossDoorOpensAfterARefillAndTheDropsAreCollected) {
     Step();
     EXPECT_TRUE(view->mChangingRoom);
     EXPECT_EQ(armView->fills, std::vector<int>{20});
-    EXPECT_EQ(door->state, BattleRoomDoorCtrl::DoorState::Closed) << "the refill first";
+    EXPECT_EQ(door->mDoorState, BattleRoomDoorCtrl::DoorState::Closed) << "the refill first";
     EXPECT_TRUE(DragProcessor::IsActivated()) << "a room change leaves the input alone";
     armView->FinishFill();
     Step();
-    EXPECT_EQ(door->state, BattleRoomDoorCtrl::DoorState::Opened);
+    EXPECT_EQ(door->mDoorState, BattleRoomDoorCtrl::DoorState::Playing);
     EXPECT_FALSE(view->btn_Pause.Get()->interactable);
     EXPECT_FALSE(view->mMediator->isMatchEnd);
     const int walks = CountLines("sound SE_PLAYER_WALK");
     StepSeconds(0.6);
     EXPECT_EQ(armView->poses.back(), "LayDown");
     EXPECT_EQ(CountLines("sound SE_PLAYER_WALK"), walks + 1);
+    EXPECT_EQ(door->mDoorState, BattleRoomDoorCtrl::DoorState::Playing) << "the boss door never turns Opened";
     StepSeconds(0.5);
     EXPECT_EQ(buffs, std::vector<int32_t>{7}) << "the pick-up's flight ends";
 }

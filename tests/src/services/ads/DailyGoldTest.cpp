@@ -7,10 +7,11 @@
 
 #include "data/player/DateText.h"
 #include "data/player/Player.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "menu/PracticeMainPanel.h"
+#include "menu/practice/PracticeMainPanel.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/DailyGoldAdController.h"
 #include "services/bridge/RaveltProxy.h"
@@ -32,14 +33,15 @@ protected:
             Step();
         ASSERT_TRUE(AdManager::IsInitialized());
 
-        // The test hub: a coin text, a weapon list, the daily-gold button and its parent.
+        // The test hub: a coin text, a carousel arrow, the daily-gold button and its parent.
         km::GameObject* hub = km::GameObject::Create("PracticeMain");
         hub_ = hub->AddComponent<PracticeMainPanel>();
-        hub_->coinText = Child(hub, "coin")->AddComponent<km::Text>()->GetHandleAs<km::Text>();
-        hub_->weaponList = Child(hub, "weapons")->GetHandle();
-        hub_->btnDailyGold =
+        hub_->coins = Child(hub, "coin")->AddComponent<km::Text>()->GetHandleAs<km::Text>();
+        hub_->btn_left =
+            Child(hub, "arrow")->AddComponent<km::SpriteRenderer>()->GetHandleAs<km::SpriteRenderer>();
+        hub_->btn_DailyGold =
             Child(hub, "btnDailyGold")->AddComponent<km::Button>()->GetHandleAs<km::Button>();
-        hub_->dailyGoldParent = Child(hub, "daily")->GetHandle();
+        hub_->dailyParent = Child(hub, "daily")->GetHandle();
         Step();
     }
     static km::GameObject* Child(km::GameObject* parent, const char* name) {
@@ -71,10 +73,9 @@ protected:
 TEST_F(DailyGoldTest, TheCellsShowTheAdsWatchedTodayAndTheNextOne) {
     DailyGoldAdController* panel = OpenPanel(2);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->GetGameObject()->GetTransform().GetParent(),
-              &hub_->dailyGoldParent.Get()->GetTransform());
+    EXPECT_EQ(panel->GetGameObject()->GetTransform().GetParent(), &hub_->dailyParent.Get()->GetTransform());
     EXPECT_FALSE(RaveltProxy::IsBannerVisible());
-    EXPECT_FALSE(hub_->weaponList.Get()->IsActiveSelf());
+    EXPECT_FALSE(hub_->btn_left.Get()->GetGameObject()->IsActiveSelf());
     ASSERT_EQ(panel->itemCtrls.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -97,7 +98,7 @@ TEST_F(DailyGoldTest, TheCellsShowTheAdsWatchedTodayAndTheNextOne) {
     Step();
     EXPECT_EQ(km::GameObject::Find("DailyGoldPanel(Clone)"), nullptr);
     EXPECT_TRUE(RaveltProxy::IsBannerVisible());
-    EXPECT_TRUE(hub_->weaponList.Get()->IsActiveSelf());
+    EXPECT_TRUE(hub_->btn_left.Get()->GetGameObject()->IsActiveSelf());
 }
 
 TEST_F(DailyGoldTest, AWatchedAdPaysNothingYetCountsAndTheFifthHidesTheHubsButton) {
@@ -106,23 +107,23 @@ TEST_F(DailyGoldTest, AWatchedAdPaysNothingYetCountsAndTheFifthHidesTheHubsButto
     DailyGoldAdController* panel = OpenPanel(2);
     ASSERT_NE(panel, nullptr);
     player.SetTodayTime("");  // nothing stored yet counts as today
-    hub_->coinText.Get()->SetText("");
+    hub_->coins.Get()->SetText("");
     Watch(panel);
     EXPECT_EQ(player.dollars(), 40);
     EXPECT_EQ(player.TodayCount(), 3);
     EXPECT_EQ(player.TodayTime(), corvane::DateText::Today());
-    EXPECT_NE(hub_->coinText.Get()->GetText(), "");
+    EXPECT_NE(hub_->coins.Get()->GetText(), "");
     EXPECT_TRUE(panel->itemCtrls[2].Get()->ok.Get()->IsActiveSelf());
     EXPECT_TRUE(panel->itemCtrls[3].Get()->curItemBg.Get()->IsActiveSelf());
     EXPECT_FLOAT_EQ(panel->slider.Get()->GetValue(), 0.75f);
-    EXPECT_TRUE(hub_->btnDailyGold.Get()->GetGameObject()->IsActiveSelf());
+    EXPECT_TRUE(hub_->btn_DailyGold.Get()->GetGameObject()->IsActiveSelf());
 
     Watch(panel);
     EXPECT_EQ(player.TodayCount(), 4);
-    EXPECT_TRUE(hub_->btnDailyGold.Get()->GetGameObject()->IsActiveSelf());
+    EXPECT_TRUE(hub_->btn_DailyGold.Get()->GetGameObject()->IsActiveSelf());
     Watch(panel);
     EXPECT_EQ(player.TodayCount(), 5);
-    EXPECT_FALSE(hub_->btnDailyGold.Get()->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(hub_->btn_DailyGold.Get()->GetGameObject()->IsActiveSelf());
 
     // The day's five are spent: a press starts nothing.
     panel->btnAd.Get()->interactable = true;

@@ -96,7 +96,7 @@ TEST_F(EnemyControllerTest, ActivationOpensTheDoorOnceAndWalksTheWaypoints) {
     UseRoom();
     Monster& m = Bound(1);
     m.walker->MonsterActive();
-    EXPECT_EQ(door->state, BattleRoomDoorCtrl::DoorState::Opened);
+    EXPECT_EQ(door->mDoorState, BattleRoomDoorCtrl::DoorState::Playing);
     EXPECT_TRUE(m.walker->isInit);
     EXPECT_TRUE(m.walker->isPathFinding);
     EXPECT_EQ(m.agent->destination, glm::vec3(0, 0, 10));

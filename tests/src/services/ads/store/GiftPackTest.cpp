@@ -11,7 +11,7 @@
 #include "data/player/Player.h"
 #include "engine/prefs/Preferences.h"
 #include "frame/res/UnPackTemplates.h"
-#include "menu/PracticeMainPanel.h"
+#include "menu/practice/PracticeMainPanel.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/store/AdBlockItem.h"
 #include "services/ads/store/AdBlockPanel.h"
@@ -151,7 +151,7 @@ TEST_F(GiftPackTest, ThePracticeStoreSetsThePurchaseFlagAndPaysOnce) {
     km::GameObject* hubObj = km::GameObject::Create("PracticeMain");
     PracticeMainPanel* hub = hubObj->AddComponent<PracticeMainPanel>();
     Step();
-    IapUIController* store = hub->OnClickShop();
+    IapUIController* store = hub->OnClickShopBtn();
     ASSERT_NE(store, nullptr);
     Step();
     IapUIItemController* button = store->packCtrl_3.Get();
@@ -167,7 +167,7 @@ TEST_F(GiftPackTest, ThePracticeStoreSetsThePurchaseFlagAndPaysOnce) {
     EXPECT_EQ(km::GameObject::Find("IapPanel(Clone)"), nullptr) << "the store closes after the clip";
 
     // Reopened, the bought pack's button hides itself.
-    IapUIController* again = hub->OnClickShop();
+    IapUIController* again = hub->OnClickShopBtn();
     ASSERT_NE(again, nullptr);
     Step();
     EXPECT_FALSE(again->packCtrl_3.Get()->GetGameObject()->IsActiveSelf());

@@ -382,13 +382,14 @@ TEST_F(SmallBehavioursTest, TheSwarmAsksOnceASecondForEightSecondsOrUntilItGoes)
     }
 }
 
-TEST_F(SmallBehavioursTest, TheBuffAttacherOnlyAnswersWhetherAListedMonsterHoldsBuffs) {
+TEST_F(SmallBehavioursTest, TheBuffAttacherFindsNoMonsterSoAttachesNothing) {
     TargetObject plain, holder;
     km::GameObject* go = Node("Monster");
     holder.BuffMgr = go->AddComponent<BuffManager>()->GetHandleAs<BuffManager>();
     EXPECT_FALSE(BuffAttachManager::AttachBuff(1, {}, nullptr, 10));
     EXPECT_FALSE(BuffAttachManager::AttachBuff(1, {&plain, nullptr}, &plain, 10));
-    EXPECT_TRUE(BuffAttachManager::AttachBuff(1, {&plain, &holder}, nullptr, 10));
+    EXPECT_FALSE(BuffAttachManager::AttachBuff(1, {&plain, &holder}, nullptr, 10)) << "even a buff holder";
+    EXPECT_TRUE(BuffAttachManager::Instance().FindMonster(1, {&plain, &holder}, nullptr).empty());
 }
 
 // ---- the light-probe pulse ----
