@@ -100,8 +100,15 @@ void PraBattleResultPanel::DoubleReward() {
     corvane::Player& player = corvane::Player::instance();
     player.SetDollars(player.dollars() + sumCoins);
     IsDouble = true;
-    // The coin fly-in is not part of this build: the dollars refresh at once.
-    SetCoins();
+    if (FlyIconAnim* fly = flyIconCtrl.Get()) {
+        const km::Handle<PraBattleResultPanel> me = GetHandleAs<PraBattleResultPanel>();
+        fly->Complete = [me] {
+            if (PraBattleResultPanel* p = me.Get()) p->SetCoins();
+        };
+        fly->Play();
+    } else {
+        SetCoins();  // no fly-in on this panel: the dollars refresh at once
+    }
     CountUp();
 }
 
@@ -164,6 +171,7 @@ KM_COMPONENT(
     km::Field("currLevel", &PraBattleResultPanel::currLevel),
     km::Field("mAnimation", &PraBattleResultPanel::mAnimation),
     km::Field("btn_next", &PraBattleResultPanel::btn_next),
+    km::Field("flyIconCtrl", &PraBattleResultPanel::flyIconCtrl),
     km::Field("btn_replay", &PraBattleResultPanel::btn_replay),
     km::Field("btn_next_fail", &PraBattleResultPanel::btn_next_fail),
     km::Field("go_Win", &PraBattleResultPanel::go_Win), km::Field("go_fail", &PraBattleResultPanel::go_fail),

@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "rewards/fly/FlyIconAnim.h"
 #include "ui/RewardedAdButton.h"
 
 class CsGameView;
@@ -67,6 +68,8 @@ public:
     km::Handle<km::GameObject> goBtnFail;
     km::Handle<km::Image> mImgAd;
     km::Handle<km::Text> coins;
+    // The coin burst of the double reward; when it lands `coins` is refreshed.
+    km::Handle<FlyIconAnim> flyIconCtrl;
     km::Handle<km::ClipPlayer> aniDouble;
     bool IsDouble = false;
     km::Handle<km::GameObject> goHasAd;
