@@ -15,15 +15,11 @@
 #include "menu/practice/CsGameView.h"
 #include "menu/rating/ToEvaluate.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/SettleFx.h"
 
 namespace {
 
 constexpr float kEnterMapSpeed = 0.7f;
-
-void PlayParticles(km::GameObject* fx) {
-    if (!fx) return;
-    if (km::ParticleSystem* ps = fx->GetComponent<km::ParticleSystem>()) ps->Play();
-}
 
 }  // namespace
 
@@ -71,19 +67,7 @@ void WinOrLoseOfPractice::OnDestroy() {
 void WinOrLoseOfPractice::showWinOrLose(const Qel::Data::PlayerShootParam&, std::function<void()>) {}
 
 void WinOrLoseOfPractice::PlaySettleFx() {
-    if (!goFx) return;
-    km::GameObject* left = km::Instantiate(*goFx);
-    km::GameObject* right = km::Instantiate(*goFx);
-    if (!left || !right) return;
-    go_fx_left = left->GetHandle();
-    go_fx_right = right->GetHandle();
-    const glm::vec3 p = left->GetTransform().GetPosition();
-    const glm::vec3 e = km::math::EulerAngles(left->GetTransform().GetRotation());
-    right->GetTransform().SetPosition({-p.x, p.y, p.z});
-    right->GetTransform().SetRotation(km::math::Euler(e.x, -e.y, e.z));
-    PlayParticles(left);
-    const km::Handle<km::GameObject> later = go_fx_right;
-    km::Tweens::DelayedCall(GetGameObject(), kRightFxDelay, [later] { PlayParticles(later.Get()); });
+    SettleFx::PlayFromTemplate(goFx.get(), GetGameObject(), go_fx_left, go_fx_right);
 }
 
 void WinOrLoseOfPractice::OnPlay() {

@@ -15,16 +15,8 @@
 #include "frame/sound/SoundController.h"
 #include "frame/sound/SoundManager.h"
 #include "menu/practice/PracticeMainPanel.h"
+#include "ui/widgets/SettleFx.h"
 #include "weapons/exhibition/WeaponExhibitionData.h"
-
-namespace {
-
-void PlayParticles(km::GameObject* fx) {
-    if (!fx) return;
-    if (km::ParticleSystem* ps = fx->GetComponent<km::ParticleSystem>()) ps->Play();
-}
-
-}  // namespace
 
 void OnShopBuy::Start() {
     const km::Handle<OnShopBuy> me = GetHandleAs<OnShopBuy>();
@@ -56,19 +48,7 @@ void OnShopBuy::OnInit(PracticeMainPanel* panel, const corvane::WeaponDefine* we
             }
         }
     }
-    if (!goFx) return;
-    km::GameObject* left = km::Instantiate(*goFx);
-    km::GameObject* right = km::Instantiate(*goFx);
-    if (!left || !right) return;
-    go_fx_left = left->GetHandle();
-    go_fx_right = right->GetHandle();
-    const glm::vec3 p = left->GetTransform().GetPosition();
-    const glm::vec3 e = km::math::EulerAngles(left->GetTransform().GetRotation());
-    right->GetTransform().SetPosition({-p.x, p.y, p.z});
-    right->GetTransform().SetRotation(km::math::Euler(e.x, -e.y, e.z));
-    PlayParticles(left);
-    const km::Handle<km::GameObject> later = go_fx_right;
-    km::Tweens::DelayedCall(GetGameObject(), kRightFxDelay, [later] { PlayParticles(later.Get()); });
+    SettleFx::PlayFromTemplate(goFx.get(), GetGameObject(), go_fx_left, go_fx_right);
 }
 
 void OnShopBuy::Close() {

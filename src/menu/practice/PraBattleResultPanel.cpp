@@ -14,16 +14,12 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "menu/practice/CsGameView.h"
+#include "ui/widgets/SettleFx.h"
 
 namespace {
 
 void Show(const km::Handle<km::GameObject>& h, bool on) {
     if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void PlayParticles(km::GameObject* fx) {
-    if (!fx) return;
-    if (km::ParticleSystem* ps = fx->GetComponent<km::ParticleSystem>()) ps->Play();
 }
 
 }  // namespace
@@ -147,19 +143,7 @@ void PraBattleResultPanel::AniEventEnter(int32_t sound) {
 }
 
 void PraBattleResultPanel::PlaySettleFx() {
-    if (!goFx) return;
-    km::GameObject* left = km::Instantiate(*goFx);
-    km::GameObject* right = km::Instantiate(*goFx);
-    if (!left || !right) return;
-    go_fx_left = left->GetHandle();
-    go_fx_right = right->GetHandle();
-    const glm::vec3 p = left->GetTransform().GetPosition();
-    const glm::vec3 e = km::math::EulerAngles(left->GetTransform().GetRotation());
-    right->GetTransform().SetPosition({-p.x, p.y, p.z});
-    right->GetTransform().SetRotation(km::math::Euler(e.x, -e.y, e.z));
-    PlayParticles(left);
-    const km::Handle<km::GameObject> later = go_fx_right;
-    km::Tweens::DelayedCall(GetGameObject(), kRightFxDelay, [later] { PlayParticles(later.Get()); });
+    SettleFx::PlayFromTemplate(goFx.get(), GetGameObject(), go_fx_left, go_fx_right);
 }
 
 KM_COMPONENT(

@@ -33,4 +33,21 @@ void Play(km::GameObject* fx, km::Handle<km::GameObject>& left, km::Handle<km::G
     km::Tweens::DelayedCall(kRightAfter, [later] { PlayParticles(later.Get()); });
 }
 
+void PlayFromTemplate(const km::Template* fx, km::GameObject* owner, km::Handle<km::GameObject>& left,
+                      km::Handle<km::GameObject>& right) {
+    if (!fx) return;
+    km::GameObject* l = km::Instantiate(*fx);
+    km::GameObject* r = km::Instantiate(*fx);
+    if (!l || !r) return;
+    left = l->GetHandle();
+    right = r->GetHandle();
+    const glm::vec3 p = l->GetTransform().GetPosition();
+    const glm::vec3 e = km::math::EulerAngles(l->GetTransform().GetRotation());
+    r->GetTransform().SetPosition({-p.x, p.y, p.z});
+    r->GetTransform().SetRotation(km::math::Euler(e.x, -e.y, e.z));
+    PlayParticles(l);
+    const km::Handle<km::GameObject> later = right;
+    km::Tweens::DelayedCall(owner, kRightAfter, [later] { PlayParticles(later.Get()); });
+}
+
 }  // namespace SettleFx
