@@ -116,46 +116,28 @@ AdblockCtrl* AdBlockPanel::Entry(int32_t pack) const {
 }
 
 void AdBlockPanel::OnSkusQueryRespond(const std::vector<std::string>& skus) {
-    km::Preferences& prefs = km::Preferences::Instance();
-    bool any = false;
-    for (const std::string& sku : skus) {
-        const int32_t pack = IAPManager::PackOf(sku);
-        if (pack == 0) continue;
-        any = true;
-        const std::string key = UIManager::GiftKey(pack);
-        const bool fresh = !prefs.HasKey(key);
-        if (!UIManager::OwnGiftPackWeapons(pack)) continue;
-        prefs.SetInt(key, 1);
-        // A pack granted before (re-delivered or restored) pays nothing and changes nothing.
-        if (!fresh) continue;
-        if (AdblockCtrl* entry = Entry(pack)) entry->OnPurchaseSuccess(true);
-    }
-    if (any) UIManager::TurnOffForcedAds();
+    Deliver(skus, nullptr);
 }
 
 void AdBlockPanel::OnIOSSkusQueryRespond(const std::vector<std::string>& skus) {
+    Deliver(skus, restorePanel.Get());
+}
+
+void AdBlockPanel::Deliver(const std::vector<std::string>& skus, RestorePanelForIOS* restore) {
     km::Preferences& prefs = km::Preferences::Instance();
-    bool any = false;
-    for (const std::string& sku : skus) {
-        const int32_t pack = IAPManager::PackOf(sku);
-        if (pack == 0) continue;
-        any = true;
+    PackCellSteps::GrantPacks(skus, [&](int32_t pack) {
         const std::string key = UIManager::GiftKey(pack);
         const bool fresh = !prefs.HasKey(key);
-        if (!UIManager::OwnGiftPackWeapons(pack)) continue;
+        if (!UIManager::OwnGiftPackWeapons(pack)) return;
         prefs.SetInt(key, 1);
-        if (!fresh) continue;
+        // A pack granted before (re-delivered or restored) pays nothing and changes nothing.
+        if (!fresh) return;
         const km::Handle<AdblockCtrl> entry =
             Entry(pack) ? Entry(pack)->GetHandleAs<AdblockCtrl>() : km::Handle<AdblockCtrl>{};
-        const auto success = [entry] {
+        PackCellSteps::RunSuccess(restore, pack, [entry] {
             if (AdblockCtrl* e = entry.Get()) e->OnPurchaseSuccess(true);
-        };
-        if (RestorePanelForIOS* restore = restorePanel.Get())
-            restore->OnPurchaseSuccess(pack, success);
-        else
-            success();
-    }
-    if (any) UIManager::TurnOffForcedAds();
+        });
+    });
 }
 
 void AdBlockPanel::Back() {

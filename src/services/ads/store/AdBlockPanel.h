@@ -50,5 +50,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Grants each new pack of a purchase result; its success step goes through `restore` when
+    // given.
+    void Deliver(const std::vector<std::string>& skus, RestorePanelForIOS* restore);
     IAPManager::HandlerToken handler_;
 };

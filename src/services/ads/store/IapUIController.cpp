@@ -97,40 +97,25 @@ IapUIItemController* IapUIController::Entry(int32_t pack) const {
 }
 
 void IapUIController::OnSkusQueryRespond(const std::vector<std::string>& skus) {
-    corvane::Player& player = corvane::Player::instance();
-    bool any = false;
-    for (const std::string& sku : skus) {
-        const int32_t pack = IAPManager::PackOf(sku);
-        if (pack == 0) continue;
-        any = true;
-        // A pack bought before (re-delivered or restored) pays nothing and changes nothing.
-        if (player.IapItem(pack)) continue;
-        player.SetIapItem(pack, true);
-        if (IapUIItemController* button = Entry(pack)) button->OnPurchaseSuccess(true);
-    }
-    if (any) UIManager::TurnOffForcedAds();
+    Deliver(skus, nullptr);
 }
 
 void IapUIController::OnIOSSkusQueryRespond(const std::vector<std::string>& skus) {
+    Deliver(skus, restorePanel.Get());
+}
+
+void IapUIController::Deliver(const std::vector<std::string>& skus, RestorePanelForIOS* restore) {
     corvane::Player& player = corvane::Player::instance();
-    bool any = false;
-    for (const std::string& sku : skus) {
-        const int32_t pack = IAPManager::PackOf(sku);
-        if (pack == 0) continue;
-        any = true;
-        if (player.IapItem(pack)) continue;
+    PackCellSteps::GrantPacks(skus, [&](int32_t pack) {
+        // A pack bought before (re-delivered or restored) pays nothing and changes nothing.
+        if (player.IapItem(pack)) return;
         player.SetIapItem(pack, true);
         const km::Handle<IapUIItemController> button =
             Entry(pack) ? Entry(pack)->GetHandleAs<IapUIItemController>() : km::Handle<IapUIItemController>{};
-        const auto success = [button] {
+        PackCellSteps::RunSuccess(restore, pack, [button] {
             if (IapUIItemController* b = button.Get()) b->OnPurchaseSuccess(true);
-        };
-        if (RestorePanelForIOS* restore = restorePanel.Get())
-            restore->OnPurchaseSuccess(pack, success);
-        else
-            success();
-    }
-    if (any) UIManager::TurnOffForcedAds();
+        });
+    });
 }
 
 KM_COMPONENT(IapUIItemController, "IapUIItemController",
