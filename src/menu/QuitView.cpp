@@ -39,6 +39,7 @@
 #include "ui/PrventMultipleCall.h"
 #include "ui/UIManager.h"
 #include "ui/hud/TargetStateContrlUI.h"
+#include "ui/widgets/HandleSteps.h"
 
 using Qel::Sound::MuteType;
 using Status = QuitView::QuitStatus;
@@ -61,10 +62,6 @@ bool InFieldScene() {
 
 void PlaySound(const char* name) {
     Qel::Sound::SoundManager::Instance().Play(name, MuteType::SoundEff, false, 1.0f);
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
 }
 
 // Leaves the battle: "free", every tween cancelled, then the menu scene.

@@ -11,6 +11,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/MenuEntry.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "ui/widgets/SettleFx.h"
 #include "weapons/WeaponRules.h"
 
@@ -20,14 +21,6 @@ using Qel::Sound::SoundEnum;
 
 void Play(SoundEnum se) {
     Qel::Sound::SoundManager::Instance().PlaySoundfx(se, false);
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
 }
 
 int32_t MaxLevel() {

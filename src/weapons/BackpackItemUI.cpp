@@ -13,23 +13,11 @@
 #include "frame/startup/Global.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/BackpackPanelMgr.h"
 #include "weapons/WeaponRules.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-bool IsShown(const km::Handle<km::GameObject>& h) {
-    const km::GameObject* o = h.Get();
-    return o && o->IsActiveSelf();
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
 
 void PlayChangeWeapon() {
     Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::SE_CHANGEWEAPON, false);

@@ -23,6 +23,7 @@
 #include "services/bridge/GMSExt.h"
 #include "shooting/record/WeaponType.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr int32_t kRiflt = static_cast<int32_t>(WeaponType::Riflt);
 constexpr int32_t kShotgun = static_cast<int32_t>(WeaponType::Shotgun);
 constexpr const char* kModelPath = "Weapon/WeaponPrefabBackpack/";
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
 
 void SetBar(const km::Handle<km::Slider>& h, int32_t value) {
     if (km::Slider* s = h.Get()) s->SetValue(static_cast<float>(value) / 10.0f);

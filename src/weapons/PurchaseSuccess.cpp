@@ -12,6 +12,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "shooting/record/WeaponType.h"
+#include "ui/widgets/HandleSteps.h"
 #include "ui/widgets/SettleFx.h"
 #include "weapons/WeaponRules.h"
 
@@ -28,17 +29,9 @@ void Play(SoundEnum se) {
     Qel::Sound::SoundManager::Instance().PlaySoundfx(se, false);
 }
 
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
 template <class T>
 void SetActive(const km::Handle<T>& h, bool on) {
     if (T* c = h.Get()) c->GetGameObject()->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
 }
 
 }  // namespace

@@ -12,16 +12,13 @@
 #include "frame/res/UnPackTemplates.h"
 #include "frame/startup/Global.h"
 #include "frame/util/CorvaneUtils.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/BackpackPanelMgr.h"
 #include "weapons/BuyBulletsPanel.h"
 
 namespace {
 
 constexpr const char* kBuyBulletsPath = "UnPack/BuyBulletsPanel";
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
 
 void ShowButton(const km::Handle<km::Button>& h, bool on) {
     if (km::Button* b = h.Get()) b->GetGameObject()->SetActive(on);

@@ -8,12 +8,9 @@
 #include "engine/content/EngineComponents.h"
 #include "frame/startup/Global.h"
 #include "modes/dungeon/DungonManager.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
 
 void EnableText(const km::Handle<km::Text>& h, bool on) {
     if (km::Text* t = h.Get()) t->SetEnabled(on);

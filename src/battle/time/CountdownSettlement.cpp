@@ -23,6 +23,7 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ constexpr float kSpinDegrees = -36000.0f;
 constexpr double kSpinSeconds = 100.0;
 constexpr float kBadgeSpeed = 0.5f;
 constexpr float kAdBadgeSpeed = 0.8f;
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
 
 // Shows the badge with `sprite` at native size and plays its clip at `speed`; the clip's length.
 float PlayBadge(km::Image* badge, const km::SpriteRef& sprite, float speed) {

@@ -13,7 +13,6 @@
 #include "battle/time/GameCountDown.h"
 #include "battle/time/PauseManager.h"
 #include "battle/view/PauseCtrl.h"
-#include "targets/cues/ObstacleInfo.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -51,6 +50,7 @@
 #include "shooting/shooter/Shooter.h"
 #include "shooting/wind/UIWind_Indicator.h"
 #include "shooting/wind/WindManager.h"
+#include "targets/cues/ObstacleInfo.h"
 #include "targets/fields/FieldManager.h"
 #include "targets/manager/TargetManager.h"
 #include "targets/model/TargetObject.h"
@@ -62,6 +62,7 @@
 #include "ui/hud/ScoreInfo.h"
 #include "ui/hud/TargetStateContrlUI.h"
 #include "ui/hud/TouchTipsManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/MateSkillContrl.h"
 
 using Qel::Util::DragProcessor;
@@ -77,10 +78,6 @@ constexpr int kMaxLevel = 99999;
 
 corvane::TableData* Tables() {
     return DataManager::Instance().csvData.get();
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
 }
 
 const corvane::LevelDefine* LevelRow(const corvane::ChallengeDataDefine* c) {

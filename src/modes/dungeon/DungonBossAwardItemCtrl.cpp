@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "frame/res/ResourcePaths.h"
 #include "modes/dungeon/DungonAwardPictures.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ void Show(const km::Handle<km::GameObject>& h, bool on) {
 
 void ShowImage(const km::Handle<km::Image>& h, bool on) {
     if (km::Image* i = h.Get()) i->GetGameObject()->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
 }
 
 corvane::TableData* Tables() {

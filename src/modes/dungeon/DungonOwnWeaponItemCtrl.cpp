@@ -15,15 +15,12 @@
 #include "modes/dungeon/DungonAwardPictures.h"
 #include "modes/dungeon/DungonManager.h"
 #include "ui/UIGetTips.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
 void Show(const km::Handle<km::GameObject>& h, bool on) {
     if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
 }
 
 }  // namespace

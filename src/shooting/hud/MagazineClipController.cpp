@@ -25,6 +25,7 @@
 #include "modes/dungeon/DungonManager.h"
 #include "shooting/player/PlayerInfo.h"
 #include "ui/hud/UIFruitBar.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -51,14 +52,6 @@ const corvane::WeaponDefine* WeaponRow(int32_t id) {
 
 WeaponType TypeOf(const corvane::WeaponDefine* w) {
     return w ? static_cast<WeaponType>(w->weaponType) : WeaponType::Riflt;
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool active) {
-    if (km::GameObject* o = h.Get()) o->SetActive(active);
 }
 
 void SetLocal(const km::Handle<km::GameObject>& h, const glm::vec3& p) {

@@ -33,6 +33,7 @@
 #include "ui/FloatDamageText.h"
 #include "ui/UIManager.h"
 #include "ui/effects/ShadowProjector.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -66,10 +67,6 @@ constexpr std::array<std::string_view, 4> kLandingNames = {"bounce", "sink", "sh
 glm::vec3 Disc(float scale) {
     const glm::vec2 p = km::Random::Global().InsideUnitCircle();
     return glm::vec3(p.x, p.y, 0.0f) * scale;
-}
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
 }
 
 void SetLayerActive(km::GameObject* obj, int layer) {

@@ -15,20 +15,13 @@
 #include "frame/startup/Global.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/shop/WeaponShopPanel.h"
 
 namespace {
 
 constexpr const char* kIconPath = "WeaponIcon/";
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
 
 void ShowName(const km::Handle<km::Text>& h, bool on) {
     if (km::Text* t = h.Get()) t->GetGameObject()->SetActive(on);

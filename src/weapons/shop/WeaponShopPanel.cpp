@@ -29,6 +29,7 @@
 #include "shooting/record/WeaponType.h"
 #include "ui/UIEnum.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
@@ -40,19 +41,6 @@ namespace {
 constexpr int32_t kRiflt = static_cast<int32_t>(WeaponType::Riflt);
 constexpr int32_t kShotgun = static_cast<int32_t>(WeaponType::Shotgun);
 constexpr int32_t kAd = static_cast<int32_t>(CurrencyType::RewardAdView);
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
-
-bool IsShown(const km::Handle<km::GameObject>& h) {
-    const km::GameObject* o = h.Get();
-    return o && o->IsActiveSelf();
-}
-
-void SetText(const km::Handle<km::Text>& h, const std::string& text) {
-    if (km::Text* t = h.Get()) t->SetText(text);
-}
 
 template <class F>
 void Bind(const km::Handle<km::Button>& button, const km::Handle<WeaponShopPanel>& me, F step) {

@@ -15,6 +15,7 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/startup/Global.h"
 #include "shooting/record/WeaponType.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponShowContrl.h"
 #include "weapons/shop/WeaponItemUI.h"
 #include "weapons/shop/WeaponShopPanel.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr int32_t kRiflt = static_cast<int32_t>(WeaponType::Riflt);
 constexpr int32_t kSniper = static_cast<int32_t>(WeaponType::Sniper);
 constexpr int32_t kShotgun = static_cast<int32_t>(WeaponType::Shotgun);
-
-void SetActive(const km::Handle<km::GameObject>& h, bool on) {
-    if (km::GameObject* o = h.Get()) o->SetActive(on);
-}
 
 const char* TypeName(int32_t type) {
     switch (static_cast<WeaponType>(type)) {
