@@ -22,28 +22,25 @@ using Strings = std::vector<std::string>;
 
 class LotteryRunTest : public EngineTest {
 protected:
-    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
-    static std::string Game(const std::string& persist, const std::string& extra) {
-        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
-    }
     static void SetLevel(const std::string& persist, int level) {
         int code = -1;
-        RunCommand(Tool() + " usr " + persist + " --set level=" + std::to_string(level), code);
+        RunCommand(apptest::SavetoolCommand() + " usr " + persist + " --set level=" + std::to_string(level),
+                   code);
         ASSERT_EQ(code, 0);
     }
     // Start, then the entry panel's roll button.
     static std::string Roll(const std::string& persist, const std::string& sdk = "") {
         int code = -1;
-        const std::string out =
-            RunCommand(Game(persist, " --seconds 30 --trace --input " + std::string(KM_SOURCE_DIR) +
-                                         "/tests/app/fixtures/lottery-roll.input" + sdk),
-                       code);
+        const std::string out = RunCommand(
+            apptest::GameCommand(persist, " --seconds 30 --trace --input " + std::string(KM_SOURCE_DIR) +
+                                              "/tests/app/fixtures/lottery-roll.input" + sdk),
+            code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }
     static std::string Prefs(const std::string& persist) {
         int code = -1;
-        return RunCommand(Tool() + " prefs " + persist, code);
+        return RunCommand(apptest::SavetoolCommand() + " prefs " + persist, code);
     }
     // The trace lines (without frames) that start with one of `kinds`, in order.
     static Strings Only(const std::string& out, std::initializer_list<std::string> kinds) {
@@ -60,7 +57,7 @@ TEST_F(LotteryRunTest, TheAwardLevelRollsFreeAndTheNextLevelRollsForAnAd) {
     std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
     int code = -1;
-    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
     ASSERT_EQ(code, 0);
 
     SetLevel(persist, 12);
@@ -101,11 +98,11 @@ TEST_F(LotteryRunTest, TheAutomaticPlayerRollsAtTheAwardLevelAndPlaysItThroughTh
     std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
     int code = -1;
-    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
     ASSERT_EQ(code, 0);
     SetLevel(persist, 12);
-    const std::string out =
-        RunCommand(Game(persist, " --autoplay perfect --autoplay-levels 1 --seconds 60 --trace"), code);
+    const std::string out = RunCommand(
+        apptest::GameCommand(persist, " --autoplay perfect --autoplay-levels 1 --seconds 60 --trace"), code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(
         Only(out, {"ui open LeveLEnterInfo", "sound SE_ROLL", "sound SE_PITH_ON", "event START",

@@ -21,15 +21,6 @@ using apptest::TraceEvents;
 
 class RewardBoxRunTest : public EngineTest {
 protected:
-    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
-    static std::string Game(const std::string& persist, const std::string& extra) {
-        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
-    }
-    static size_t Index(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-        const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-                                  lines.end(), line);
-        return static_cast<size_t>(it - lines.begin());
-    }
     // The sum of every number the record prints for its dollars and fragment maps.
     static long Rewards(const std::string& record) {
         long sum = 0;
@@ -58,30 +49,31 @@ TEST_F(RewardBoxRunTest, TheBoxsAdButtonPlaysARewardedAdAndTheRecordGains) {
     std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
     int code = -1;
-    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
     ASSERT_EQ(code, 0);
-    RunCommand(Tool() + " usr " + persist + " --set level=20", code);
+    RunCommand(apptest::SavetoolCommand() + " usr " + persist + " --set level=20", code);
     ASSERT_EQ(code, 0);
-    std::string record = RunCommand(Tool() + " player " + persist, code);
+    std::string record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_EQ(code, 0) << record;
     const long before = Rewards(record);
 
     const std::string out =
-        RunCommand(Game(persist, " --scene RewardBoxTest --seconds 30 --trace --input " +
-                                     std::string(KM_SOURCE_DIR) + "/tests/app/fixtures/reward-box.input"),
+        RunCommand(apptest::GameCommand(persist, " --scene RewardBoxTest --seconds 30 --trace --input " +
+                                                     std::string(KM_SOURCE_DIR) +
+                                                     "/tests/app/fixtures/reward-box.input"),
                    code);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = TraceEvents(out);
-    const size_t box = Index(lines, "ui open RewardBox(Clone)");
+    const size_t box = apptest::IndexOf(lines, "ui open RewardBox(Clone)");
     ASSERT_LT(box, lines.size()) << out;
-    EXPECT_LT(Index(lines, "sdk showRewardedAd", box), lines.size()) << out;
+    EXPECT_LT(apptest::IndexOf(lines, "sdk showRewardedAd", box), lines.size()) << out;
 
     std::ifstream journal(dir / "localsdk" / "analytics.jsonl");
     const std::string events((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
     for (const char* name : {"EVT_REWARDBOX_OPEN", "EVT_REWARDBOX_REQUEST", "EVT_RWD_REWARD_BOX"})
         EXPECT_NE(events.find(name), std::string::npos) << name;
 
-    record = RunCommand(Tool() + " player " + persist, code);
+    record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_EQ(code, 0) << record;
     EXPECT_GT(Rewards(record), before) << record;
 }

@@ -22,15 +22,6 @@ using apptest::TraceEvents;
 
 class RewardWeaponRunTest : public EngineTest {
 protected:
-    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
-    static std::string Game(const std::string& persist, const std::string& extra) {
-        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
-    }
-    static size_t Index(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-        const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-                                  lines.end(), line);
-        return static_cast<size_t>(it - lines.begin());
-    }
 };
 
 TEST_F(RewardWeaponRunTest, LevelTenGrantsItsWeaponAndTheToolSetsMoneyAndStates) {
@@ -38,22 +29,22 @@ TEST_F(RewardWeaponRunTest, LevelTenGrantsItsWeaponAndTheToolSetsMoneyAndStates)
     std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
     int code = -1;
-    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
     ASSERT_EQ(code, 0);
-    RunCommand(Tool() + " usr " + persist + " --set level=9", code);
+    RunCommand(apptest::SavetoolCommand() + " usr " + persist + " --set level=9", code);
     ASSERT_EQ(code, 0);
 
-    const std::string out =
-        RunCommand(Game(persist, " --autoplay perfect --autoplay-levels 1 --seconds 150 --trace"), code);
+    const std::string out = RunCommand(
+        apptest::GameCommand(persist, " --autoplay perfect --autoplay-levels 1 --seconds 150 --trace"), code);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = TraceEvents(out);
-    const size_t result = Index(lines, "ui open BattleResultPanel(Clone)");
+    const size_t result = apptest::IndexOf(lines, "ui open BattleResultPanel(Clone)");
     ASSERT_LT(result, lines.size()) << out;
-    const size_t panel = Index(lines, "ui open ModelShowPanel(Clone)", result);
+    const size_t panel = apptest::IndexOf(lines, "ui open ModelShowPanel(Clone)", result);
     ASSERT_LT(panel, lines.size()) << out;
-    EXPECT_LT(Index(lines, "sound UI_LEVELUP 1", panel), lines.size()) << out;
+    EXPECT_LT(apptest::IndexOf(lines, "sound UI_LEVELUP 1", panel), lines.size()) << out;
 
-    std::string record = RunCommand(Tool() + " player " + persist, code);
+    std::string record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_EQ(code, 0) << record;
     for (const char* entry : {"weapons {\n  key: 82\n  value: Own\n}", "weaponsInUse {\n  value: 82\n}",
                               "weaponFragments {\n  key: 82\n  value: 40\n}"})
@@ -63,9 +54,10 @@ TEST_F(RewardWeaponRunTest, LevelTenGrantsItsWeaponAndTheToolSetsMoneyAndStates)
     EXPECT_FALSE(events.empty());
     EXPECT_EQ(events.find("EVT_WEAPON_PURCHASE"), std::string::npos);
 
-    RunCommand(Tool() + " player " + persist + " --set dollars=1000 weapon.82=InStock", code);
+    RunCommand(apptest::SavetoolCommand() + " player " + persist + " --set dollars=1000 weapon.82=InStock",
+               code);
     ASSERT_EQ(code, 0);
-    record = RunCommand(Tool() + " player " + persist, code);
+    record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_EQ(code, 0) << record;
     EXPECT_NE(record.find("dollars: 1000\n"), std::string::npos) << record;
     EXPECT_NE(record.find("weapons {\n  key: 82\n  value: InStock\n}"), std::string::npos) << record;

@@ -3,7 +3,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -35,6 +37,21 @@ inline std::string RunCommand(const std::string& cmd, int& code) {
     CommandResult r = RunCommand(cmd);
     code = r.code;
     return r.out;
+}
+
+// The save tool, and the game run over the folder `persist` with further options `extra`.
+inline std::string SavetoolCommand() {
+    return std::string(KM_BINARY_DIR) + "/bin/savetool";
+}
+inline std::string GameCommand(const std::string& persist, const std::string& extra) {
+    return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
+}
+
+// The position of `line` in `lines` from `from` on; lines.size() when it is not there.
+inline size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
+                              lines.end(), line);
+    return static_cast<size_t>(it - lines.begin());
 }
 
 // The trace lines of a run's output without their frame numbers ("f<frame> " dropped).

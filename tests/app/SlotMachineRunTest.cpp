@@ -21,15 +21,6 @@ using apptest::TraceEvents;
 
 class SlotMachineRunTest : public EngineTest {
 protected:
-    static std::string Tool() { return std::string(KM_BINARY_DIR) + "/bin/savetool"; }
-    static std::string Game(const std::string& persist, const std::string& extra) {
-        return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
-    }
-    static size_t Index(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-        const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-                                  lines.end(), line);
-        return static_cast<size_t>(it - lines.begin());
-    }
     // The record's dollars and every fragment entry ("key: ..."/"value: ..." pairs of the
     // fragment maps), as the tool prints them.
     static bool HasRewards(const std::string& record) {
@@ -43,34 +34,36 @@ TEST_F(SlotMachineRunTest, TheResultScreenOpensTheMachineAndItsKeyDrawPaysThreeR
     std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
     int code = -1;
-    RunCommand(Game(persist, " --seconds 3"), code);  // the first login
+    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
     ASSERT_EQ(code, 0);
-    RunCommand(Tool() + " player " + persist + " --set keys=3", code);
+    RunCommand(apptest::SavetoolCommand() + " player " + persist + " --set keys=3", code);
     ASSERT_EQ(code, 0);
-    std::string record = RunCommand(Tool() + " player " + persist, code);
+    std::string record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_NE(record.find("keys: 3\n"), std::string::npos) << record;
     ASSERT_FALSE(HasRewards(record)) << record;
 
     const std::string out = RunCommand(
-        Game(persist,
-             " --autoplay perfect --autoplay-levels 1 --autoplay-hold --seconds 120 --trace --input " +
-                 std::string(KM_SOURCE_DIR) + "/tests/app/fixtures/slot-machine.input"),
+        apptest::GameCommand(
+            persist,
+            " --autoplay perfect --autoplay-levels 1 --autoplay-hold --seconds 120 --trace --input " +
+                std::string(KM_SOURCE_DIR) + "/tests/app/fixtures/slot-machine.input"),
         code);
     ASSERT_EQ(code, 0) << out;
     const std::vector<std::string> lines = TraceEvents(out);
-    const size_t result = Index(lines, "ui open BattleResultPanel(Clone)");
-    const size_t machine = Index(lines, "ui open SlotMachine(Clone)", result);
+    const size_t result = apptest::IndexOf(lines, "ui open BattleResultPanel(Clone)");
+    const size_t machine = apptest::IndexOf(lines, "ui open SlotMachine(Clone)", result);
     ASSERT_LT(machine, lines.size()) << out;
-    EXPECT_LT(Index(lines, "analytics EVT_SLOTMACHINE_OPEN", machine), lines.size()) << out;
-    const size_t popup = Index(lines, "ui open SlotMachineReward(Clone)", machine);
+    EXPECT_LT(apptest::IndexOf(lines, "analytics EVT_SLOTMACHINE_OPEN", machine), lines.size()) << out;
+    const size_t popup = apptest::IndexOf(lines, "ui open SlotMachineReward(Clone)", machine);
     ASSERT_LT(popup, lines.size()) << out;
-    EXPECT_EQ(Index(lines, "ui close SlotMachine(Clone)", machine), lines.size()) << "the field load kept it";
+    EXPECT_EQ(apptest::IndexOf(lines, "ui close SlotMachine(Clone)", machine), lines.size())
+        << "the field load kept it";
 
     std::ifstream journal(dir / "localsdk" / "analytics.jsonl");
     const std::string events((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
     EXPECT_NE(events.find("EVT_SLOTMACHINE_OPEN"), std::string::npos);
 
-    record = RunCommand(Tool() + " player " + persist, code);
+    record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
     ASSERT_EQ(code, 0) << record;
     EXPECT_EQ(record.find("keys: "), std::string::npos) << "0 keys\n" << record;
     EXPECT_TRUE(HasRewards(record)) << record;
