@@ -24,6 +24,7 @@
 #include "rewards/box/RewardBoxViwe.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/ContrastTest.h"
+#include "src/rewards/RewardDrawFixture.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
@@ -34,25 +35,8 @@ namespace {
 using corvane::UtilitySources;
 using Type = RewardItemType;
 
-RewardItemData Data(Type type, int32_t count, int32_t id) {
-    RewardItemData d;
-    d.Init(type, count, id);
-    return d;
-}
-
-class RewardBoxTest : public WeaponTest {
+class RewardBoxTest : public RewardDrawTest {
 protected:
-    void SetUp() override {
-        WeaponTest::SetUp();
-        ContrastTest::SetMetas({ContrastTest::ADD_GAMEMATE});
-        BestLevel(1);
-    }
-    void TearDown() override {
-        AdManager::SetRewardedProvider({});
-        UtilitySources::SetIntDraw({});
-        UtilitySources::SetFloatDraw({});
-        WeaponTest::TearDown();
-    }
     // Kind draws x in [0, 1] come from `kinds`, dollar draws r in [1, 100] from `dollars` (then
     // 0 and 1); integer draws take the lowest (`high` false) or the highest value of their range.
     static void Script(std::vector<float> kinds, std::vector<float> dollars = {}, bool high = false) {
@@ -66,18 +50,6 @@ protected:
             return v;
         });
         UtilitySources::SetIntDraw([high](int32_t lo, int32_t hi) { return high ? hi - 1 : lo; });
-    }
-    static corvane::WeaponDefine WeaponRow(int32_t id, int32_t reward) {
-        corvane::WeaponDefine w;
-        w.id = id;
-        w.rewardFragmentCount = reward;
-        return w;
-    }
-    static corvane::MateEquipmentDefine PieceRow(int32_t id, int32_t reward) {
-        corvane::MateEquipmentDefine e;
-        e.ID = id;
-        e.rewardFragmentCount = reward;
-        return e;
     }
     // The screen from its template.
     RewardBoxViwe* Open() {

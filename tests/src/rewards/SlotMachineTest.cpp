@@ -19,13 +19,14 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "frame/util/UtilitySources.h"
-#include "rewards/box/RewardBoxItem.h"
 #include "rewards/RewardCells.h"
 #include "rewards/SlotMachineItem.h"
 #include "rewards/SlotMachineReward.h"
 #include "rewards/SlotMachineView.h"
+#include "rewards/box/RewardBoxItem.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/ContrastTest.h"
+#include "src/rewards/RewardDrawFixture.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/tips/PurchaseTip.h"
 
@@ -35,26 +36,8 @@ namespace {
 using corvane::UtilitySources;
 using Type = RewardItemType;
 
-RewardItemData Data(Type type, int32_t count, int32_t id) {
-    RewardItemData d;
-    d.Init(type, count, id);
-    return d;
-}
-
-class SlotMachineTest : public WeaponTest {
+class SlotMachineTest : public RewardDrawTest {
 protected:
-    void SetUp() override {
-        WeaponTest::SetUp();
-        ContrastTest::SetMetas({ContrastTest::ADD_GAMEMATE});
-        BestLevel(1);
-    }
-    void TearDown() override {
-        AdManager::SetRewardedProvider({});
-        UtilitySources::SetIntDraw({});
-        UtilitySources::SetFloatDraw({});
-        WeaponTest::TearDown();
-    }
-
     // Float draws come from `floats` in order (then 0); integer draws take `intPick` of the range
     // (0: the lowest, 1: the highest) and record their upper bounds.
     void Script(std::vector<float> floats, int intPick = 0) {
@@ -75,18 +58,6 @@ protected:
         SlotMachineView* v = km::GameObject::Create("Machine")->AddComponent<SlotMachineView>();
         v->MaxCount = cells;
         return v;
-    }
-    static corvane::WeaponDefine WeaponRow(int32_t id, int32_t reward) {
-        corvane::WeaponDefine w;
-        w.id = id;
-        w.rewardFragmentCount = reward;
-        return w;
-    }
-    static corvane::MateEquipmentDefine PieceRow(int32_t id, int32_t reward) {
-        corvane::MateEquipmentDefine e;
-        e.ID = id;
-        e.rewardFragmentCount = reward;
-        return e;
     }
     // The machine from its template with `keys`, opened (its first frame run).
     SlotMachineView* Open(int32_t keys) {
