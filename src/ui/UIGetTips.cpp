@@ -21,6 +21,7 @@
 #include "frame/sound/SoundManager.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/UIGetItem.h"
+#include "ui/list/GridSlots.h"
 
 namespace {
 
@@ -73,24 +74,8 @@ void UIGetTips::OnDestroy() {
 void UIGetTips::InitPos(int32_t count) {
     km::RectTransform* content = mTransContent.Get();
     km::GameObject* marker = goPos.Get();
-    if (!content || !marker || columnCount <= 0) return;
-    const float spacing = spacingX;
-    const int32_t n = std::min(count, columnCount);
-    for (int32_t i = 1; i <= count; ++i) {
-        km::GameObject* slot = km::Instantiate(*marker, &content->GetTransform());
-        if (!slot) continue;
-        slot->SetName(std::to_string(i));
-        const auto row =
-            static_cast<int32_t>(std::ceil(static_cast<float>(i) / static_cast<float>(columnCount)));
-        int32_t column = i;
-        if (row != 1) {
-            column = i % columnCount;
-            if (column == 0) column = columnCount;
-        }
-        const float x = spacing * static_cast<float>(column - 1) - spacing * static_cast<float>(n - 1) / 2.0f;
-        const float y = heightY - spacingY * static_cast<float>(row);
-        if (auto* rect = slot->GetComponent<km::RectTransform>()) rect->SetAnchoredPosition({x, y});
-    }
+    if (!content || !marker) return;
+    GridSlots::Place(*content, *marker, count, columnCount, spacingX, spacingY, heightY);
 }
 
 glm::vec2 UIGetTips::ToLocal(const glm::vec2& screen) const {

@@ -22,6 +22,7 @@
 #include "modes/dungeon/battle/DungonWeaponItem.h"
 #include "ui/UIGetItem.h"
 #include "ui/UIGetTips.h"
+#include "ui/list/GridSlots.h"
 
 namespace {
 
@@ -79,26 +80,10 @@ void DungonWeaponPanel::OnInitData(int32_t cellIndex) {
 void DungonWeaponPanel::InitPos(int32_t count) {
     km::RectTransform* content = mTransContent.Get();
     km::GameObject* marker = goPos.Get();
-    if (!content || !marker || columnCount <= 0) return;
-    const int32_t n = std::min(count, columnCount);
-    for (int32_t i = 1; i <= count; ++i) {
-        km::GameObject* slot = km::Instantiate(*marker, &content->GetTransform());
-        if (!slot) continue;
-        slot->SetName(std::to_string(i));
-        const auto row =
-            static_cast<int32_t>(std::ceil(static_cast<float>(i) / static_cast<float>(columnCount)));
-        int32_t column = i;
-        if (row != 1) {
-            column = i % columnCount;
-            if (column == 0) column = columnCount;
-        }
-        const float x =
-            -spacingX * static_cast<float>(n - 1) / 2.0f + spacingX * static_cast<float>(column - 1);
-        const float y = heightY - spacingY * static_cast<float>(row);
-        km::RectTransform* rect = slot->GetComponent<km::RectTransform>();
-        if (rect) rect->SetAnchoredPosition({x, y});
+    if (!content || !marker) return;
+    for (km::RectTransform* rect :
+         GridSlots::Place(*content, *marker, count, columnCount, spacingX, spacingY, heightY))
         slots_.push_back(rect ? rect->GetHandleAs<km::RectTransform>() : km::Handle<km::RectTransform>{});
-    }
 }
 
 glm::vec2 DungonWeaponPanel::SlotPosition(size_t index) const {
