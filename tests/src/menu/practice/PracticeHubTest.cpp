@@ -186,6 +186,7 @@ TEST_F(PracticeHubTest, TheFingerComesAfterTheEnterClipAtTheArrowWhenTheNextGunI
         Step(10);
         km::GameObject* finger = hub->mFinger.Get();
         ASSERT_NE(finger, nullptr);
+        const km::Handle<km::GameObject> oldFinger = finger->GetHandle();
         EXPECT_EQ(Player().GetGuideState(), corvane::data::Guide::None);
         km::Transform* parent = finger->GetTransform().GetParent();
         EXPECT_EQ(parent,
@@ -194,7 +195,7 @@ TEST_F(PracticeHubTest, TheFingerComesAfterTheEnterClipAtTheArrowWhenTheNextGunI
 
         hub->ChangeGuide();
         Step();
-        EXPECT_EQ(finger->GetHandle().Get(), nullptr) << "the old finger is gone";
+        EXPECT_EQ(oldFinger.Get(), nullptr) << "the old finger is gone";
         ASSERT_NE(hub->mFinger.Get(), nullptr) << "and one shows again";
         hub->btnEnter.Get()->Press();
         Step();
