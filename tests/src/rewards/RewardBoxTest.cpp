@@ -77,11 +77,13 @@ protected:
     }
     // Dollars plus the player's fragments of every fragment entry's id: each grant raises it by
     // the entry's count.
-    int64_t Holdings() const {
+    int64_t Holdings() const { return Holdings(view->Datas); }
+    // The same over the entries `datas` (kept when the screen is gone).
+    static int64_t Holdings(const std::vector<RewardItemData>& datas) {
         corvane::Player& player = corvane::Player::instance();
         int64_t sum = player.dollars();
         std::vector<int32_t> seen;
-        for (const RewardItemData& d : view->Datas) {
+        for (const RewardItemData& d : datas) {
             if (d.Type == Type::Dollars || std::find(seen.begin(), seen.end(), d.Id) != seen.end()) continue;
             seen.push_back(d.Id);
             sum += d.Type == Type::WeaponFagments ? player.GetFragmentCounts(d.Id)
@@ -467,16 +469,7 @@ TEST_F(RewardBoxAdTest, AnEarlyCloseStillGrantsTheWatchedAd) {
         int64_t sum = 0;
         for (size_t i = 1; i < datas.size(); ++i)
             sum += datas[i].Count;
-        corvane::Player& player = corvane::Player::instance();
-        int64_t now = player.dollars();
-        std::vector<int32_t> seen;
-        for (const RewardItemData& d : datas) {
-            if (d.Type == Type::Dollars || std::find(seen.begin(), seen.end(), d.Id) != seen.end()) continue;
-            seen.push_back(d.Id);
-            now += d.Type == Type::WeaponFagments ? player.GetFragmentCounts(d.Id)
-                                                  : player.GetEquipmentFragments(d.Id);
-        }
-        EXPECT_EQ(now, before + sum) << destroy;
+        EXPECT_EQ(Holdings(datas), before + sum) << destroy;
         Seconds(4);
         if (km::GameObject* p = km::GameObject::Find("ModelShowPanel(Clone)")) km::GameObject::Destroy(p);
         Step(1);
@@ -493,16 +486,7 @@ TEST_F(RewardBoxAdTest, AnEarlyCloseStillGrantsTheWatchedAd) {
     EXPECT_EQ(CountLine("analytics EVT_RWD_REWARD_BOX"), 0);
     EXPECT_EQ(TipText(), "");
     view = nullptr;
-    corvane::Player& player = corvane::Player::instance();
-    int64_t now = player.dollars();
-    std::vector<int32_t> seen;
-    for (const RewardItemData& d : datas) {
-        if (d.Type == Type::Dollars || std::find(seen.begin(), seen.end(), d.Id) != seen.end()) continue;
-        seen.push_back(d.Id);
-        now += d.Type == Type::WeaponFagments ? player.GetFragmentCounts(d.Id)
-                                              : player.GetEquipmentFragments(d.Id);
-    }
-    EXPECT_EQ(now, before);
+    EXPECT_EQ(Holdings(datas), before);
 }
 
 // Next runs the hook once and clears it, then the screen goes.
