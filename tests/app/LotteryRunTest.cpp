@@ -54,11 +54,8 @@ protected:
 
 TEST_F(LotteryRunTest, TheAwardLevelRollsFreeAndTheNextLevelRollsForAnAd) {
     const std::filesystem::path dir = TempDir() / "p";
-    std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
-    int code = -1;
-    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
-    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(apptest::StartOnce(persist)) << "the first login";
 
     SetLevel(persist, 12);
     std::string out = Roll(persist);
@@ -95,11 +92,9 @@ TEST_F(LotteryRunTest, TheAwardLevelRollsFreeAndTheNextLevelRollsForAnAd) {
 
 TEST_F(LotteryRunTest, TheAutomaticPlayerRollsAtTheAwardLevelAndPlaysItThroughTheResultView) {
     const std::filesystem::path dir = TempDir() / "p";
-    std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
+    ASSERT_TRUE(apptest::StartOnce(persist)) << "the first login";
     int code = -1;
-    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
-    ASSERT_EQ(code, 0);
     SetLevel(persist, 12);
     const std::string out = RunCommand(
         apptest::GameCommand(persist, " --autoplay perfect --autoplay-levels 1 --seconds 60 --trace"), code);

@@ -47,6 +47,15 @@ inline std::string GameCommand(const std::string& persist, const std::string& ex
     return std::string(KM_BINARY_DIR) + "/app/kestrelmark --persist " + persist + extra;
 }
 
+// Makes the folder `persist` and runs the game's first start over it (3 s); true when it ends
+// with exit code 0.
+inline bool StartOnce(const std::string& persist) {
+    std::filesystem::create_directories(persist);
+    int code = -1;
+    RunCommand(GameCommand(persist, " --seconds 3"), code);
+    return code == 0;
+}
+
 // The position of `line` in `lines` from `from` on; lines.size() when it is not there.
 inline size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
     const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),

@@ -31,11 +31,9 @@ protected:
 
 TEST_F(SlotMachineRunTest, TheResultScreenOpensTheMachineAndItsKeyDrawPaysThreeRewards) {
     const std::filesystem::path dir = TempDir() / "p";
-    std::filesystem::create_directories(dir);
     const std::string persist = dir.string();
+    ASSERT_TRUE(apptest::StartOnce(persist)) << "the first login";
     int code = -1;
-    RunCommand(apptest::GameCommand(persist, " --seconds 3"), code);  // the first login
-    ASSERT_EQ(code, 0);
     RunCommand(apptest::SavetoolCommand() + " player " + persist + " --set keys=3", code);
     ASSERT_EQ(code, 0);
     std::string record = RunCommand(apptest::SavetoolCommand() + " player " + persist, code);
