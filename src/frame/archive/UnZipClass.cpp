@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicWrite.h"
+#include "frame/archive/ZipBytesIo.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ namespace {
 
 constexpr int kHostUnix = 3;  // "version made by" host of archives written on Unix
 
-// The archive file mapped read-only; minizip reads it through the callbacks below, so decoding
-// costs no file reads or seeks.
+// The archive file mapped read-only; minizip reads it from memory (ZipBytesIo).
 class MappedFile {
 public:
     explicit MappedFile(const std::string& path) {
@@ -56,58 +56,6 @@ public:
 private:
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
-};
-
-struct Cursor {
-    const MappedFile* file;
-    uint64_t pos = 0;
-};
-
-voidpf ZCALLBACK OpenMapped(voidpf opaque, const void*, int mode) {
-    if (mode & ZLIB_FILEFUNC_MODE_WRITE) return nullptr;
-    return new Cursor{static_cast<const MappedFile*>(opaque)};
-}
-
-uLong ZCALLBACK ReadMapped(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* c = static_cast<Cursor*>(stream);
-    const uint64_t total = c->file->size();
-    const uint64_t n = c->pos >= total ? 0 : std::min<uint64_t>(size, total - c->pos);
-    if (n == 0) return 0;
-    std::memcpy(buf, c->file->data() + c->pos, static_cast<size_t>(n));
-    c->pos += n;
-    return static_cast<uLong>(n);
-}
-
-uLong ZCALLBACK WriteMapped(voidpf, voidpf, const void*, uLong) {
-    return 0;
-}
-
-ZPOS64_T ZCALLBACK TellMapped(voidpf, voidpf stream) {
-    return static_cast<Cursor*>(stream)->pos;
-}
-
-long ZCALLBACK SeekMapped(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* c = static_cast<Cursor*>(stream);
-    const uint64_t total = c->file->size();
-    uint64_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = c->pos;
-    if (origin == ZLIB_FILEFUNC_SEEK_END) base = total;
-    if (offset > total || base > total - offset) return -1;
-    c->pos = base + offset;
-    return 0;
-}
-
-int ZCALLBACK CloseMapped(voidpf, voidpf stream) {
-    delete static_cast<Cursor*>(stream);
-    return 0;
-}
-
-int ZCALLBACK ErrorMapped(voidpf, voidpf) {
-    return 0;
-}
-
-struct UnzCloser {
-    void operator()(void* z) const { unzClose(z); }
 };
 
 bool IsLinkEntry(const unz_file_info64& info) {
@@ -311,9 +259,10 @@ bool UnZipClass::UnZip(const std::string& zippedFile, const std::string& targetD
     UnZipStats& s = stats ? *stats : local;
     s = UnZipStats{};
     MappedFile mapped(zippedFile);
-    zlib_filefunc64_def io{OpenMapped, ReadMapped,  WriteMapped, TellMapped,
-                           SeekMapped, CloseMapped, ErrorMapped, &mapped};
-    std::unique_ptr<void, UnzCloser> zip(mapped.data() ? unzOpen2_64(zippedFile.c_str(), &io) : nullptr);
+    const Qel::Util::ZipBytes source{std::span<const uint8_t>(mapped.data(), mapped.size())};
+    zlib_filefunc64_def io = Qel::Util::ZipBytesIo(source);
+    std::unique_ptr<void, Qel::Util::UnzCloser> zip(mapped.data() ? unzOpen2_64(zippedFile.c_str(), &io)
+                                                                  : nullptr);
     if (!zip) {
         km::Log::Errorf("UnZip: cannot open the archive {} (missing or damaged)", zippedFile);
         return false;

@@ -11,59 +11,11 @@
 #include <set>
 
 #include "engine/platform/FileIO.h"
+#include "frame/archive/ZipBytesIo.h"
 
 namespace Qel::Test {
 namespace {
 
-// minizip reads the archive from memory through these.
-struct MemoryZip {
-    std::span<const uint8_t> bytes;
-};
-struct Cursor {
-    const MemoryZip* zip;
-    uint64_t pos = 0;
-};
-
-voidpf ZCALLBACK OpenMem(voidpf opaque, const void*, int mode) {
-    if (mode & ZLIB_FILEFUNC_MODE_WRITE) return nullptr;
-    return new Cursor{static_cast<const MemoryZip*>(opaque)};
-}
-uLong ZCALLBACK ReadMem(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* c = static_cast<Cursor*>(stream);
-    const uint64_t total = c->zip->bytes.size();
-    const uint64_t n = c->pos >= total ? 0 : std::min<uint64_t>(size, total - c->pos);
-    if (n == 0) return 0;
-    std::memcpy(buf, c->zip->bytes.data() + c->pos, static_cast<size_t>(n));
-    c->pos += n;
-    return static_cast<uLong>(n);
-}
-uLong ZCALLBACK WriteMem(voidpf, voidpf, const void*, uLong) {
-    return 0;
-}
-ZPOS64_T ZCALLBACK TellMem(voidpf, voidpf stream) {
-    return static_cast<Cursor*>(stream)->pos;
-}
-long ZCALLBACK SeekMem(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* c = static_cast<Cursor*>(stream);
-    const uint64_t total = c->zip->bytes.size();
-    uint64_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = c->pos;
-    if (origin == ZLIB_FILEFUNC_SEEK_END) base = total;
-    if (offset > total || base > total - offset) return -1;
-    c->pos = base + offset;
-    return 0;
-}
-int ZCALLBACK CloseMem(voidpf, voidpf stream) {
-    delete static_cast<Cursor*>(stream);
-    return 0;
-}
-int ZCALLBACK ErrorMem(voidpf, voidpf) {
-    return 0;
-}
-
-struct UnzCloser {
-    void operator()(void* z) const { unzClose(z); }
-};
 struct CipherFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
@@ -136,9 +88,9 @@ bool Encryption::DecryptData(std::vector<uint8_t>& result, std::span<const uint8
 
 std::optional<ArchiveEntries> Encryption::UnzipData(std::span<const uint8_t> bytes, std::string& why,
                                                     const UnZipLimits& limits) {
-    MemoryZip mem{bytes};
-    zlib_filefunc64_def io{OpenMem, ReadMem, WriteMem, TellMem, SeekMem, CloseMem, ErrorMem, &mem};
-    std::unique_ptr<void, UnzCloser> zip(bytes.empty() ? nullptr : unzOpen2_64("archive", &io));
+    const Util::ZipBytes source{bytes};
+    zlib_filefunc64_def io = Util::ZipBytesIo(source);
+    std::unique_ptr<void, Util::UnzCloser> zip(bytes.empty() ? nullptr : unzOpen2_64("archive", &io));
     if (!zip) {
         why = "not a zip archive";
         return std::nullopt;
