@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/tables/TableDigest.h"
+#include "engine/text/Utf8.h"
 
 namespace tabfile {
 
@@ -158,42 +159,6 @@ FileState DataReader::ReadHeader(std::string_view expectBuildID) {
     return actual == stored ? FileState::OK : FileState::InvalidData;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at `p` (1..4), or 0 with `bad` set to the length of the
-// maximal invalid subpart to replace by one U+FFFD.
-size_t Utf8Sequence(const uint8_t* p, size_t left, size_t& bad) {
-    const uint8_t b0 = p[0];
-    if (b0 < 0x80) return 1;
-    size_t need = 0;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        bad = 1;
-        return 0;
-    }
-    for (size_t i = 1; i <= need; ++i) {
-        const uint8_t lower = i == 1 ? lo : 0x80;
-        const uint8_t upper = i == 1 ? hi : 0xBF;
-        if (i >= left || p[i] < lower || p[i] > upper) {
-            bad = i;
-            return 0;
-        }
-    }
-    return need + 1;
-}
-
-}  // namespace
-
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     // Fast path: text that is already well-formed (nearly all of it) is copied in one go.
     if (IsValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
@@ -204,7 +169,7 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     size_t left = bytes.size();
     while (left > 0) {
         size_t bad = 0;
-        const size_t n = Utf8Sequence(p, left, bad);
+        const size_t n = km::utf8::SequenceLength(p, left, bad);
         if (n > 0) {
             out.append(reinterpret_cast<const char*>(p), n);
             p += n;

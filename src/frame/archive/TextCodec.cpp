@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/text/Utf8.h"
+
 namespace Qel::Util {
 namespace {
 
@@ -144,28 +146,10 @@ static size_t ScalarValidPrefix(const uint8_t* begin, size_t size) {
             ++p;
             continue;
         }
-        const uint8_t c = *p;
-        size_t need = 0;
-        uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            break;
-        }
-        if (static_cast<size_t>(end - p) <= need || p[1] < lo || p[1] > hi) break;
-        bool whole = true;
-        for (size_t k = 2; k <= need; ++k)
-            whole = whole && (p[k] & 0xC0) == 0x80;
-        if (!whole) break;
-        p += need + 1;
+        size_t bad = 0;
+        const size_t n = km::utf8::SequenceLength(p, static_cast<size_t>(end - p), bad);
+        if (n == 0) break;
+        p += n;
     }
     return static_cast<size_t>(p - begin);
 }
@@ -315,35 +299,9 @@ std::string TextCodec::DecodeUtf8(std::span<const uint8_t> b) {
             i += 8;
         }
         if (i >= b.size()) break;
-        const uint8_t c = b[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t need = 0;
-        uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
-        size_t k = 1;
-        if (need > 0) {
-            for (; k <= need && i + k < b.size(); ++k) {
-                const uint8_t t = b[i + k];
-                const uint8_t tlo = k == 1 ? lo : 0x80;
-                const uint8_t thi = k == 1 ? hi : 0xBF;
-                if (t < tlo || t > thi) break;
-            }
-        }
-        if (need > 0 && k == need + 1) {
-            i += k;  // a valid sequence stays in the run
+        size_t k = 0;
+        if (const size_t n = km::utf8::SequenceLength(b.data() + i, b.size() - i, k); n > 0) {
+            i += n;  // a valid sequence stays in the run
             continue;
         }
         // One replacement for the invalid lead byte or the maximal valid prefix.
