@@ -10,6 +10,7 @@
 #include "battle/practice/AwardRoomManager.h"
 #include "battle/practice/PausePanelManager.h"
 #include "battle/practice/PlayerHpBarCtrl.h"
+#include "battle/view/ViewLoadSteps.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/events/Messenger.h"
@@ -149,21 +150,9 @@ void PracticeShootView::LoadScene(const std::string& abSceneFileName,
         s->SetPos(sceneName, fieldCfg);
         if (LocalMoveCamera* cam = s->camTrack.Get()) cam->CameraTrackFinished = trackCameraEvent;
     }
-    if (fieldCfg && fieldShapeCfg) fieldMgr->Load(*fieldCfg, *fieldShapeCfg, GameType::ActualCombat);
-    if (targetMgr && fieldCfg)
-        targetMgr->load(fieldCfg->RoundFactorGroupID, fieldCfg->Mark, fieldMgr->mField.Get(),
-                        GameType::ActualCombat);
+    ShootViewSteps::LoadFieldAndTargets(*this, fieldCfg, fieldShapeCfg, GameType::ActualCombat);
+    ShootViewSteps::QueueSetPlayer(*this, GameType::ActualCombat);
     const km::Handle<PracticeShootView> self = GetHandleAs<PracticeShootView>();
-    if (MonoAsyncTask* queue = MonoAsyncTask::Instance()) {
-        queue->QueueOnMainThread([self] {
-            PracticeShootView* v = self.Get();
-            Shooter* sh = v ? v->shooter.Get() : nullptr;
-            if (!sh || !v->mMediator) return;
-            sh->SetPlayer(GameType::ActualCombat, v->mMediator->CurPlayer, v->fieldMgr.get(), v, [self] {
-                if (PracticeShootView* view = self.Get()) view->OnShootReady();
-            });
-        });
-    }
     if (sceneDone) sceneDone();
     UIManager::upgradeAdEnable = true;
     RegisterUI();

@@ -13,6 +13,7 @@
 #include "battle/time/GameCountDown.h"
 #include "battle/time/PauseManager.h"
 #include "battle/view/PauseCtrl.h"
+#include "battle/view/ViewLoadSteps.h"
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/store/DataCore.h"
@@ -170,21 +171,8 @@ void ShootView::LoadScene(const std::string& abSceneFileName, const corvane::Fie
     shooter = s ? s->GetHandleAs<Shooter>() : km::Handle<Shooter>();
     if (s)
         if (LocalMoveCamera* cam = s->camTrack.Get()) cam->CameraTrackFinished = trackCameraEvent;
-    if (fieldCfg && fieldShapeCfg) fieldMgr->Load(*fieldCfg, *fieldShapeCfg, GameType::TargetPractice);
-    if (targetMgr && fieldCfg)
-        targetMgr->load(fieldCfg->RoundFactorGroupID, fieldCfg->Mark, fieldMgr->mField.Get(),
-                        GameType::TargetPractice);
-    const km::Handle<ShootView> self = GetHandleAs<ShootView>();
-    if (MonoAsyncTask* queue = MonoAsyncTask::Instance()) {
-        queue->QueueOnMainThread([self] {
-            ShootView* v = self.Get();
-            Shooter* sh = v ? v->shooter.Get() : nullptr;
-            if (!sh || !v->mMediator) return;
-            sh->SetPlayer(GameType::TargetPractice, v->mMediator->CurPlayer, v->fieldMgr.get(), v, [self] {
-                if (ShootView* view = self.Get()) view->OnShootReady();
-            });
-        });
-    }
+    ShootViewSteps::LoadFieldAndTargets(*this, fieldCfg, fieldShapeCfg, GameType::TargetPractice);
+    ShootViewSteps::QueueSetPlayer(*this, GameType::TargetPractice);
     if (sceneDone) sceneDone();
     const auto player = Player();
     const int round = player ? player->curRound : 0;
