@@ -54,10 +54,10 @@ public:
     static void OnChoise(int32_t level, EnterViewPanelLoader loader = &ToEvaluate::worker);
     // The loader handed to that panel: the level's battle parameters and field load.
     static void worker(const StageWrapperData& wrapperData);
-    // Enters what the opener handed (the cell, the level), then closes; shared with the
-    // five-star variant.
     // Opens the prompt for what an opener hands on (the cell, the level); null without the
     // template.
     static ToEvaluate* Open(const km::Handle<ChallengeItem>& item, int32_t level);
+    // Enters what the opener handed (the cell, the level), then closes; shared with the
+    // five-star variant.
     static void GoOn(const km::Handle<ChallengeItem>& item, int32_t level, km::GameObject* prompt);
 };
