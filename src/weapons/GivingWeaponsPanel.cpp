@@ -10,15 +10,8 @@
 #include "menu/entry/StageWrapperData.h"
 #include "menu/map/ChallengeItem.h"
 #include "menu/rating/ToEvaluate.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
-
-namespace {
-
-void Show(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
-
-}  // namespace
 
 void GivingWeaponsPanel::Awake() {
     if (km::ClipPlayer* a = ani.Get()) a->Play(kAni);
@@ -43,30 +36,30 @@ void GivingWeaponsPanel::Start() {
 void GivingWeaponsPanel::SetTheLanguage() {
     // A language outside the table's nineteen takes the English entry.
     languageInfo = &MultipleLanguagesInfo::GiftTextsFor(km::Device::Language());
-    if (km::Text* t = mText.Get()) t->SetText(languageInfo->giveHints);
+    SetText(mText, languageInfo->giveHints);
 }
 
 void GivingWeaponsPanel::OnGiveCurrency() {
-    if (km::Text* t = rewardName.Get()) t->SetText(kGiftName);
-    Show(currlevel, false);
-    Show(img_box, true);
+    SetText(rewardName, kGiftName);
+    SetActive(currlevel, false);
+    SetActive(img_box, true);
 }
 
 void GivingWeaponsPanel::OnGiveWeapon(int32_t id, bool isFree) {
     weaponID = id;
     if (km::Text* t = rewardName.Get())
         if (const corvane::WeaponDefine* row = WeaponRules::Row(id)) t->SetText(row->name);
-    Show(currlevel, true);
+    SetActive(currlevel, true);
     isPureFree = isFree;
     if (km::Image* g = gun.Get()) {
         g->SetSprite(id == 2 ? weapon_2 : weapon_16);
         g->SetNativeSize();
     }
-    Show(img_weapon, true);
+    SetActive(img_weapon, true);
 }
 
 void GivingWeaponsPanel::OnClickCurrency() {
-    Show(go_panel, false);
+    SetActive(go_panel, false);
     UISettle* panel = settle.Get();
     if (!panel) return;
     panel->GetGameObject()->SetActive(true);

@@ -8,14 +8,7 @@
 #include "frame/uifx/OrvexAnimUtility.h"
 #include "menu/practice/PracticeMainPanel.h"
 #include "ui/UIManager.h"
-
-namespace {
-
-void Show(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
-
-}  // namespace
+#include "ui/widgets/HandleSteps.h"
 
 void WeaponAttributeItem::Start() {
     const km::Handle<WeaponAttributeItem> self = GetHandleAs<WeaponAttributeItem>();
@@ -60,7 +53,7 @@ void WeaponAttributeItem::Update() {
 }
 
 void WeaponAttributeItem::RefreshTipState() {
-    Show(tip, false);
+    SetActive(tip, false);
     if (km::Image* img = btnImg.Get()) img->SetSprite(btnBgGray);
     if (km::Image* arrow = btnArrow.Get()) arrow->color = kArrowGrey;
 }
@@ -73,8 +66,8 @@ int32_t WeaponAttributeItem::GetCostGoldNumber() const {
 void WeaponAttributeItem::OnSetAdState(bool isShow) {
     const PracticeMainPanel* hub = praMainPanel.Get();
     if (!hub || !hub->curWeapon || !corvane::Player::instance().IsUpgradeWeapon(hub->curWeapon->id)) return;
-    Show(go_btn_Upgrade, !isShow);
-    Show(go_btn_Ad, isShow);
+    SetActive(go_btn_Upgrade, !isShow);
+    SetActive(go_btn_Ad, isShow);
     isShowAdBtn = isShow;
     if (!isShow) {
         curTime = 0.0f;
