@@ -10,8 +10,10 @@
 #include "data/player/Player.h"
 #include "data/progress/PlayerProxy.h"
 #include "data/texts/LanguageInfo.h"
+#include "engine/content/Template.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/res/UnPackTemplates.h"
@@ -21,6 +23,7 @@
 #include "menu/rating/ToEvaluate.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/PrventMultipleCall.h"
+#include "ui/UIManager.h"
 #include "weapons/GivingWeaponsPanel.h"
 
 namespace weapontest {
@@ -257,6 +260,32 @@ TEST_F(GivingWeaponsPanelTest, TheCurrencyGiftPaysAThousandDollarsOnceAndHandsTh
     Step();
     EXPECT_EQ(Find("GiveGiftsPanel(Clone)"), nullptr);
     EXPECT_FALSE(Player().IsOwnWeapon(16)) << "the currency gift gives no weapon";
+}
+
+// The gift rifles stand in the built tables as common rifles on the rifle rig, with a picture,
+// and no lucky list deals them (no fragments as a reward).
+TEST_F(GivingWeaponsPanelTest, TheGiftRiflesAreCommonRiflesThatNoLuckyListDeals) {
+    const corvane::WeaponDefine* rig = Tables().GetWeaponByid(81);
+    ASSERT_NE(rig, nullptr);
+    for (const int id : {2, 16}) {
+        SCOPED_TRACE(id);
+        const corvane::WeaponDefine* row = Tables().GetWeaponByid(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->isCommon, 1);
+        EXPECT_EQ(row->weaponType, 0);
+        EXPECT_EQ(row->rewardFragmentCount, 0);
+        EXPECT_EQ(row->armID, rig->armID);
+        EXPECT_EQ(row->weaponResID, rig->weaponResID);
+        EXPECT_EQ(row->baseArrowID, rig->baseArrowID);
+        EXPECT_NE(km::Resources::Load<km::Template>("Weapon/WeaponDiagram/" + std::to_string(id)), nullptr);
+    }
+    bool dealsOthers = false;
+    for (const corvane::WeaponDefine* row : UIManager::GetLuckyDrawList()) {
+        EXPECT_NE(row->id, 2);
+        EXPECT_NE(row->id, 16);
+        dealsOthers = true;
+    }
+    EXPECT_TRUE(dealsOthers) << "the list is not empty for another reason";
 }
 
 }  // namespace
