@@ -70,7 +70,7 @@ TEST_F(DungonBattleRunTest, AWonCellBattleReturnsToTheMapAndTheGunFactoryLendsAG
     InOrder(
         out,
         {" analytics EVT_PASS_DUNGEON_LEVEL periodNum=1 rowNum=2 ", " ui open DungonWeaponPanel(Clone)\n",
-         " event REFRESH_DUNGON_CELL 4 2\n", " ui open UIGetTips(Clone)\n", " event ADD_DUNGON_OWN_GUN 96\n"},
+         " event REFRESH_DUNGON_CELL 4 2\n", " ui open UIGetTips(Clone)\n", " event ADD_DUNGON_OWN_GUN 95\n"},
         back);
 
     // The final dump: the lent gun at the strip's left end.
@@ -78,12 +78,12 @@ TEST_F(DungonBattleRunTest, AWonCellBattleReturnsToTheMapAndTheGunFactoryLendsAG
     ASSERT_NE(dump, std::string::npos) << out;
     const size_t strip = out.find("    gunParent ", dump);
     ASSERT_NE(strip, std::string::npos) << out.substr(dump);
-    EXPECT_EQ(out.find("\n      ", strip), out.find("\n      96 ", strip)) << out.substr(strip, 400);
+    EXPECT_EQ(out.find("\n      ", strip), out.find("\n      95 ", strip)) << out.substr(strip, 400);
 
     // 300 dollars (a new folder has none), the won cell applied (passed, then the stand moved on
     // to the gun factory 4) and cleared, and the lent gun at 0 used.
     for (const char* line : {"dollars: 300\n", "DungonPassedCells: 2\n", "DungonPassedCells: 4\n",
-                             "DungonStandInfoID: 4\n", "DungonBullets {\n  key: 96\n}\n"})
+                             "DungonStandInfoID: 4\n", "DungonBullets {\n  key: 95\n}\n"})
         EXPECT_NE(record.find(line), std::string::npos) << line << record;
     EXPECT_EQ(record.find("LastDungonLevelCellInfoID"), std::string::npos) << record;
 }

@@ -6,8 +6,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/Tweens.h"
-#include "frame/res/ResourcePaths.h"
-#include "frame/res/UnPackTemplates.h"
 #include "menu/GameBGView.h"
 #include "menu/rating/ToEvaluate.h"
 #include "weapons/GivingWeaponsPanel.h"
@@ -68,13 +66,8 @@ void UISettle::ReceiveCurrency() {
     km::Preferences::Instance().SetInt(kAlreadyReceivedKey, 1);
     km::GameObject* box = parents.Get();
     if (box) box->SetActive(false);
-    if (km::GameObject* prompt =
-            UnPackTemplates::Instantiate(std::string(ResourcePaths::EvaluationOfPromptNew)))
-        if (ToEvaluate* rate = prompt->GetComponent<ToEvaluate>())
-            if (GivingWeaponsPanel* gift = givingWeapon.Get()) {
-                rate->item = gift->item;
-                rate->level = gift->level;
-            }
+    const GivingWeaponsPanel* gift = givingWeapon.Get();
+    ToEvaluate::Open(gift ? gift->item : km::Handle<ChallengeItem>{}, gift ? gift->level : 0);
     km::GameObject::Destroy(box);
 }
 

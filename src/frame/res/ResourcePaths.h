@@ -444,6 +444,13 @@ inline constexpr Path kPaths[] = {
     {"UnPack/FX/fx_ui_weapon_light_lizi", "template"},
     {"UnPack/Dungeon/OnPurchaseSuccess", "template"},
     {"Unpack/Dungeon/BattleResultPanelVertical", "template"},
+    // The gift weapons' pictures, the gift pop-up's clip and the practice hub's attribute cell with
+    // its advert clip (the cell stands alone in a developer template).
+    {"Weapon/WeaponDiagram/2", "template"},
+    {"Weapon/WeaponDiagram/16", "template"},
+    {"UnPack/Anim/GiveGiftsPanelAni", "clip"},
+    {"UnPack/Dungeon/WeaponAttributeItem", "template"},
+    {"UnPack/Anim/AdBtnAnimation", "clip"},
 };
 
 struct TablePath {

@@ -272,7 +272,6 @@ bool ChallengeItem::OfferRegionalGift() {
     km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::GiveGiftsPanel));
     GivingWeaponsPanel* panel = obj ? obj->GetComponent<GivingWeaponsPanel>() : nullptr;
     if (!panel) return false;
-    panel->level = id;
     panel->item = GetHandleAs<ChallengeItem>();
     if (gift == Gift::Currency) {
         panel->isWeapon = false;

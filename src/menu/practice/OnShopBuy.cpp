@@ -39,13 +39,12 @@ void OnShopBuy::OnInit(PracticeMainPanel* panel, const corvane::WeaponDefine* we
             km::Resources::Load<km::Template>(std::string(PracticeMainPanel::kModelFolder) + weapon->name)) {
         if (km::GameObject* obj = km::Instantiate(*model)) {
             goWeapon = obj->GetHandle();
-            if (const auto data =
-                    WeaponExhibitionData::GetModelData(weapon->id, ExhibitionModelType::MainPanelBuy)) {
-                km::Transform& t = obj->GetTransform();
-                t.SetPosition(data->position);
-                t.SetRotation(km::math::Euler(data->rotation.x, data->rotation.y, data->rotation.z));
-                t.SetLocalScale(data->scale);
-            }
+            const WeaponExhibitionData::ModelData data =
+                WeaponExhibitionData::GetModelData(weapon->id, ExhibitionModelType::MainPanelBuy);
+            km::Transform& t = obj->GetTransform();
+            t.SetPosition(data.postion);
+            t.SetLocalRotation(km::math::Euler(data.rotation.x, data.rotation.y, data.rotation.z));
+            t.SetLocalScale(data.scale);
         }
     }
     SettleFx::PlayFromTemplate(goFx.get(), GetGameObject(), go_fx_left, go_fx_right);

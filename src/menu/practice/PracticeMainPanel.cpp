@@ -167,9 +167,8 @@ void PracticeMainPanel::InitWeaponModel() {
         }
         km::GameObject* obj = km::Instantiate(*model, parent);
         if (!obj) continue;
-        if (const auto data =
-                WeaponExhibitionData::GetModelData(id, ExhibitionModelType::MainPanelExhibition))
-            obj->GetTransform().SetLocalScale(data->scale);
+        obj->GetTransform().SetLocalScale(
+            WeaponExhibitionData::GetModelData(id, ExhibitionModelType::MainPanelExhibition).scale);
         SetTouchRotation(obj, false);
         obj->GetTransform().SetLocalPosition({clearanceDistance * static_cast<float>(placed), 0.0f, 0.0f});
         obj->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

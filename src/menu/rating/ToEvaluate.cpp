@@ -79,17 +79,26 @@ void ToEvaluate::GoOn(const km::Handle<ChallengeItem>& item, int32_t level, km::
     km::GameObject::Destroy(prompt);
 }
 
-void ToEvaluate::OnChoise(int32_t level) {
+ToEvaluate* ToEvaluate::Open(const km::Handle<ChallengeItem>& item, int32_t level) {
+    km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::EvaluationOfPromptNew));
+    ToEvaluate* prompt = obj ? obj->GetComponent<ToEvaluate>() : nullptr;
+    if (!prompt) return nullptr;
+    prompt->item = item;
+    prompt->level = level;
+    return prompt;
+}
+
+void ToEvaluate::OnChoise(int32_t level, EnterViewPanelLoader loader) {
     corvane::TableData* tables = DataManager::Instance().csvData.get();
     const corvane::ChallengeDataDefine* row = tables ? tables->GetChallengeDataByID(level) : nullptr;
     // No owner: the prompt is destroyed before the call runs.
-    km::Tweens::DelayedCall(kEntryDelay, [row] {
+    km::Tweens::DelayedCall(kEntryDelay, [row, loader = std::move(loader)] {
         km::GameObject* obj = UnPackTemplates::Instantiate(std::string(ResourcePaths::LeveLEnterInfo));
         EnterViewPanel* panel = obj ? obj->GetComponent<EnterViewPanel>() : nullptr;
         if (!panel) return;
         StageWrapperData wrapper;
         wrapper.challengeData = row;
-        panel->showEnterView(wrapper, &ToEvaluate::worker);
+        panel->showEnterView(wrapper, loader);
     });
 }
 

@@ -9,6 +9,7 @@
 // prompt's objects: they run after it is gone. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/anim/ClipPlayer.h"
@@ -19,6 +20,7 @@
 #include "menu/entry/StageWrapperData.h"
 
 class ChallengeItem;
+using EnterViewPanelLoader = std::function<void(const StageWrapperData&)>;
 
 class ToEvaluate : public km::Component {
 public:
@@ -48,10 +50,13 @@ public:
     static int32_t NextPromptLevel(const std::vector<int32_t>& levels, int32_t stored);
     // "market://details?id=<package id>".
     static void OpenStorePage();
-    // Opens the entry panel of `level` 0.8 s later with `worker` as its loader.
-    static void OnChoise(int32_t level);
+    // Opens the entry panel of `level` 0.8 s later with `loader` (by default `worker`).
+    static void OnChoise(int32_t level, EnterViewPanelLoader loader = &ToEvaluate::worker);
     // The loader handed to that panel: the level's battle parameters and field load.
     static void worker(const StageWrapperData& wrapperData);
+    // Opens the prompt for what an opener hands on (the cell, the level); null without the
+    // template.
+    static ToEvaluate* Open(const km::Handle<ChallengeItem>& item, int32_t level);
     // Enters what the opener handed (the cell, the level), then closes; shared with the
     // five-star variant.
     static void GoOn(const km::Handle<ChallengeItem>& item, int32_t level, km::GameObject* prompt);

@@ -525,9 +525,9 @@ TEST_F(OlderScreenTest, TheNextLevelPromptVariants) {
         }
         if (GivingWeaponsPanel* gift = opened->GetComponent<GivingWeaponsPanel>()) {
             EXPECT_EQ(gift->level, r.level) << r.what;
-            EXPECT_EQ(gift->isWeapon ? gift->weaponId : 0, r.gift) << r.what;
+            EXPECT_EQ(gift->isWeapon ? gift->weaponID : 0, r.gift) << r.what;
             if (r.gift > 0) {
-                EXPECT_TRUE(gift->isFree) << r.what;
+                EXPECT_TRUE(gift->isPureFree) << r.what;
             }
         }
         if (EnterViewPanel* entry = opened->GetComponent<EnterViewPanel>()) {

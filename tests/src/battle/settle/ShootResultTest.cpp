@@ -113,10 +113,12 @@ TEST_F(ShootResultTest, TheGiftAddsAThousandDollarsOnceAndOpensTheRatingPrompt) 
     GivingWeaponsPanel* gift = km::Instantiate(*tmpl)->GetComponent<GivingWeaponsPanel>();
     ASSERT_NE(gift, nullptr);
     gift->level = 9;
+    gift->isWeapon = false;
     gift->OnGiveCurrency();
-    EXPECT_TRUE(Shown(gift->giftPage));
-    ASSERT_TRUE(gift->btnGift.Get()->Press());
-    EXPECT_FALSE(Shown(gift->giftPage));
+    Step();  // the button is wired on the first frame
+    EXPECT_TRUE(Shown(gift->go_panel));
+    ASSERT_TRUE(gift->btn.Get()->Press());
+    EXPECT_FALSE(Shown(gift->go_panel));
     UISettle* settle = gift->settle.Get();
     EXPECT_TRUE(settle->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(settle->dollars, 1000);

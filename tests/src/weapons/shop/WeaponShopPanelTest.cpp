@@ -216,14 +216,8 @@ TEST_F(ShopTest, CellPricesAndUnlockTexts) {
     SetPriced(Row(Tables()), CurrencyType::Dollar, 2500000);
     player.SetWeaponInStock(kId);
     Row(Tables(), 87).unlockLevel = 301;
-    // Weapon 16 (a row of its own here) shows LV 25 whatever its level.
-    corvane::WeaponDefine sixteen = Row(Tables(), 88);
-    sixteen.id = 16;
-    sixteen.unlockLevel = 7;
-    Tables().Weapon.push_back(sixteen);
-    tabfile::ByteStream stream(std::span<const uint8_t>{});
-    tabfile::DataReader reader(stream);
-    ASSERT_TRUE(corvane::TableData::BuildIndexes(Tables(), reader)) << stream.error;
+    // Weapon 16 (the gift rifle of the built tables) shows LV 25 whatever its level.
+    Row(Tables(), 16).unlockLevel = 7;
     ASSERT_NE(Open(), nullptr);
 
     EXPECT_EQ(TextOf(Cell(kId)->weaponPriceTxt), "2500K");
