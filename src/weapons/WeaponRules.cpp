@@ -14,7 +14,7 @@
 #include "services/bridge/GMSExt.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace WeaponRules {
 

@@ -298,7 +298,7 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponDiagram/37", "template"},
     {"Weapon/WeaponDiagram/38", "template"},
     // The backpack's cell and its weapon models, one per id of the two show orders
-    // (weapons/BackpackPanelMgr.h builds the model path from the id).
+    // (weapons/backpack/BackpackPanelMgr.h builds the model path from the id).
     {BackpackItem, "template"},
     {"Weapon/WeaponPrefabBackpack/81", "template"},
     {"Weapon/WeaponPrefabBackpack/82", "template"},

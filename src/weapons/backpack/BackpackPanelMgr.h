@@ -40,7 +40,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "weapons/BackpackItemUI.h"
+#include "weapons/backpack/BackpackItemUI.h"
 
 class PurchaseSuccess;
 

@@ -32,10 +32,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/FrameAnim.h"
-#include "weapons/BackpackPanelMgr.h"
-#include "weapons/unlock/WeaponUnlockInfo3D.h"
 #include "weapons/WeaponUnlockType.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
 #include "weapons/shop/WeaponShopPanel.h"
+#include "weapons/unlock/WeaponUnlockInfo3D.h"
 
 class PurchaseSuccess : public km::Component {
 public:

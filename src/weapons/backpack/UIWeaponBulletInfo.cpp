@@ -1,4 +1,4 @@
-#include "weapons/UIWeaponBulletInfo.h"
+#include "weapons/backpack/UIWeaponBulletInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "frame/startup/Global.h"
 #include "frame/util/CorvaneUtils.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/BackpackPanelMgr.h"
-#include "weapons/BuyBulletsPanel.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 #include <string>
 

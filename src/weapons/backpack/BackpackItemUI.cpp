@@ -1,4 +1,4 @@
-#include "weapons/BackpackItemUI.h"
+#include "weapons/backpack/BackpackItemUI.h"
 
 #include <algorithm>
 #include <string>
@@ -14,8 +14,8 @@
 #include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/BackpackPanelMgr.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
 
 namespace {
 

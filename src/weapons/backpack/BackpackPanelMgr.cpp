@@ -1,4 +1,4 @@
-#include "weapons/BackpackPanelMgr.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
 
 #include <memory>
 
@@ -24,9 +24,9 @@
 #include "shooting/record/WeaponType.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace {
 
