@@ -6,8 +6,8 @@
 // Use (WeaponRules::OpenGainScreen does the first three):
 //   instantiate the template; set OnPurchaseClose (runs once, when the screen is destroyed);
 //   OnShow(row, type, isLevel10); then set the opener's own references: isWinPanel (the main
-//   button equips the weapon and closes), backpackPanelMgr (the buttons update its selected
-//   cell), shopPanel (the main button runs the shop's action), weaponUnlock (the buttons also
+//   button equips the weapon and closes), backpackPanelMgr (either backpack: the buttons update its
+//   selected cell), shopPanel (the main button runs the shop's action), weaponUnlock (the buttons also
 //   destroy the unlock page's parent).
 //
 // Forms by WeaponUnlockType: Shop plays the unlock animation (ShowUnlockAnim: the unlock group
@@ -33,7 +33,7 @@
 #include "engine/ui/Text.h"
 #include "ui/widgets/FrameAnim.h"
 #include "weapons/WeaponUnlockType.h"
-#include "weapons/backpack/BackpackPanelMgr.h"
+#include "weapons/backpack/BackpackScreen.h"
 #include "weapons/shop/WeaponShopPanel.h"
 #include "weapons/unlock/WeaponUnlockInfo3D.h"
 
@@ -47,7 +47,7 @@ public:
     corvane::WeaponDefine mWeapon;
     bool isWinPanel = false;
     km::Handle<WeaponShopPanel> shopPanel;
-    km::Handle<BackpackPanelMgr> backpackPanelMgr;
+    km::Handle<BackpackScreen> backpackPanelMgr;
     km::Handle<WeaponUnlockInfo3D> weaponUnlock;
     std::function<void()> OnPurchaseClose;
     km::Handle<km::GameObject> go_fx_left;
