@@ -6,9 +6,9 @@
 // Use (WeaponRules::OpenGainScreen does the first three):
 //   instantiate the template; set OnPurchaseClose (runs once, when the screen is destroyed);
 //   OnShow(row, type, isLevel10); then set the opener's own references: isWinPanel (the main
-//   button equips the weapon and closes), backpackPanelMgr (either backpack: the buttons update its
-//   selected cell), shopPanel (the main button runs the shop's action), weaponUnlock (the buttons also
-//   destroy the unlock page's parent).
+//   button equips the weapon and closes), backpackPanelMgr (either form of the backpack: the
+//   buttons update its selected cell), shopPanel (the main button runs the shop's action),
+//   weaponUnlock (the buttons also destroy the unlock page's parent).
 //
 // Forms by WeaponUnlockType: Shop plays the unlock animation (ShowUnlockAnim: the unlock group
 // shown, "GainWeaponClipAni" of RewardAnim, sounds at 0.15, 0.55, 1.75 and 2.3 s, the frame

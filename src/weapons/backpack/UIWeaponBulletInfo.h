@@ -12,9 +12,9 @@
 // full the bar shows "    Full" and stops. A weapon whose bulletLimit or restoreSpeed is 0 or
 // less never refills: no catch-up, no countdown and no add button.
 //
-// After a purchase the panel's completion shows the full look, the tabbed backpack's
-// dollars (backPackView's text_Coins) and the gauge. Times are corvane::Utils::timestamp seconds.
-// Main thread only.
+// The bar belongs to the tabbed backpack (BackPackPanelView), which nothing opens. After a
+// purchase the panel's completion shows the full look, the view's dollars (backPackView's
+// text_Coins) and the gauge. Times are corvane::Utils::timestamp seconds. Main thread only.
 
 #include <cstdint>
 #include <optional>
