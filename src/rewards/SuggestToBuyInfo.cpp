@@ -12,8 +12,8 @@
 #include "services/bridge/GMSExt.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/UIManager.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace {
 

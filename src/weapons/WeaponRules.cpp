@@ -14,7 +14,7 @@
 #include "services/bridge/GMSExt.h"
 #include "shooting/hud/WeaponBarRes.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace WeaponRules {
 
@@ -25,12 +25,12 @@ int32_t RoundEven(float v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-bool ShowSpriteOf(km::Image* image, const std::string& path) {
+bool ShowSpriteOf(km::Image* image, const std::string& path, bool nativeSize = true) {
     if (!image) return false;
     std::shared_ptr<const km::Sprite> sprite = WeaponBar::SpriteOf(path);
     if (!sprite) return false;
     image->SetSprite(std::move(sprite));
-    image->SetNativeSize();
+    if (nativeSize) image->SetNativeSize();
     return true;
 }
 
@@ -122,13 +122,13 @@ std::string GradeName(int32_t grade) {
     return WeaponBar::GradeLetter(grade);
 }
 
-bool ShowGradeBadge(km::Image* image, int32_t grade) {
+bool ShowGradeBadge(km::Image* image, int32_t grade, bool nativeSize) {
     const std::string name = GradeName(grade);
     if (name.empty()) {
         km::Log::Errorf(">>>>>>>>没有这个等级枪");
         return false;
     }
-    return ShowSpriteOf(image, "Weapon/WeaponLevel/" + name);
+    return ShowSpriteOf(image, "Weapon/WeaponLevel/" + name, nativeSize);
 }
 
 bool ShowWeaponPicture(km::Image* image, int32_t id) {

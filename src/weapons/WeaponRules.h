@@ -73,9 +73,9 @@ std::string PercentText(int32_t percent);     // "+26%"
 // ---- Pictures ----
 // "C" .. "SSS" for grades 0..5; empty for any other.
 std::string GradeName(int32_t grade);
-// Sets the grade badge's sprite on `image` at native size; another grade: the error line, the
-// image unchanged, false.
-bool ShowGradeBadge(km::Image* image, int32_t grade);
+// Sets the grade badge's sprite on `image`, at native size unless `nativeSize` is false; another
+// grade: the error line, the image unchanged, false.
+bool ShowGradeBadge(km::Image* image, int32_t grade, bool nativeSize = true);
 // Sets the picture of weapon `id` on `image` at native size; false when there is none.
 bool ShowWeaponPicture(km::Image* image, int32_t id);
 

@@ -80,8 +80,9 @@ inline constexpr std::string_view GiveGiftsPanel = "UnPack/GiveGiftsPanel";
 // The screens the level selecter's ad-reward and weapon-shop buttons open.
 inline constexpr std::string_view AdRewardPanel = "UnPack/AdRewardPanel";
 inline constexpr std::string_view BackpackPanelNew = "UnPack/BackpackPanelNew";
-// The backpack's weapon cell.
+// The backpack's weapon cell, and the cell of its tabbed form (which no code of the game opens).
 inline constexpr std::string_view BackpackItem = "UnPack/BackpackItem";
+inline constexpr std::string_view BackpackItemNew = "UnPack/BackpackItemNew";
 // The weapon shop (opened by a developer scene only) and its weapon cell.
 inline constexpr std::string_view ShopPanel = "Unpack/ShopPanel";
 inline constexpr std::string_view Weapon_Item = "UnPack/Weapon_Item";
@@ -298,8 +299,9 @@ inline constexpr Path kPaths[] = {
     {"Weapon/WeaponDiagram/37", "template"},
     {"Weapon/WeaponDiagram/38", "template"},
     // The backpack's cell and its weapon models, one per id of the two show orders
-    // (weapons/BackpackPanelMgr.h builds the model path from the id).
+    // (weapons/backpack/BackpackPanelMgr.h builds the model path from the id).
     {BackpackItem, "template"},
+    {BackpackItemNew, "template"},
     {"Weapon/WeaponPrefabBackpack/81", "template"},
     {"Weapon/WeaponPrefabBackpack/82", "template"},
     {"Weapon/WeaponPrefabBackpack/83", "template"},

@@ -26,7 +26,7 @@
 #include "shooting/hud/WeaponSysBattle.h"
 #include "shooting/hud/WeaponSystermEnter.h"
 #include "ui/UIManager.h"
-#include "weapons/BuyBulletsPanel.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
 
 namespace {
 

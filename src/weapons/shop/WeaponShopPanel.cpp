@@ -30,9 +30,9 @@
 #include "ui/UIEnum.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 #include "weapons/shop/WeaponItemUI.h"
 #include "weapons/shop/WeaponTypeManager.h"
 

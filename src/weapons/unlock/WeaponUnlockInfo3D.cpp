@@ -17,8 +17,8 @@
 #include "frame/sound/SoundManager.h"
 #include "services/bridge/GMSExt.h"
 #include "ui/list/ScrollView3DUtil.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "src/battle/BattleFixture.h"
 #include "ui/UIManager.h"
-#include "weapons/BackpackPanelMgr.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
 
 namespace battletest {
 namespace {

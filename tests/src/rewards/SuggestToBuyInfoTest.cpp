@@ -15,7 +15,7 @@
 #include "rewards/SuggestToBuyInfo.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/UIManager.h"
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace {
 

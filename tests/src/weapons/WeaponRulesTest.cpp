@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
 #include "weapons/WeaponShowContrl.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace weapontest {
 namespace {

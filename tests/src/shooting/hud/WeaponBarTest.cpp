@@ -20,7 +20,7 @@
 #include "shooting/hud/WeaponSysBattle.h"
 #include "shooting/hud/WeaponSystermEnter.h"
 #include "src/shooting/ShootingFixture.h"
-#include "weapons/BuyBulletsPanel.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
 
 namespace shootingtest {
 namespace {

@@ -25,7 +25,7 @@
 #include "src/weapons/shop/ShopFixture.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace weapontest {
 namespace {

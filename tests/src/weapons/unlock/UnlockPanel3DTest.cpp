@@ -20,7 +20,7 @@
 #include "src/weapons/WeaponFixture.h"
 #include "ui/UIManager.h"
 #include "ui/list/ScrollView3DUtil.h"
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 #include "weapons/unlock/UnlockPanel3D.h"
 #include "weapons/unlock/WeaponUnlockInfo3D.h"
 

@@ -1,4 +1,4 @@
-#include "weapons/UIWeaponBulletInfo.h"
+#include "weapons/backpack/UIWeaponBulletInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "frame/startup/Global.h"
 #include "frame/util/CorvaneUtils.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/BackpackPanelMgr.h"
-#include "weapons/BuyBulletsPanel.h"
+#include "weapons/backpack/BackPackPanelView.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void UIWeaponBulletInfo::OnClickBtnAdd() {
     BuyBulletsPanel* panel = obj ? obj->GetComponent<BuyBulletsPanel>() : nullptr;
     if (!panel) return;
     panel->OnInit(*mWeapon);
-    BackpackPanelMgr* view = backPackView.Get();
+    BackPackPanelView* view = backPackView.Get();
     if (km::GameObject* end = endPos.Get()) {
         const km::Canvas* canvas = view ? view->mCanvas.Get() : nullptr;
         const km::Camera* camera = canvas ? canvas->worldCamera.Get() : nullptr;
@@ -133,7 +133,7 @@ void UIWeaponBulletInfo::OnClickBtnAdd() {
         UIWeaponBulletInfo* bar = me.Get();
         if (!bar) return;
         bar->SetBgRect(true);
-        if (BackpackPanelMgr* v = bar->backPackView.Get())
+        if (BackPackPanelView* v = bar->backPackView.Get())
             SetText(v->text_Coins, Global::CurrencyScaleConversion(corvane::Player::instance().dollars()));
         if (bar->mWeapon) bar->HandleProgress(*bar->mWeapon);
     };

@@ -20,11 +20,11 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "services/bridge/RaveltProxy.h"
-#include "src/weapons/BackpackFixture.h"
+#include "src/weapons/backpack/BackpackFixture.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace weapontest {
 namespace {

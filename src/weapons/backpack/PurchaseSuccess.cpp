@@ -1,4 +1,4 @@
-#include "weapons/PurchaseSuccess.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 #include <string>
 
@@ -182,16 +182,16 @@ void PurchaseSuccess::OnGetWeapon() {
 
 void PurchaseSuccess::OnPurchase() {
     if (WeaponShopPanel* shop = shopPanel.Get()) shop->OnClikEquipOrPurchase();
-    if (BackpackPanelMgr* backpack = backpackPanelMgr.Get())
-        if (BackpackItemUI* cell = backpack->curItemUI.Get()) cell->OnPurchaseAndEquip();
+    if (BackpackScreen* backpack = backpackPanelMgr.Get())
+        if (BackpackCell* cell = backpack->curItemUI.Get()) cell->OnPurchaseAndEquip();
     km::GameObject::Destroy(GetGameObject());
 }
 
 void PurchaseSuccess::OnClose() {
     TweenLtd.Kill();
     DelayLtd.Kill();
-    if (BackpackPanelMgr* backpack = backpackPanelMgr.Get())
-        if (BackpackItemUI* cell = backpack->curItemUI.Get()) cell->OnReceiveWeapon();
+    if (BackpackScreen* backpack = backpackPanelMgr.Get())
+        if (BackpackCell* cell = backpack->curItemUI.Get()) cell->OnReceiveWeapon();
     if (WeaponUnlockInfo3D* page = weaponUnlock.Get())
         if (km::Transform* parent = page->GetTransform().GetParent())
             km::GameObject::Destroy(parent->GetGameObject());

@@ -12,9 +12,9 @@
 // full the bar shows "    Full" and stops. A weapon whose bulletLimit or restoreSpeed is 0 or
 // less never refills: no catch-up, no countdown and no add button.
 //
-// After a purchase the panel's completion shows the full look, the backpack's dollars
-// (backPackView's text_Coins) and the gauge. Times are corvane::Utils::timestamp seconds.
-// Main thread only.
+// The bar belongs to the tabbed backpack (BackPackPanelView), which nothing opens. After a
+// purchase the panel's completion shows the full look, the view's dollars (backPackView's
+// text_Coins) and the gauge. Times are corvane::Utils::timestamp seconds. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class BackpackPanelMgr;
+class BackPackPanelView;
 
 class UIWeaponBulletInfo : public km::Component {
 public:
@@ -41,7 +41,7 @@ public:
     km::Handle<km::Text> countDownText;
     km::Handle<km::GameObject> mTransPoint;
     km::Handle<km::GameObject> transBg;
-    km::Handle<BackpackPanelMgr> backPackView;
+    km::Handle<BackPackPanelView> backPackView;
     km::Handle<km::GameObject> endPos;
 
     void OnWeaponChange(const corvane::WeaponDefine* row);

@@ -1,4 +1,4 @@
-#include "weapons/BuyBulletsPanel.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
 
 #include <cmath>
 #include <string>

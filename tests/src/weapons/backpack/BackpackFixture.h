@@ -11,8 +11,8 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/res/UnPackTemplates.h"
 #include "src/weapons/WeaponFixture.h"
-#include "weapons/BackpackItemUI.h"
-#include "weapons/BackpackPanelMgr.h"
+#include "weapons/backpack/BackpackItemUI.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
 
 namespace weapontest {
 

@@ -18,10 +18,10 @@
 #include "engine/ui/Text.h"
 #include "src/weapons/WeaponFixture.h"
 #include "ui/tips/PurchaseTip.h"
-#include "weapons/BackpackItemUI.h"
-#include "weapons/BackpackPanelMgr.h"
-#include "weapons/PurchaseSuccess.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/BackpackItemUI.h"
+#include "weapons/backpack/BackpackPanelMgr.h"
+#include "weapons/backpack/PurchaseSuccess.h"
 
 namespace weapontest {
 namespace {

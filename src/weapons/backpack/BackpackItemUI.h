@@ -15,8 +15,8 @@
 //   another state value: "Exit erro WeaponState=：ShowWeaponState" on the error log.
 //   Under the A/B switch ContrastTest::IsRemoveCurrency (off) a weapon InStock or complete is
 //   made Own at once instead.
-//   A weapon without an entry in the record reads as Inactive (one log line). Every look ends
-//   with CheckCompoundState: redPoint exactly when InStock and dollars >= price.
+//   A weapon without an entry in the record reads as Inactive (one log line, BackpackCell).
+//   Every look ends with CheckCompoundState: redPoint exactly when InStock and dollars >= price.
 //
 // Selection (OnSelectWeapon, btn_Select): nothing when already the screen's preItem; else
 // SE_CHANGEWEAPON, the previous cell's ResetPreItem, then the selected look and action group of
@@ -37,25 +37,22 @@
 #include <optional>
 
 #include "data/TableData.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/RewardedAdButton.h"
+#include "weapons/backpack/BackpackCell.h"
 
 class BackpackPanelMgr;
 
-class BackpackItemUI : public km::Component {
+class BackpackItemUI : public BackpackCell {
 public:
-    // ---- set by the screen ----
-    int32_t weaponId = 0;
+    // ---- set by the screen (with weaponId and weaponType) ----
     km::Handle<BackpackPanelMgr> backpackPanel;
-    int32_t weaponType = 0;
 
     // ---- kept by the cell ----
-    std::optional<corvane::WeaponDefine> weaponItem;
     km::Handle<km::GameObject> curSelectBg;
     // The fragment total the daily offer grants once its ad was watched; none when no offer.
     std::optional<int32_t> pendingFragments;
@@ -98,18 +95,16 @@ public:
     km::Handle<km::GameObject> equip_CN;
 
     // ---- called by the screen ----
-    void InitializeData();
-    void OnSelectWeapon();
+    void InitializeData() override;
+    void OnSelectWeapon() override;
     void CheckCompoundState();
     void ResetPreItem();
 
-    // ---- buttons and the gain-weapon screen ----
+    // ---- buttons and the gain-weapon screen (OnPurchase, OnClickByAd: BackpackCell) ----
     void OnEquip();
-    void OnPurchase();
-    void OnClickByAd();
     void OnClickRandomAd();
-    void OnPurchaseAndEquip();
-    void OnReceiveWeapon();
+    void OnPurchaseAndEquip() override;
+    void OnReceiveWeapon() override;
 
     // ---- inner steps ----
     void InitState();
@@ -119,9 +114,7 @@ public:
     void CheckCurFragment(const corvane::WeaponDefine& row);
     void OnPlayAdComplete();
 
-    // The weapon's state in the record; Inactive when it has no entry (one log line when
-    // `report`).
-    int32_t State(bool report = false) const;
+    BackpackScreen* Screen() const override;
     // The screen's adWeapon is this cell's weapon.
     bool IsAdWeapon() const;
 

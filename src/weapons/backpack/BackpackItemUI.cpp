@@ -1,6 +1,5 @@
-#include "weapons/BackpackItemUI.h"
+#include "weapons/backpack/BackpackItemUI.h"
 
-#include <algorithm>
 #include <string>
 
 #include "data/player/DateText.h"
@@ -9,35 +8,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/HandleSteps.h"
-#include "weapons/BackpackPanelMgr.h"
 #include "weapons/WeaponRules.h"
-
-namespace {
-
-void PlayChangeWeapon() {
-    Qel::Sound::SoundManager::Instance().PlaySoundfx(Qel::Sound::SoundEnum::SE_CHANGEWEAPON, false);
-}
-
-// The ad-reward weapons are those of the watch-ads offer, whether or not the offer is open.
-bool IsRewardAdWeapon(int32_t id) {
-    const auto& dic = UIManager::RewardWeaponDic;
-    return std::any_of(dic.begin(), dic.end(), [id](const auto& e) { return e.first == id; });
-}
-
-template <class F>
-void Bind(const km::Handle<km::Button>& button, const km::Handle<BackpackItemUI>& me, F step) {
-    if (km::Button* b = button.Get())
-        b->OnClick().Add([me, step] {
-            if (BackpackItemUI* cell = me.Get()) (cell->*step)();
-        });
-}
-
-}  // namespace
+#include "weapons/backpack/BackpackPanelMgr.h"
 
 void BackpackItemUI::Awake() {
     const km::Handle<BackpackItemUI> me = GetHandleAs<BackpackItemUI>();
@@ -64,12 +40,8 @@ void BackpackItemUI::Awake() {
     };
 }
 
-int32_t BackpackItemUI::State(bool report) const {
-    for (const auto& e : corvane::Player::instance().Info().weapons())
-        if (e.key() == weaponId) return e.value();
-    if (report)
-        km::Log::Errorf("BackpackItemUI: weapon {} has no state in the record; shown as Inactive", weaponId);
-    return corvane::data::Inactive;
+BackpackScreen* BackpackItemUI::Screen() const {
+    return backpackPanel.Get();
 }
 
 bool BackpackItemUI::IsAdWeapon() const {
@@ -174,11 +146,8 @@ void BackpackItemUI::OnSelect(const km::Handle<km::GameObject>& go) {
 }
 
 void BackpackItemUI::ResetClickState() {
-    BackpackPanelMgr* screen = backpackPanel.Get();
-    if (!screen) return;
-    BackpackItemUI* previous = screen->preItem.Get();
-    if (previous && previous != this) previous->ResetPreItem();
-    screen->preItem = GetHandleAs<BackpackItemUI>();
+    if (BackpackPanelMgr* screen = backpackPanel.Get())
+        screen->MoveSelection(*this, &BackpackItemUI::ResetPreItem);
 }
 
 void BackpackItemUI::OnSelectWeapon() {
@@ -228,22 +197,8 @@ void BackpackItemUI::OnEquip() {
     WeaponRules::Equip(weaponId);
     SetActive(go_Equip, false);
     SetActive(equipLogo, true);
-    BackpackPanelMgr* screen = backpackPanel.Get();
-    if (!screen) return;
-    km::Handle<BackpackItemUI>& holder = screen->curItemUiDic[weaponType];
-    if (BackpackItemUI* previous = holder.Get(); previous && previous != this)
-        SetActive(previous->equipLogo, false);
-    holder = GetHandleAs<BackpackItemUI>();
-}
-
-void BackpackItemUI::OnPurchase() {
-    if (!weaponItem) return;
-    if (BackpackPanelMgr* screen = backpackPanel.Get()) screen->OnPurchase(*weaponItem);
-}
-
-void BackpackItemUI::OnClickByAd() {
-    if (!UIManager::IsOpenAdRewardFun()) return;
-    if (BackpackPanelMgr* screen = backpackPanel.Get()) screen->OnAdRewardClick();
+    if (BackpackPanelMgr* screen = backpackPanel.Get())
+        screen->TakeEquippedMark(*this, &BackpackItemUI::equipLogo);
 }
 
 void BackpackItemUI::OnPurchaseAndEquip() {

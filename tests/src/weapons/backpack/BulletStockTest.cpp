@@ -15,9 +15,9 @@
 #include "frame/res/UnPackTemplates.h"
 #include "frame/util/CorvaneUtils.h"
 #include "src/weapons/WeaponFixture.h"
-#include "weapons/BuyBulletsPanel.h"
-#include "weapons/UIWeaponBulletInfo.h"
 #include "weapons/WeaponRules.h"
+#include "weapons/backpack/BuyBulletsPanel.h"
+#include "weapons/backpack/UIWeaponBulletInfo.h"
 
 namespace weapontest {
 namespace {

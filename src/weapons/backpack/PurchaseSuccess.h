@@ -6,9 +6,9 @@
 // Use (WeaponRules::OpenGainScreen does the first three):
 //   instantiate the template; set OnPurchaseClose (runs once, when the screen is destroyed);
 //   OnShow(row, type, isLevel10); then set the opener's own references: isWinPanel (the main
-//   button equips the weapon and closes), backpackPanelMgr (the buttons update its selected
-//   cell), shopPanel (the main button runs the shop's action), weaponUnlock (the buttons also
-//   destroy the unlock page's parent).
+//   button equips the weapon and closes), backpackPanelMgr (either form of the backpack: the
+//   buttons update its selected cell), shopPanel (the main button runs the shop's action),
+//   weaponUnlock (the buttons also destroy the unlock page's parent).
 //
 // Forms by WeaponUnlockType: Shop plays the unlock animation (ShowUnlockAnim: the unlock group
 // shown, "GainWeaponClipAni" of RewardAnim, sounds at 0.15, 0.55, 1.75 and 2.3 s, the frame
@@ -32,10 +32,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/FrameAnim.h"
-#include "weapons/BackpackPanelMgr.h"
-#include "weapons/unlock/WeaponUnlockInfo3D.h"
 #include "weapons/WeaponUnlockType.h"
+#include "weapons/backpack/BackpackScreen.h"
 #include "weapons/shop/WeaponShopPanel.h"
+#include "weapons/unlock/WeaponUnlockInfo3D.h"
 
 class PurchaseSuccess : public km::Component {
 public:
@@ -47,7 +47,7 @@ public:
     corvane::WeaponDefine mWeapon;
     bool isWinPanel = false;
     km::Handle<WeaponShopPanel> shopPanel;
-    km::Handle<BackpackPanelMgr> backpackPanelMgr;
+    km::Handle<BackpackScreen> backpackPanelMgr;
     km::Handle<WeaponUnlockInfo3D> weaponUnlock;
     std::function<void()> OnPurchaseClose;
     km::Handle<km::GameObject> go_fx_left;
