@@ -26,6 +26,7 @@
 #include "rewards/RewardRandomInfo.h"
 #include "services/ads/weaponoffer/AdRewardPanel.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -124,15 +125,9 @@ void LevelSelecter::Update() {
 
 void LevelSelecter::Awake() {
     const km::Handle<LevelSelecter> me = GetHandleAs<LevelSelecter>();
-    auto bind = [me](const km::Handle<km::Button>& button, void (LevelSelecter::*handler)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, handler] {
-                if (LevelSelecter* s = me.Get()) (s->*handler)();
-            });
-    };
-    bind(btnStart, &LevelSelecter::ClickStart);
-    bind(btn_AdReward, &LevelSelecter::EnterAdReward);
-    bind(btn_WeaponShop, &LevelSelecter::OnClickWeaponShop);
+    BindClick(btnStart, me, &LevelSelecter::ClickStart);
+    BindClick(btn_AdReward, me, &LevelSelecter::EnterAdReward);
+    BindClick(btn_WeaponShop, me, &LevelSelecter::OnClickWeaponShop);
 }
 
 void LevelSelecter::ClickStart() {

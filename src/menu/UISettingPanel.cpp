@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "frame/mvc/Notifications.h"
 #include "frame/mvc/OrvexFacade.h"
+#include "ui/widgets/HandleSteps.h"
 
 using Qel::Sound::MuteType;
 using Qel::Sound::MuteTypeCls;
@@ -24,16 +25,10 @@ void Show(const km::Handle<km::Image>& image, const km::SpriteRef& sprite) {
 
 void UISettingPanel::Start() {
     const km::Handle<UISettingPanel> self = GetHandleAs<UISettingPanel>();
-    auto bind = [&self](const km::Handle<km::Button>& button, void (UISettingPanel::*op)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([self, op] {
-                if (UISettingPanel* p = self.Get()) (p->*op)();
-            });
-    };
-    bind(btnSound, &UISettingPanel::SoundSwitch);
-    bind(btnMusic, &UISettingPanel::BgmSwitch);
-    bind(btnSetting, &UISettingPanel::OnClickSetting);
-    bind(btnQuit, &UISettingPanel::QuitGame);
+    BindClick(btnSound, self, &UISettingPanel::SoundSwitch);
+    BindClick(btnMusic, self, &UISettingPanel::BgmSwitch);
+    BindClick(btnSetting, self, &UISettingPanel::OnClickSetting);
+    BindClick(btnQuit, self, &UISettingPanel::QuitGame);
 }
 
 void UISettingPanel::Init(int16_t mute) {

@@ -16,6 +16,7 @@
 #include "frame/res/ResLoaderMgr.h"
 #include "frame/sound/SoundManager.h"
 #include "rewards/RandomRewardExhibition.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ using Qel::Sound::SoundManager;
 
 constexpr int32_t kLowBuff = 100;
 constexpr int32_t kHighBuff = 200;
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
 
 // Shows `image` with the picture at `picturePath`, at its native size.
 void ShowPicture(const km::Handle<km::Image>& image, const std::string& picturePath) {

@@ -11,12 +11,9 @@
 #include "frame/res/ResourcePaths.h"
 #include "frame/sound/SoundManager.h"
 #include "shooting/hud/WeaponBarRes.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
 
 void SetText(const km::Handle<km::Text>& text, int32_t value) {
     if (km::Text* t = text.Get()) t->SetText(std::to_string(value));

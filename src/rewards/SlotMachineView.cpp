@@ -29,6 +29,7 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ const std::vector<int32_t> kWeaponOnlyCounts{5, 5, 4, 3, 3};
 void Play(SoundEnum se) {
     Qel::Sound::SoundManager::Instance().Play(std::string(Qel::Sound::SoundEnumName(se)),
                                               Qel::Sound::MuteType::SoundEff, false, 1.0f);
-}
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
 void SetActive(const km::Handle<km::Button>& b, bool on) {

@@ -15,14 +15,11 @@
 #include "ui/tips/AlertTips.h"
 #include "ui/tips/PurchaseTip.h"
 #include "ui/tips/UITips.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
 constexpr const char* kTipsOfNoAd = "TIPS_OF_NOAD";
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
 
 void SetUsable(const km::Handle<km::Button>& button, bool on) {
     if (km::Button* b = button.Get()) b->interactable = on;

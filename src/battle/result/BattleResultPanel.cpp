@@ -38,6 +38,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/ContrastTest.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "ui/widgets/ShopWeaponUI.h"
 #include "weapons/GivingWeaponsPanel.h"
 
@@ -62,10 +63,6 @@ corvane::TableData* Tables() {
 
 bool Holds(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
 // Shows child 1 (the international label) of a button.
@@ -395,20 +392,14 @@ BattleResultItem* BattleResultPanel::FindRewardItem(int32_t index) const {
 void BattleResultPanel::BtnEnabled(bool isWin) {
     wired_ = true;
     const km::Handle<BattleResultPanel> me = GetHandleAs<BattleResultPanel>();
-    auto bind = [me](const km::Handle<km::Button>& button, void (BattleResultPanel::*fn)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, fn] {
-                if (BattleResultPanel* p = me.Get()) (p->*fn)();
-            });
-    };
     if (isWin) {
-        bind(BtnNext, &BattleResultPanel::EnterLevelOnClick);
-        bind(BtnReplay, &BattleResultPanel::Replay);
-        bind(BtnChallenge, &BattleResultPanel::EnterLevelOnClick);
-        bind(BtnReward, &BattleResultPanel::OnClickReward);
+        BindClick(BtnNext, me, &BattleResultPanel::EnterLevelOnClick);
+        BindClick(BtnReplay, me, &BattleResultPanel::Replay);
+        BindClick(BtnChallenge, me, &BattleResultPanel::EnterLevelOnClick);
+        BindClick(BtnReward, me, &BattleResultPanel::OnClickReward);
     } else {
-        bind(BtnFailHome, &BattleResultPanel::BackBtnOnClick);
-        bind(BtnFailReplay, &BattleResultPanel::EnterLevelOnClick);
+        BindClick(BtnFailHome, me, &BattleResultPanel::BackBtnOnClick);
+        BindClick(BtnFailReplay, me, &BattleResultPanel::EnterLevelOnClick);
     }
 }
 

@@ -4,12 +4,9 @@
 #include "engine/core/Resettable.h"
 #include "engine/events/Messenger.h"
 #include "frame/input/DragProcessor.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& handle, bool active) {
-    if (km::GameObject* obj = handle.Get()) obj->SetActive(active);
-}
 
 void ShowRig(bool show) {
     SetActive(StaticObjectManager::goArm1(), show);

@@ -15,6 +15,7 @@
 #include "menu/practice/CsGameView.h"
 #include "menu/rating/ToEvaluate.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "ui/widgets/SettleFx.h"
 
 namespace {
@@ -44,15 +45,9 @@ void WinOrLoseOfPractice::Start() {
     if (km::Canvas* canvas = GetGameObject()->GetComponent<km::Canvas>())
         if (km::Camera* main = km::Camera::Main()) canvas->worldCamera = main->GetHandleAs<km::Camera>();
     const km::Handle<WinOrLoseOfPractice> me = GetHandleAs<WinOrLoseOfPractice>();
-    auto bind = [me](const km::Handle<km::Button>& button, void (WinOrLoseOfPractice::*fn)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, fn] {
-                if (WinOrLoseOfPractice* p = me.Get()) (p->*fn)();
-            });
-    };
-    bind(btn_replay, &WinOrLoseOfPractice::OnPlay);
-    bind(btn_next, &WinOrLoseOfPractice::EnterMainPanel);
-    bind(btn_main_fail, &WinOrLoseOfPractice::EnterMainPanel);
+    BindClick(btn_replay, me, &WinOrLoseOfPractice::OnPlay);
+    BindClick(btn_next, me, &WinOrLoseOfPractice::EnterMainPanel);
+    BindClick(btn_main_fail, me, &WinOrLoseOfPractice::EnterMainPanel);
 }
 
 void WinOrLoseOfPractice::OnDestroy() {

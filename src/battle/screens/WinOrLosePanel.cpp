@@ -34,6 +34,7 @@
 #include "rewards/SuggestToBuyInfo.h"
 #include "services/ads/AdManager.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/GivingWeaponsPanel.h"
 #include "weapons/unlock/UnlockPanel3D.h"
 #include "weapons/unlock/UnlockProgressInfo.h"
@@ -150,19 +151,13 @@ void WinOrLosePanel::Awake() {
 
 void WinOrLosePanel::Start() {
     const km::Handle<WinOrLosePanel> me = GetHandleAs<WinOrLosePanel>();
-    auto bind = [me](const km::Handle<km::Button>& button, void (WinOrLosePanel::*fn)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, fn] {
-                if (WinOrLosePanel* p = me.Get()) (p->*fn)();
-            });
-    };
-    bind(btnBack, &WinOrLosePanel::BackBtnOnClick);
-    bind(fail_Home, &WinOrLosePanel::BackBtnOnClick);
-    bind(CurrentLevelBtn, &WinOrLosePanel::EnterLevelOnClick);
-    bind(NextLevelBtn, &WinOrLosePanel::EnterLevelOnClick);
-    bind(nextLevelBtnCountDown, &WinOrLosePanel::EnterLevelOnClick);
-    bind(replay_Win, &WinOrLosePanel::ReplayOnClick);
-    bind(btnReward, &WinOrLosePanel::OnClickReward);
+    BindClick(btnBack, me, &WinOrLosePanel::BackBtnOnClick);
+    BindClick(fail_Home, me, &WinOrLosePanel::BackBtnOnClick);
+    BindClick(CurrentLevelBtn, me, &WinOrLosePanel::EnterLevelOnClick);
+    BindClick(NextLevelBtn, me, &WinOrLosePanel::EnterLevelOnClick);
+    BindClick(nextLevelBtnCountDown, me, &WinOrLosePanel::EnterLevelOnClick);
+    BindClick(replay_Win, me, &WinOrLosePanel::ReplayOnClick);
+    BindClick(btnReward, me, &WinOrLosePanel::OnClickReward);
     const corvane::ChallengeDataDefine* row = Challenge(currLevel);
     if (row && row->ConstraintType == kTimeLimited) {
         Show(NextLevelBtn, false);

@@ -32,12 +32,9 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIEnum.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
 
 void SetUsable(const km::Handle<km::Button>& button, bool on) {
     if (km::Button* b = button.Get()) b->interactable = on;

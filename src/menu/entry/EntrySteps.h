@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/RewardedAdButton.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace entrysteps {
 
@@ -35,15 +36,9 @@ void ShowWeaponKind(const km::Handle<km::Image>& icon, int32_t level, const km::
 template <class Panel>
 void BindButtons(Panel& panel) {
     const km::Handle<Panel> me = panel.template GetHandleAs<Panel>();
-    const auto bind = [&me](const km::Handle<km::Button>& button, void (Panel::*step)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, step] {
-                if (Panel* p = me.Get()) (p->*step)();
-            });
-    };
-    bind(panel.btnClose, &Panel::CloseSelf);
-    bind(panel.btnAD, &Panel::OnClickAd);
-    bind(panel.btnPlay, &Panel::OnClickPlay);
+    BindClick(panel.btnClose, me, &Panel::CloseSelf);
+    BindClick(panel.btnAD, me, &Panel::OnClickAd);
+    BindClick(panel.btnPlay, me, &Panel::OnClickPlay);
 }
 
 // The entry panels' rewarded ad (the panel's kAdTimeout for the time-out and the request, no tag, type

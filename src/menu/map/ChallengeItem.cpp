@@ -58,10 +58,6 @@ void Enable(const km::Handle<C>& c, bool on) {
     if (C* p = c.Get()) p->SetEnabled(on);
 }
 
-void SetText(const km::Handle<km::Text>& t, std::string_view value) {
-    if (km::Text* p = t.Get()) p->SetText(value);
-}
-
 void SetInteractable(const km::Handle<km::Button>& b, bool on) {
     if (km::Button* p = b.Get()) p->interactable = on;
 }

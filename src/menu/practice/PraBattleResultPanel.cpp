@@ -14,6 +14,7 @@
 #include "frame/sound/SoundManager.h"
 #include "frame/startup/Global.h"
 #include "menu/practice/CsGameView.h"
+#include "ui/widgets/HandleSteps.h"
 #include "ui/widgets/SettleFx.h"
 
 namespace {
@@ -42,17 +43,11 @@ void PraBattleResultPanel::Start() {
     // The dollars are read once the panel runs (not when a template is only being checked).
     SetCoins();
     const km::Handle<PraBattleResultPanel> me = GetHandleAs<PraBattleResultPanel>();
-    auto bind = [me](const km::Handle<km::Button>& button, void (PraBattleResultPanel::*fn)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, fn] {
-                if (PraBattleResultPanel* p = me.Get()) (p->*fn)();
-            });
-    };
-    bind(btn_next, &PraBattleResultPanel::EnterMainPanel);
-    bind(btnNextNoAD, &PraBattleResultPanel::EnterMainPanel);
-    bind(btn_next_fail, &PraBattleResultPanel::EnterMainPanel);
-    bind(btn_replay, &PraBattleResultPanel::OnReplay);
-    bind(btn_AD, &PraBattleResultPanel::OnClickAd);
+    BindClick(btn_next, me, &PraBattleResultPanel::EnterMainPanel);
+    BindClick(btnNextNoAD, me, &PraBattleResultPanel::EnterMainPanel);
+    BindClick(btn_next_fail, me, &PraBattleResultPanel::EnterMainPanel);
+    BindClick(btn_replay, me, &PraBattleResultPanel::OnReplay);
+    BindClick(btn_AD, me, &PraBattleResultPanel::OnClickAd);
 
     ad_.owner = GetHandleAs<km::Component>();
     ad_.button = btn_AD;

@@ -37,6 +37,7 @@
 #include "services/ads/store/IapUIController.h"
 #include "ui/UIManager.h"
 #include "ui/list/ScrollView3DUtil.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/exhibition/WeaponAttributeItem.h"
 #include "weapons/exhibition/WeaponExhibitionData.h"
 
@@ -80,17 +81,11 @@ void PracticeMainPanel::Start() {
     if (km::Text* t = curLevel.Get()) t->SetText(std::to_string(NextPracticeLevel()));
 
     const km::Handle<PracticeMainPanel> me = GetHandleAs<PracticeMainPanel>();
-    auto bind = [me](const km::Handle<km::Button>& button, auto fn) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, fn] {
-                if (PracticeMainPanel* p = me.Get()) (p->*fn)();
-            });
-    };
-    bind(btnEnter, &PracticeMainPanel::OnClickEnter);
-    bind(btnEquip, &PracticeMainPanel::OnClickEquip);
-    bind(btnPurchase, &PracticeMainPanel::OnClickPurchase);
-    bind(btn_Back, &PracticeMainPanel::OnClickBack);
-    bind(btn_DailyGold, &PracticeMainPanel::OnClickDailyGold);
+    BindClick(btnEnter, me, &PracticeMainPanel::OnClickEnter);
+    BindClick(btnEquip, me, &PracticeMainPanel::OnClickEquip);
+    BindClick(btnPurchase, me, &PracticeMainPanel::OnClickPurchase);
+    BindClick(btn_Back, me, &PracticeMainPanel::OnClickBack);
+    BindClick(btn_DailyGold, me, &PracticeMainPanel::OnClickDailyGold);
 
     attributeItemArray.clear();
     if (km::GameObject* cells = pointTrans.Get()) {

@@ -11,19 +11,12 @@
 #include "menu/map/ChallengeItem.h"
 #include "menu/rating/ToEvaluate.h"
 #include "services/bridge/GMSExt.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
 const LanguageInfoNewVersion& Texts() {
     return MultipleLanguagesInfo::TextsFor(km::Device::Language());
-}
-
-void SetText(const km::Handle<km::Text>& t, const std::string& s) {
-    if (km::Text* text = t.Get()) text->SetText(s);
-}
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
 void SetButtonSprite(const km::Handle<km::Button>& button, const km::SpriteRef& sprite) {
@@ -50,15 +43,9 @@ void EvaluationPanel::Awake() {
 
 void EvaluationPanel::Start() {
     const km::Handle<EvaluationPanel> me = GetHandleAs<EvaluationPanel>();
-    const auto bind = [me](const km::Handle<km::Button>& button, void (EvaluationPanel::*op)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, op] {
-                if (EvaluationPanel* p = me.Get()) (p->*op)();
-            });
-    };
-    bind(btn_rate, &EvaluationPanel::OnClickRate);
-    bind(btn_RateOnStore, &EvaluationPanel::RateOnStore);
-    bind(btn_bg, &EvaluationPanel::OnClickBtnBg);
+    BindClick(btn_rate, me, &EvaluationPanel::OnClickRate);
+    BindClick(btn_RateOnStore, me, &EvaluationPanel::RateOnStore);
+    BindClick(btn_bg, me, &EvaluationPanel::OnClickBtnBg);
     for (const km::Handle<km::Button>& star : btnStarList)
         if (km::Button* b = star.Get()) {
             const km::Handle<km::GameObject> starObj = b->GetGameObject()->GetHandle();

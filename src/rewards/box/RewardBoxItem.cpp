@@ -12,21 +12,14 @@
 #include "engine/res/SpriteAsset.h"
 #include "engine/tween/Tweens.h"
 #include "frame/res/ResourcePaths.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
 
 namespace {
 
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
-
 template <class T>
 void SetActive(const km::Handle<T>& c, bool on) {
     if (T* t = c.Get()) t->GetGameObject()->SetActive(on);
-}
-
-void SetText(const km::Handle<km::Text>& text, const std::string& value) {
-    if (km::Text* t = text.Get()) t->SetText(value);
 }
 
 corvane::TableData* Tables() {

@@ -31,6 +31,7 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIManager.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
 
 namespace {
@@ -47,10 +48,6 @@ constexpr float kRowDelay = 0.5f;
 void Play(SoundEnum se) {
     Qel::Sound::SoundManager::Instance().Play(std::string(Qel::Sound::SoundEnumName(se)),
                                               Qel::Sound::MuteType::SoundEff, false, 1.0f);
-}
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
 template <class T>

@@ -5,14 +5,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "services/ads/CSAdManager.h"
 #include "services/ads/DailyGoldAdController.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-void SetActive(const km::Handle<km::GameObject>& obj, bool on) {
-    if (km::GameObject* o = obj.Get()) o->SetActive(on);
-}
 
 }  // namespace
 

@@ -36,10 +36,10 @@ void BackPackItemView::Awake() {
 
 void BackPackItemView::Start() {
     const km::Handle<BackPackItemView> me = GetHandleAs<BackPackItemView>();
-    Bind(mButton, me, &BackPackItemView::OnSelectWeapon);
-    Bind(btnBuy, me, &BackPackItemView::OnPurchase);
-    Bind(btnEquip, me, &BackPackItemView::OnEquip);
-    Bind(btnAd, me, &BackPackItemView::OnClickByAd);
+    BindClick(mButton, me, &BackPackItemView::OnSelectWeapon);
+    BindClick(btnBuy, me, &BackPackItemView::OnPurchase);
+    BindClick(btnEquip, me, &BackPackItemView::OnEquip);
+    BindClick(btnAd, me, &BackPackItemView::OnClickByAd);
 }
 
 BackpackScreen* BackPackItemView::Screen() const {

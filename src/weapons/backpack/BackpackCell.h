@@ -42,14 +42,4 @@ public:
     int32_t State(bool report = false) const;
     static bool IsRewardAdWeapon(int32_t id);
     static void PlayChangeWeapon();
-
-protected:
-    // Wires `button` to a step of the cell `me` (nothing once the cell is gone).
-    template <class Cell, class Step>
-    static void Bind(const km::Handle<km::Button>& button, const km::Handle<Cell>& me, Step step) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, step] {
-                if (Cell* cell = me.Get()) (cell->*step)();
-            });
-    }
 };

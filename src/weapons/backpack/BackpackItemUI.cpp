@@ -17,11 +17,11 @@
 
 void BackpackItemUI::Awake() {
     const km::Handle<BackpackItemUI> me = GetHandleAs<BackpackItemUI>();
-    Bind(btn_Equip, me, &BackpackItemUI::OnEquip);
-    Bind(btn_Purchase, me, &BackpackItemUI::OnPurchase);
-    Bind(btn_Select, me, &BackpackItemUI::OnSelectWeapon);
-    Bind(btn_ByAd, me, &BackpackItemUI::OnClickByAd);
-    Bind(btn_RnadomAd, me, &BackpackItemUI::OnClickRandomAd);
+    BindClick(btn_Equip, me, &BackpackItemUI::OnEquip);
+    BindClick(btn_Purchase, me, &BackpackItemUI::OnPurchase);
+    BindClick(btn_Select, me, &BackpackItemUI::OnSelectWeapon);
+    BindClick(btn_ByAd, me, &BackpackItemUI::OnClickByAd);
+    BindClick(btn_RnadomAd, me, &BackpackItemUI::OnClickRandomAd);
     SetActive(equip_EN, !Global::isCnVersion());
     SetActive(equip_CN, Global::isCnVersion());
 

@@ -41,10 +41,7 @@ void BackpackScreen::WireTabsAndBack() {
     for (const auto& [button, step] : {std::pair{&btn_Riflt, &BackpackScreen::OnChooseRiflt},
                                        std::pair{&btn_Shotgun, &BackpackScreen::OnChooseShotGun},
                                        std::pair{&btnBack, &BackpackScreen::OnClickBack}})
-        if (km::Button* b = button->Get())
-            b->OnClick().Add([me, step] {
-                if (BackpackScreen* screen = me.Get()) (screen->*step)();
-            });
+        BindClick(*button, me, step);
 }
 
 void BackpackScreen::GiveCnLabels() {

@@ -23,6 +23,7 @@
 #include "services/bridge/GMSExt.h"
 #include "ui/UIGetTips.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/HandleSteps.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ void Show(const km::Handle<km::GameObject>& obj, bool shown) {
 
 corvane::TableData* Tables() {
     return DataManager::Instance().csvData.get();
-}
-
-void SetText(const km::Handle<km::Text>& text, const std::string& value) {
-    if (km::Text* t = text.Get()) t->SetText(value);
 }
 
 }  // namespace

@@ -26,13 +26,11 @@
 #include "ui/UIManager.h"
 #include "ui/list/ScrollView3DUtil.h"
 #include "ui/tips/PurchaseTip.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
 
 namespace {
 
-void SetActive(const km::Handle<km::GameObject>& o, bool on) {
-    if (km::GameObject* g = o.Get()) g->SetActive(on);
-}
 template <class T>
 void SetActiveOf(const km::Handle<T>& c, bool on) {
     if (T* t = c.Get()) t->GetGameObject()->SetActive(on);
@@ -41,9 +39,6 @@ template <class T>
 bool ActiveOf(const km::Handle<T>& c) {
     T* t = c.Get();
     return t && t->GetGameObject()->IsActiveSelf();
-}
-void SetText(const km::Handle<km::Text>& t, const std::string& s) {
-    if (km::Text* text = t.Get()) text->SetText(s);
 }
 
 // The object's second child shows and its first hides (the English label over the Chinese one).
@@ -70,16 +65,10 @@ const corvane::WeaponDefine* RowOf(int32_t id) {
 
 void AdRewardPanel::Awake() {
     const km::Handle<AdRewardPanel> me = GetHandleAs<AdRewardPanel>();
-    auto bind = [&me](const km::Handle<km::Button>& button, void (AdRewardPanel::*op)()) {
-        if (km::Button* b = button.Get())
-            b->OnClick().Add([me, op] {
-                if (AdRewardPanel* p = me.Get()) (p->*op)();
-            });
-    };
-    bind(btnAd, &AdRewardPanel::OnPlayAd);
-    bind(btnBack, &AdRewardPanel::OnClickBack);
-    bind(btnTip, &AdRewardPanel::OnClickTip);
-    bind(btn_close, &AdRewardPanel::OnCloseGain);
+    BindClick(btnAd, me, &AdRewardPanel::OnPlayAd);
+    BindClick(btnBack, me, &AdRewardPanel::OnClickBack);
+    BindClick(btnTip, me, &AdRewardPanel::OnClickTip);
+    BindClick(btn_close, me, &AdRewardPanel::OnCloseGain);
     if (km::Button* b = btnLeft.Get())
         b->OnClick().Add([me] {
             AdRewardPanel* p = me.Get();

@@ -8,13 +8,10 @@
 #include "engine/prefs/Preferences.h"
 #include "frame/startup/Global.h"
 #include "menu/entry/EnterViewPanel.h"
+#include "ui/widgets/HandleSteps.h"
 #include "weapons/WeaponRules.h"
 
 namespace {
-
-void SetActive(const km::Handle<km::GameObject>& o, bool on) {
-    if (km::GameObject* g = o.Get()) g->SetActive(on);
-}
 
 std::string ReplaceFives(std::string s, const std::string& with) {
     std::string out;
