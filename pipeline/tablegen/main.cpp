@@ -145,7 +145,8 @@ std::string DataHeader(const std::vector<Table>& tables) {
     o << "// TableData: the in-memory table set read from \"TableData.bin\": one list of rows per table\n"
          "// in file order, one key index per table over the same rows, and the lookups. Rows live in\n"
          "// the lists, so a row found once stays the same object; the set is neither copied nor moved.\n\n"
-         "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n"
+         "#include <cstdint>\n#include <span>\n#include <string>\n#include <string_view>\n#include "
+         "<vector>\n\n"
          "#include \"data/tables/DataReader.h\"\n#include \"data/tables/DataWriter.h\"\n#include "
          "\"data/tables/KeyIndex.h\"\n"
          "#include \"data/tables/Logger.h\"\n#include \"data/TableDefines.h\"\n\nnamespace corvane {\n\n";
@@ -170,7 +171,17 @@ std::string DataHeader(const std::vector<Table>& tables) {
          "    static bool Deserialize(TableData& ins, tabfile::DataReader& reader);\n"
          "    // The two halves of Deserialize: the body loop, and the indexes over the rows read.\n"
          "    static bool ReadRows(TableData& ins, tabfile::DataReader& reader);\n"
-         "    static bool BuildIndexes(TableData& ins, tabfile::DataReader& reader);\n\n";
+         "    static bool BuildIndexes(TableData& ins, tabfile::DataReader& reader);\n"
+         "    // The rows in pieces (see tabfile::PieceReader): every list sized to counts[table] rows\n"
+         "    // (kTableCount counts), then a piece of whole entries read from the reader's position to\n"
+         "    // `end` into the rows from firstRows[table] on. ReadPiece is false on a read error, on a\n"
+         "    // row the read does not leave at its end, or on more rows than the lists hold.\n"
+         "    static void SizeTables(TableData& ins, std::span<const uint32_t> counts);\n"
+         "    // The key index of table `table` alone (BuildIndexes is every table's, in table order).\n"
+         "    static bool BuildIndex(TableData& ins, int table, tabfile::DataReader& reader);\n"
+         "    static bool ReadPiece(TableData& ins, tabfile::DataReader& reader, std::span<const uint32_t> "
+         "firstRows,\n"
+         "                          int64_t end);\n\n";
     o << "    // Row handlers: fill a row from a row reader (unknown tags are passed over alone).\n";
     for (const auto& t : tables)
         o << "    static void Deserialize(" << t.Row() << "& row, tabfile::DataReader& reader);\n";
@@ -204,7 +215,8 @@ std::string DataHeader(const std::vector<Table>& tables) {
 std::string DataSource(const std::vector<Table>& tables) {
     std::ostringstream o;
     o << kBanner
-      << "#include \"data/TableData.h\"\n\n#include <array>\n\n#include <fmt/format.h>\n\nnamespace corvane "
+      << "#include \"data/TableData.h\"\n\n#include <algorithm>\n#include <array>\n\n#include "
+         "<fmt/format.h>\n\nnamespace corvane "
          "{\n\n";
     o << "using tabfile::FieldType;\nusing tabfile::MakeTag;\n\n";
     for (const auto& t : tables) {
@@ -241,6 +253,26 @@ std::string DataSource(const std::vector<Table>& tables) {
     }
     o << "            default: break;  // not a row: passed over alone\n        }\n    }\n"
          "    return !reader.Failed();\n}\n\n";
+    o << "void TableData::SizeTables(TableData& ins, std::span<const uint32_t> counts) {\n";
+    for (size_t i = 0; i < tables.size(); ++i)
+        o << "    ins." << tables[i].name << ".resize(counts[" << i << "]);\n";
+    o << "}\n\n";
+    o << "bool TableData::ReadPiece(TableData& ins, tabfile::DataReader& reader, std::span<const uint32_t> "
+         "firstRows,\n                          int64_t end) {\n"
+         "    std::array<uint32_t, kTableCount> next{};\n"
+         "    std::copy_n(firstRows.begin(), kTableCount, next.begin());\n"
+         "    while (reader.Position() < end) {\n        switch (reader.ReadTag()) {\n";
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const auto& t = tables[i];
+        o << "            case tabfile::RowTag(" << i << "):\n"
+          << "                if (next[" << i << "] >= ins." << t.name << ".size() ||\n"
+          << "                    !reader.ReadWholeStruct(ins." << t.name << "[next[" << i << "]++], []("
+          << t.Row() << "& row, tabfile::DataReader& r) { Deserialize(row, r); }))\n"
+          << "                    return false;\n                break;\n";
+    }
+    o << "            case -1: return false;  // an end marker, or the read failed\n"
+         "            default: break;  // not a row: passed over alone\n        }\n    }\n"
+         "    return !reader.Failed() && reader.Position() == end;\n}\n\n";
     o << "namespace {\n\ntemplate <class Row>\n"
          "bool IndexRows(const std::vector<Row>& rows, tabfile::KeyIndex& index, tabfile::DataReader& "
          "reader) {\n"
@@ -252,6 +284,12 @@ std::string DataSource(const std::vector<Table>& tables) {
         o << (i ? " &&\n          " : " ") << "IndexRows(ins." << tables[i].name << ", ins."
           << tables[i].Index() << ", reader)";
     o << ";\n}\n\n";
+    o << "bool TableData::BuildIndex(TableData& ins, int table, tabfile::DataReader& reader) {\n"
+         "    switch (table) {\n";
+    for (size_t i = 0; i < tables.size(); ++i)
+        o << "        case " << i << ": return IndexRows(ins." << tables[i].name << ", ins."
+          << tables[i].Index() << ", reader);\n";
+    o << "        default: return true;\n    }\n}\n\n";
     for (const auto& t : tables) {
         // The fields in the order the writer puts them, each tested once; then whatever follows
         // (fields out of that order, again, or unknown), each tag looked up as it comes.

@@ -1,6 +1,7 @@
 #pragma once
-// The table-file invariant both table targets check: a file that loads is written back row by
-// row, and that file loads to the same tables (writing it again gives the same bytes).
+// The table-file invariants the table targets check: a file that loads is written back row by
+// row, and that file loads to the same tables (writing it again gives the same bytes); a body
+// read whole in pieces is the body read in sequence.
 
 #include <span>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "FuzzTarget.h"
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
+#include "data/tables/PieceReader.h"
 
 namespace km::fuzz {
 
@@ -34,6 +36,21 @@ inline void CheckTableFile(std::span<const uint8_t> file) {
     TableFileResult second = DataManager::Stream2Config(written);
     FUZZ_CHECK(second.tables != nullptr);
     FUZZ_CHECK(WriteTables(*second.tables) == written);
+}
+
+// A body the pieces read whole reads the same in sequence, in pieces of any size.
+inline void CheckPieces(std::span<const uint8_t> body) {
+    for (const size_t pieceBytes : {size_t{1}, size_t{64}}) {
+        corvane::TableData pieces;
+        tabfile::PieceReader reader(pieces, body, 0, pieceBytes);
+        reader.Work();
+        if (!reader.Succeeded()) continue;
+        corvane::TableData sequence;
+        tabfile::ByteStream stream(body);
+        tabfile::DataReader sequential(stream);
+        FUZZ_CHECK(corvane::TableData::Deserialize(sequence, sequential));
+        FUZZ_CHECK(WriteTables(pieces) == WriteTables(sequence));
+    }
 }
 
 }  // namespace km::fuzz

@@ -1,5 +1,6 @@
 #include "data/tables/DataManager.h"
 
+#include "data/tables/PieceReader.h"
 #include "data/tables/SpareThread.h"
 #include "data/tables/TableDigest.h"
 #include "engine/core/Log.h"
@@ -52,35 +53,41 @@ TableFileResult DataManager::Stream2Config(std::span<const uint8_t> bytes) {
         return result;
     }
     // The rows are read beside the digest of the body (but for a body too small to gain from
-    // it): the one of the two that takes longer, the digest (the load's floor; reading the rows
-    // takes about half as long), stays on this thread, where nothing has to wake up for it, and
-    // the rows go to the spare thread; from kRowsHereFrom on the rows stay here instead, so that
-    // their memory comes from this thread's heap (another thread allocates from a heap of its
-    // own, which made a 28 MB load 10 to 20 % slower), and the digest, long by then, goes to the
-    // spare thread. The rows are kept only when the digest matches: a mismatch
-    // fails the load as the header check would, whatever they held.
+    // it). The digest (the load's floor; the rows take about half as long) stays on this thread,
+    // where nothing has to wake up for it, and the rows are read in pieces by the spare threads,
+    // then by this thread for what is left once the digest is done: a spare thread slowed down
+    // by the machine (rows read on another processor take up to twice as long there) holds up no
+    // more than a piece. The rows are kept only when the digest matches: a mismatch fails the load
+    // as the header check would, whatever they held. A body the pieces do not read whole is read
+    // again in sequence, which says what is wrong with it.
     auto tables = std::make_unique<corvane::TableData>();
     bool read = false;
     std::string actual;
     const std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(reader.Position()));
     const auto readRows = [&] { read = corvane::TableData::Deserialize(*tables, reader); };
     const auto hash = [&] { actual = tabfile::Md5Hex(body); };
-    if (body.size() < kSpareThreadFrom) {
+    const bool inPieces = body.size() >= kSpareThreadFrom;
+    if (inPieces) {
+        tabfile::PieceReader pieces(*tables, bytes, reader.Position());
+        tabfile::SpareThread first([&] { pieces.Work(); });
+        tabfile::SpareThread second([&] { pieces.Work(); });
         hash();
-        readRows();
-    } else if (body.size() < kRowsHereFrom) {
-        tabfile::SpareThread rows(readRows);
-        hash();
-        rows.Finish();
+        pieces.Work();
+        first.Finish();
+        second.Finish();
+        read = pieces.Succeeded();
     } else {
-        tabfile::SpareThread digest(hash);
+        hash();
         readRows();
-        digest.Finish();
     }
     if (actual != stored) {
         result.state = tabfile::FileState::InvalidData;
         result.error = kHeaderFailed;
         return result;
+    }
+    if (!read && inPieces) {
+        tables = std::make_unique<corvane::TableData>();
+        readRows();
     }
     if (!read) {
         result.error = reader.Error();

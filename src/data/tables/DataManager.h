@@ -46,11 +46,10 @@ public:
     // Parses a whole table file held in memory; logs nothing.
     static TableFileResult Stream2Config(std::span<const uint8_t> bytes);
 
-    // The rows of a body from this size on are read on the spare thread (tabfile::SpareThread)
-    // while the caller works out the digest; below it, waking the thread costs more than it saves.
+    // The rows of a body from this size on are read in pieces on the spare threads
+    // (tabfile::PieceReader, tabfile::SpareThread) while the caller works out the digest; below
+    // it, waking the threads costs more than it saves.
     static constexpr size_t kSpareThreadFrom = 64 * 1024;
-    // From this size on the caller reads the rows and the spare thread works out the digest.
-    static constexpr size_t kRowsHereFrom = 1024 * 1024;
 
     // The error line of a failed header check.
     static constexpr const char* kHeaderFailed = "combine file crack!";

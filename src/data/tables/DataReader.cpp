@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "data/tables/RowPlan.h"
 #include "data/tables/TableDigest.h"
 #include "engine/text/Utf8.h"
 
@@ -109,21 +110,11 @@ size_t DataReader::RunLength(int32_t tag, int32_t valueSize) const {
 }
 
 void DataReader::CountRows(std::span<uint32_t> counts) const {
-    const uint8_t* p = stream_->bytes.data() + stream_->pos;
-    const uint8_t* const end = stream_->bytes.data() + std::max(boundPos_, stream_->pos);
-    while (end - p >= 4) {
-        const int32_t tag = Int32At(p);
-        p += 4;
-        if (tag == -1) return;
-        // In 64 bits: a tag near the lowest int32 would overflow the subtraction.
-        const int64_t table = int64_t{tag} - RowTag(0);
-        if (table < 0 || static_cast<uint64_t>(table) >= counts.size()) continue;  // passed over alone
-        if (end - p < 4) return;
-        const int32_t length = Int32At(p);
-        if (length < 0 || end - p - 4 < length) return;
-        p += 4 + length;
-        ++counts[static_cast<size_t>(table)];
-    }
+    const uint8_t* const base = stream_->bytes.data();
+    WalkRowEntries(base + stream_->pos, base + std::max(boundPos_, stream_->pos), counts.size(),
+                   [&](int table, const uint8_t*) {
+                       if (table >= 0) ++counts[static_cast<size_t>(table)];
+                   });
 }
 
 bool DataReader::BeginRow(int64_t& bound) {

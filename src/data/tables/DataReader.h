@@ -137,6 +137,18 @@ public:
         handler(row, rowReader);
     }
 
+    // ReadStruct for a reader that must go on at the row's end: false when the read failed or the
+    // row reader stopped anywhere else (at an end marker inside the row, or before bytes too few
+    // for a tag), where ReadStruct would have the parent go on.
+    template <class T, class Handler>
+    bool ReadWholeStruct(T& row, Handler&& handler) {
+        int64_t bound = 0;
+        if (!BeginRow(bound)) return false;
+        DataReader rowReader(*this, bound);
+        handler(row, rowReader);
+        return !Failed() && stream_->pos == bound;
+    }
+
     // Counts the rows of every table from the position on (counts[t] for RowTag(t)), walking the
     // top-level entries by their lengths without reading the rows, for sizing the lists: a damaged
     // body may count otherwise than the read finds. The position stays where it was.

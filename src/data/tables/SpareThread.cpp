@@ -6,22 +6,24 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Resettable.h"
 
 namespace tabfile {
 
-// The spare thread and the one piece of work handed to it. `slot` is work handed over and not
-// taken yet; the thread takes it and marks it begun under the mutex, and a caller takes it back
-// under the same mutex, so the work is begun by exactly one of them.
+// The spare threads and the work handed to them. `queue` holds work handed over and not taken
+// yet; a thread takes it and marks it begun under the mutex, and a caller takes it back under the
+// same mutex, so the work is begun by exactly one of them. Work is handed over only while a
+// thread is free for it: no more than kCount - busy pieces wait in the queue.
 struct SpareThreadState {
     std::mutex mutex;
-    std::condition_variable wake;  // the thread waits for work, or to stop
-    std::condition_variable done;  // callers wait for work begun on the thread
-    SpareThread* slot = nullptr;
-    bool busy = false;  // the thread runs work
+    std::condition_variable wake;  // the threads wait for work, or to stop
+    std::condition_variable done;  // callers wait for work begun on a thread
+    std::vector<SpareThread*> queue;
+    int busy = 0;  // threads running work
     bool stop = false;
-    std::thread thread;
+    std::vector<std::thread> threads;
 
     SpareThreadState() = default;
     SpareThreadState(const SpareThreadState&) = delete;
@@ -30,43 +32,53 @@ struct SpareThreadState {
 
     // With the mutex held.
     void StartLocked() {
-        if (thread.joinable()) return;
-        try {
-            thread = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-            // No thread: every caller runs its own work.
+        if (!threads.empty()) return;
+        for (int i = 0; i < SpareThread::kCount; ++i) {
+            try {
+                threads.emplace_back([this] { Run(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads (none: every caller runs its own work)
+            }
         }
+    }
+
+    // With the mutex held: true when one more piece of work would find a free thread.
+    bool FreeLocked() const {
+        return static_cast<int>(queue.size()) + busy < static_cast<int>(threads.size());
     }
 
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stop || slot != nullptr; });
-            if (stop) return;  // work still in the slot is taken back by its caller
-            SpareThread* work = std::exchange(slot, nullptr);
+            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            if (stop) return;  // work still in the queue is taken back by its callers
+            SpareThread* work = queue.front();
+            queue.erase(queue.begin());
             auto waiting = SpareThread::Stage::Waiting;
             if (!work->stage_.compare_exchange_strong(waiting, SpareThread::Stage::OnSpare)) continue;
-            busy = true;
+            ++busy;
             lock.unlock();
             work->work_();
             lock.lock();
             // The last touch of `work`: its caller may drop it as soon as it sees Done.
             work->stage_.store(SpareThread::Stage::Done, std::memory_order_release);
-            busy = false;
+            --busy;
             done.notify_all();
         }
     }
 
-    // Ends the thread after the work it runs, and joins it; the next use starts a new one.
+    // Ends the threads after the work they run, and joins them; the next use starts new ones.
     void Stop() {
         {
             std::lock_guard lock(mutex);
-            if (!thread.joinable()) return;
+            if (threads.empty()) return;
             stop = true;
         }
         wake.notify_all();
-        thread.join();
+        for (std::thread& t : threads)
+            t.join();
         std::lock_guard lock(mutex);
+        threads.clear();
         stop = false;
     }
 };
@@ -97,8 +109,8 @@ SpareThread::SpareThread(std::function<void()> work) : work_(std::move(work)) {
     {
         std::lock_guard lock(s.mutex);
         s.StartLocked();
-        if (s.thread.joinable() && s.slot == nullptr && !s.busy) {
-            s.slot = this;
+        if (s.FreeLocked()) {
+            s.queue.push_back(this);
             handedOver_ = true;
         }
     }
@@ -133,7 +145,7 @@ bool SpareThread::TakeBack() {
     if (!handedOver_) return stage_.compare_exchange_strong(waiting, Stage::OnCaller);
     SpareThreadState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.slot == this) s.slot = nullptr;
+    std::erase(s.queue, this);
     return stage_.compare_exchange_strong(waiting, Stage::OnCaller);
 }
 

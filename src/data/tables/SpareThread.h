@@ -1,21 +1,22 @@
 #pragma once
-// SpareThread: runs one piece of work beside the caller, on the process's spare thread, or on the
-// caller's thread when the spare thread has not begun it by the time the caller asks for the
-// result. A busy machine may wake the spare thread late; the caller then does the work itself
+// SpareThread: runs one piece of work beside the caller, on one of the process's spare threads,
+// or on the caller's thread when no spare thread has begun it by the time the caller asks for the
+// result. A busy machine may wake a spare thread late; the caller then does the work itself
 // instead of waiting for it.
 //
-//   SpareThread hash([&] { digest = Md5Hex(body); });  // may begin at once on the spare thread
+//   SpareThread hash([&] { digest = Md5Hex(body); });  // may begin at once on a spare thread
 //   ok = ReadRows(body);                                // meanwhile, on the caller's thread
 //   hash.Finish();                                      // the digest is there when this returns
 //
 // Whatever the work touches belongs to it until Finish() returns. The work is never left running
-// past its SpareThread: Finish() or the destructor, which does not start work the spare thread
-// has not begun (on an early return or an exception), waits for work it has.
+// past its SpareThread: Finish() or the destructor, which does not start work no spare thread
+// has begun (on an early return or an exception), waits for work one has.
 //
-// The spare thread is made on first use (or by Prepare()) and then waits for work until the
-// process ends or the service registry's reset (Core layer) stops and joins it; so only the
-// first SpareThread of a process pays for starting a thread. It runs one piece of work at a time:
-// work handed over while it has some is left to its caller. Any thread may hand over work.
+// The kCount spare threads are made on first use (or by Prepare()) and then wait for work until
+// the process ends or the service registry's reset (Core layer) stops and joins them; so only the
+// first SpareThread of a process pays for starting threads. Each runs one piece of work at a
+// time: work handed over while every thread has some (running or waiting for it) is left to its
+// caller. Any thread may hand over work.
 
 #include <atomic>
 #include <functional>
@@ -35,6 +36,9 @@ public:
     // Starts the spare thread now if it is not running yet, so that the first work handed over
     // does not wait for a thread to start. Optional.
     static void Prepare();
+
+    // The number of spare threads: two pieces of work can run beside their callers at once.
+    static constexpr int kCount = 2;
 
     enum class Stage : int { Waiting, OnSpare, OnCaller, Done };
 

@@ -1,10 +1,14 @@
-// The spare thread the table load reads the rows on: the work runs once, on whichever thread gets
-// to it first, and is never left running past its owner; the thread is kept for later work.
+// The spare threads the table load reads the rows on: the work runs once, on whichever thread gets
+// to it first, and is never left running past its owner; the threads are kept for later work.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <latch>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "data/tables/SpareThread.h"
 #include "engine/core/ServiceRegistry.h"
@@ -63,7 +67,7 @@ TEST(SpareThreadTest, DroppedUnfinishedItWaitsForBegunWorkAndStartsNoOther) {
     }
 }
 
-// Work that the spare thread has begun, handed to it with the latch pattern above; the id of the
+// Work that a spare thread has begun, handed to it with the latch pattern above; the id of the
 // thread it ran on.
 std::thread::id RunOnSpare() {
     std::latch started(1);
@@ -77,27 +81,56 @@ std::thread::id RunOnSpare() {
     return ranOn;
 }
 
-TEST(SpareThreadTest, OneThreadServesLaterWorkUntilTheResetEndsIt) {
-    const std::thread::id first = RunOnSpare();
-    EXPECT_NE(first, std::this_thread::get_id());
-    EXPECT_EQ(RunOnSpare(), first);
-    km::ServiceRegistry::ResetAll();  // joins the thread; the next work starts another
+// Hands over kCount pieces of work that wait until every one of them has begun: they can only all
+// begin when each runs on a spare thread of its own, side by side. The threads' ids.
+std::set<std::thread::id> OccupyEverySpareThread() {
+    std::latch started(SpareThread::kCount);
+    std::mutex mutex;
+    std::set<std::thread::id> ids;
+    std::vector<std::unique_ptr<SpareThread>> work;
+    for (int i = 0; i < SpareThread::kCount; ++i) {
+        work.push_back(std::make_unique<SpareThread>([&] {
+            {
+                std::lock_guard lock(mutex);
+                ids.insert(std::this_thread::get_id());
+            }
+            started.arrive_and_wait();
+        }));
+    }
+    started.wait();  // every piece has begun, so none is taken back below
+    for (auto& w : work)
+        w->Finish();
+    return ids;
+}
+
+TEST(SpareThreadTest, TheThreadsRunWorkSideBySideAndServeLaterWorkUntilTheResetEndsThem) {
+    const std::set<std::thread::id> pool = OccupyEverySpareThread();
+    ASSERT_EQ(pool.size(), static_cast<size_t>(SpareThread::kCount));
+    EXPECT_FALSE(pool.contains(std::this_thread::get_id()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pool.contains(RunOnSpare()));
+    EXPECT_EQ(OccupyEverySpareThread(), pool);
+    km::ServiceRegistry::ResetAll();  // joins the threads; the next work starts others
     EXPECT_NE(RunOnSpare(), std::this_thread::get_id());
 }
 
-TEST(SpareThreadTest, WorkHandedOverWhileTheThreadIsBusyRunsOnItsCaller) {
-    std::latch started(1), go(1);
-    SpareThread busy([&] {
-        started.count_down();
-        go.wait();
-    });
+TEST(SpareThreadTest, WorkHandedOverWhileEveryThreadIsBusyRunsOnItsCaller) {
+    std::latch started(SpareThread::kCount), go(1);
+    std::vector<std::unique_ptr<SpareThread>> busy;
+    for (int i = 0; i < SpareThread::kCount; ++i) {
+        busy.push_back(std::make_unique<SpareThread>([&] {
+            started.count_down();
+            go.wait();
+        }));
+    }
     started.wait();
     std::thread::id ranOn;
-    SpareThread second([&] { ranOn = std::this_thread::get_id(); });
-    second.Finish();  // at once, without waiting for `busy`
+    SpareThread last([&] { ranOn = std::this_thread::get_id(); });
+    last.Finish();  // at once, without waiting for the busy ones
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     go.count_down();
-    busy.Finish();
+    for (auto& b : busy)
+        b->Finish();
 }
 
 }  // namespace

@@ -386,15 +386,13 @@ DataWriter SoundRows(int rows) {
     return w;
 }
 
-// The rows are read beside the digest, one of them on a spare thread for a large body (the rows
-// up to kRowsHereFrom, the digest from there on): every size fails the same ways, and a mismatch
-// drops the rows whatever they held.
-TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheRowsAreReadOnASpareThreadOrNot) {
+// The rows of a large body are read in pieces on the spare threads beside the digest: every size
+// fails the same ways, and a mismatch drops the rows whatever they held.
+TEST_F(TableReaderTest, DamagedFilesFailAlikeWhetherTheRowsAreReadInPiecesOrNot) {
     for (const int rows : {3, 1000, 5000}) {
         SCOPED_TRACE(rows);
         const std::vector<uint8_t> body = SoundRows(rows).Body();
         ASSERT_EQ(body.size() >= DataManager::kSpareThreadFrom, rows > 3);
-        ASSERT_EQ(body.size() >= DataManager::kRowsHereFrom, rows > 1000);
         const std::vector<uint8_t> good = WithHeader(body);
         const size_t bodyStart = good.size() - body.size();
         std::vector<uint8_t> changed = good;

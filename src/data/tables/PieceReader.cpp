@@ -1,0 +1,76 @@
+#include "data/tables/PieceReader.h"
+
+#include <thread>
+
+namespace tabfile {
+
+namespace {
+
+// Waits for `done()`: spinning, as what it waits for is short (a piece, an index), but giving
+// the processor up now and then, in case what it waits for runs on the same one.
+template <class Done>
+void SpinUntil(Done&& done) {
+    for (int spins = 1; !done(); ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (spins % 256 == 0) std::this_thread::yield();
+    }
+}
+
+}  // namespace
+
+PieceReader::PieceReader(corvane::TableData& tables, std::span<const uint8_t> file, int64_t bodyPos,
+                         size_t pieceBytes)
+    : tables_(tables), file_(file), bodyPos_(bodyPos), pieceBytes_(pieceBytes) {}
+
+void PieceReader::Plan() {
+    plan_ = PlanRows(file_, bodyPos_, corvane::TableData::kTableCount, pieceBytes_);
+    if (!plan_.whole) {
+        failed_.store(true, std::memory_order_relaxed);
+        return;
+    }
+    corvane::TableData::SizeTables(tables_, plan_.counts);
+}
+
+bool PieceReader::ReadPiece(size_t piece) {
+    const RowPlan::Piece& bytes = plan_.pieces[piece];
+    ByteStream stream(file_);
+    stream.pos = bytes.begin;
+    DataReader reader(stream);
+    return corvane::TableData::ReadPiece(tables_, reader, plan_.FirstRows(piece), bytes.end);
+}
+
+bool PieceReader::Failed() const {
+    return failed_.load(std::memory_order_relaxed);
+}
+
+void PieceReader::Work() {
+    std::call_once(planned_, [this] { Plan(); });
+    const size_t pieces = plan_.pieces.size();
+    while (!Failed()) {
+        const size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
+        if (piece >= pieces) break;
+        if (!ReadPiece(piece)) failed_.store(true, std::memory_order_relaxed);
+        read_.fetch_add(1, std::memory_order_release);
+    }
+    // The indexes need every row: each call indexes what tables it gets once the last piece is in.
+    SpinUntil([&] { return Failed() || read_.load(std::memory_order_acquire) >= pieces; });
+    constexpr size_t kTables = corvane::TableData::kTableCount;
+    while (!Failed()) {
+        const size_t table = nextTable_.fetch_add(1, std::memory_order_relaxed);
+        if (table >= kTables) break;
+        ByteStream stream(file_);
+        DataReader reader(stream);
+        if (!corvane::TableData::BuildIndex(tables_, static_cast<int>(table), reader))
+            failed_.store(true, std::memory_order_relaxed);
+        indexed_.fetch_add(1, std::memory_order_release);
+    }
+    SpinUntil([&] { return Failed() || indexed_.load(std::memory_order_acquire) >= kTables; });
+}
+
+bool PieceReader::Succeeded() const {
+    return !Failed() && indexed_.load(std::memory_order_acquire) >= corvane::TableData::kTableCount;
+}
+
+}  // namespace tabfile
