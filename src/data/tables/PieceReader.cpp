@@ -1,24 +1,8 @@
 #include "data/tables/PieceReader.h"
 
-#include <thread>
+#include <chrono>
 
 namespace tabfile {
-
-namespace {
-
-// Waits for `done()`: spinning, as what it waits for is short (a piece, an index), but giving
-// the processor up now and then, in case what it waits for runs on the same one.
-template <class Done>
-void SpinUntil(Done&& done) {
-    for (int spins = 1; !done(); ++spins) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        if (spins % 256 == 0) std::this_thread::yield();
-    }
-}
-
-}  // namespace
 
 PieceReader::PieceReader(corvane::TableData& tables, std::span<const uint8_t> file, int64_t bodyPos,
                          size_t pieceBytes)
@@ -52,10 +36,10 @@ void PieceReader::Work() {
         const size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
         if (piece >= pieces) break;
         if (!ReadPiece(piece)) failed_.store(true, std::memory_order_relaxed);
-        read_.fetch_add(1, std::memory_order_release);
+        Count(read_, pieces);
     }
     // The indexes need every row: each call indexes what tables it gets once the last piece is in.
-    SpinUntil([&] { return Failed() || read_.load(std::memory_order_acquire) >= pieces; });
+    WaitFor(read_, pieces);
     constexpr size_t kTables = corvane::TableData::kTableCount;
     while (!Failed()) {
         const size_t table = nextTable_.fetch_add(1, std::memory_order_relaxed);
@@ -64,9 +48,30 @@ void PieceReader::Work() {
         DataReader reader(stream);
         if (!corvane::TableData::BuildIndex(tables_, static_cast<int>(table), reader))
             failed_.store(true, std::memory_order_relaxed);
-        indexed_.fetch_add(1, std::memory_order_release);
+        Count(indexed_, kTables);
     }
-    SpinUntil([&] { return Failed() || indexed_.load(std::memory_order_acquire) >= kTables; });
+    WaitFor(indexed_, kTables);
+}
+
+void PieceReader::Count(std::atomic<size_t>& done, size_t all) {
+    if (done.fetch_add(1, std::memory_order_acq_rel) + 1 < all && !Failed()) return;
+    std::lock_guard lock(mutex_);  // a waiter checks under the same lock before it sleeps
+    finished_.notify_all();
+}
+
+void PieceReader::WaitFor(const std::atomic<size_t>& done, size_t all) {
+    const auto reached = [&] { return Failed() || done.load(std::memory_order_acquire) >= all; };
+    const auto until = std::chrono::steady_clock::now() + kSpinFor;
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > until) {
+            std::unique_lock lock(mutex_);
+            finished_.wait(lock, reached);
+            return;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
 }
 
 bool PieceReader::Succeeded() const {

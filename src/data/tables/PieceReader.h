@@ -16,6 +16,8 @@
 // pieces write disjoint rows of the lists, which are sized before the first piece is read.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -38,8 +40,9 @@ public:
 
     // Plans the body and sizes the lists (the first call to get here does it; the others wait for
     // it), reads pieces until none is left, then key indexes until none is left, and returns once
-    // every piece and index is done (or one has failed). Any thread, any number of calls at once;
-    // what a call waits for at the end is short, so it waits by spinning.
+    // every piece and index is done (or one has failed). Any thread, any number of calls at once.
+    // What a call waits for is short (the pieces and indexes other calls are at), so it checks
+    // for it for kSpinFor before it sleeps.
     void Work();
 
     // Once a Work() has returned: true when every piece was read whole and every index built.
@@ -49,6 +52,12 @@ private:
     void Plan();
     bool ReadPiece(size_t piece);
     bool Failed() const;
+    // One more of `all` done: the last one (or one after a failure) wakes the sleeping waiters.
+    void Count(std::atomic<size_t>& done, size_t all);
+    // Returns once `done` reaches `all` or something failed.
+    void WaitFor(const std::atomic<size_t>& done, size_t all);
+
+    static constexpr auto kSpinFor = std::chrono::microseconds(100);
 
     corvane::TableData& tables_;
     std::span<const uint8_t> file_;
@@ -61,6 +70,8 @@ private:
     std::atomic<size_t> nextTable_{0};  // the next table to index
     std::atomic<size_t> indexed_{0};    // tables indexed
     std::atomic<bool> failed_{false};   // a piece or an index failed, or the plan found damage
+    std::mutex mutex_;
+    std::condition_variable finished_;  // the pieces or the indexes are done, or one failed
 };
 
 }  // namespace tabfile
