@@ -5,7 +5,7 @@
 //     minimum and median of five paired runs of each, and `x_md5`, the ratio of the minimums
 //     (`x_md5_median` of the medians).
 //   - BM_LoadSteps/N: each step of the load alone on this thread (read, rows, key indexes),
-//     as a share of the MD5: what the load costs in sequence, when the spare thread gets no core.
+//     as a share of the MD5: what the load costs in sequence, when the spare threads get no core.
 //   - BM_TabledumpVsMd5sum: `tabledump FILE Level 1` against `md5sum FILE`, both as whole
 //     processes with their output thrown away, on the 100x file (about 30 MB); the same
 //     counters. It skips with a line when md5sum is missing.

@@ -10,7 +10,7 @@ std::filesystem::path DataManager::DefaultPath() const {
 }
 
 std::unique_ptr<TableLoad> DataManager::GetTableData(TableLoad::Completion action) {
-    // The load hands work to the spare thread: started now, it is up by the time the file is in.
+    // The load hands work to the spare threads: started now, they are up by the time the file is in.
     tabfile::SpareThread::Prepare();
     // The load reaches the instance of the moment, as a load still running after a reset would.
     TableLoadSink sink;

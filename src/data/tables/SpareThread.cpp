@@ -91,7 +91,7 @@ SpareThreadState& State() {
     return *state;
 }
 
-// How long a caller whose work runs on the spare thread checks for its end before it sleeps: a
+// How long a caller whose work runs on a spare thread checks for its end before it sleeps: a
 // wake-up takes tens of microseconds here, and giving the processor up (a yield) on a busy
 // machine may not get it back for milliseconds.
 constexpr auto kSpinFor = std::chrono::microseconds(50);

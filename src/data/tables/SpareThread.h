@@ -30,10 +30,10 @@ public:
     SpareThread& operator=(const SpareThread&) = delete;
     ~SpareThread();
 
-    // Runs the work here unless the spare thread has begun it, else waits for it. Once only.
+    // Runs the work here unless a spare thread has begun it, else waits for it. Once only.
     void Finish();
 
-    // Starts the spare thread now if it is not running yet, so that the first work handed over
+    // Starts the spare threads now if they are not running yet, so that the first work handed over
     // does not wait for a thread to start. Optional.
     static void Prepare();
 
