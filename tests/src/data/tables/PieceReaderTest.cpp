@@ -12,6 +12,7 @@
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
 #include "data/tables/PieceReader.h"
+#include "src/data/tables/TableBodyBytes.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -21,9 +22,10 @@ using tabfile::DataWriter;
 using tabfile::FieldType;
 using tabfile::MakeTag;
 
-constexpr int kLevel = corvane::LevelDefine::kTableIndex;
-constexpr int kSound = corvane::SoundDefine::kTableIndex;
-constexpr int kWeapon = corvane::WeaponDefine::kTableIndex;
+using km::test::Append;
+using km::test::kLevel;
+using km::test::kSound;
+using km::test::kWeapon;
 
 // Rows of three tables, interleaved, with texts, numbers and lists; keys from `firstKey` on.
 void MixedRows(DataWriter& w, int count, int firstKey = 1) {
@@ -50,12 +52,6 @@ void MixedRows(DataWriter& w, int count, int firstKey = 1) {
             w.EndRow();
         }
     }
-}
-
-void Append(std::vector<uint8_t>& bytes, int32_t v) {
-    uint8_t raw[4];
-    std::memcpy(raw, &v, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
 }
 
 // Every list of `a` equals the same list of `b`.

@@ -11,6 +11,7 @@
 #include "data/tables/DataManager.h"
 #include "data/tables/DataWriter.h"
 #include "data/tables/TableDigest.h"
+#include "src/data/tables/TableBodyBytes.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -21,9 +22,10 @@ using tabfile::FieldType;
 using tabfile::FileState;
 using tabfile::MakeTag;
 
-constexpr int kLevel = corvane::LevelDefine::kTableIndex;
-constexpr int kSound = corvane::SoundDefine::kTableIndex;
-constexpr int kWeapon = corvane::WeaponDefine::kTableIndex;
+using km::test::Append;
+using km::test::kLevel;
+using km::test::kSound;
+using km::test::kWeapon;
 
 std::vector<uint8_t> WithHeader(const std::vector<uint8_t>& body) {
     return tabfile::MakeTableFile(body, TableData::GetBuildID());
@@ -40,12 +42,6 @@ void Weapon(DataWriter& w, int32_t id, const char* name) {
     w.WriteField(0, id);
     w.WriteField(2, std::string_view(name));
     w.EndRow();
-}
-
-void Append(std::vector<uint8_t>& bytes, int32_t v) {
-    uint8_t raw[4];
-    std::memcpy(raw, &v, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
 }
 
 class TableReaderTest : public km::test::EngineTest {};
