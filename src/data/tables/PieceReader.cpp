@@ -1,6 +1,6 @@
 #include "data/tables/PieceReader.h"
 
-#include <chrono>
+#include "data/tables/SpinThenWait.h"
 
 namespace tabfile {
 
@@ -60,18 +60,8 @@ void PieceReader::Count(std::atomic<size_t>& done, size_t all) {
 }
 
 void PieceReader::WaitFor(const std::atomic<size_t>& done, size_t all) {
-    const auto reached = [&] { return Failed() || done.load(std::memory_order_acquire) >= all; };
-    const auto until = std::chrono::steady_clock::now() + kSpinFor;
-    while (!reached()) {
-        if (std::chrono::steady_clock::now() > until) {
-            std::unique_lock lock(mutex_);
-            finished_.wait(lock, reached);
-            return;
-        }
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
+    SpinThenWait(mutex_, finished_, kSpinFor,
+                 [&] { return Failed() || done.load(std::memory_order_acquire) >= all; });
 }
 
 bool PieceReader::Succeeded() const {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/tables/SpinThenWait.h"
 #include "engine/core/Resettable.h"
 
 namespace tabfile {
@@ -91,16 +92,8 @@ SpareThreadState& State() {
     return *state;
 }
 
-// How long a caller whose work runs on a spare thread checks for its end before it sleeps: a
-// wake-up takes tens of microseconds here, and giving the processor up (a yield) on a busy
-// machine may not get it back for milliseconds.
+// How long a caller whose work runs on a spare thread checks for its end before it sleeps.
 constexpr auto kSpinFor = std::chrono::microseconds(50);
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -150,16 +143,9 @@ bool SpareThread::TakeBack() {
 }
 
 void SpareThread::WaitDone() {
-    const auto until = std::chrono::steady_clock::now() + kSpinFor;
-    while (stage_.load(std::memory_order_acquire) != Stage::Done) {
-        if (std::chrono::steady_clock::now() > until) {
-            SpareThreadState& s = State();
-            std::unique_lock lock(s.mutex);
-            s.done.wait(lock, [&] { return stage_.load(std::memory_order_acquire) == Stage::Done; });
-            return;
-        }
-        Pause();
-    }
+    SpareThreadState& s = State();
+    SpinThenWait(s.mutex, s.done, kSpinFor,
+                 [&] { return stage_.load(std::memory_order_acquire) == Stage::Done; });
 }
 
 }  // namespace tabfile
