@@ -75,16 +75,6 @@ void DataReader::ReadText(std::string& out) {
         out = DecodeUtf8(bytes);
 }
 
-namespace {
-
-int32_t Int32At(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-}  // namespace
-
 size_t DataReader::RunLength(int32_t tag, int32_t valueSize) const {
     const uint8_t* p = stream_->bytes.data() + stream_->pos;
     const uint8_t* const end = stream_->bytes.data() + std::max(boundPos_, stream_->pos);

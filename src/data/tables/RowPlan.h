@@ -22,18 +22,20 @@ enum class WalkEnd {
     Damaged,  // at a row entry whose length is missing, below zero or past `end`
 };
 
+// The int32 at `p` (the file is little-endian, as this machine is).
+inline int32_t Int32At(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
 // Walks the top-level entries from `p` to `end`, calling onEntry(table, entryEnd) after every
 // entry: `table` is the table of a row entry (its row tag within `tableCount` tables), or -1 for
 // a tag passed over alone, and `entryEnd` where the entry ends.
 template <class OnEntry>
 WalkEnd WalkRowEntries(const uint8_t* p, const uint8_t* const end, size_t tableCount, OnEntry&& onEntry) {
-    const auto int32At = [](const uint8_t* q) {
-        int32_t v;
-        std::memcpy(&v, q, 4);
-        return v;
-    };
     while (end - p >= 4) {
-        const int32_t tag = int32At(p);
+        const int32_t tag = Int32At(p);
         p += 4;
         if (tag == -1) return WalkEnd::Whole;
         // In 64 bits: a tag near the lowest int32 would overflow the subtraction.
@@ -43,7 +45,7 @@ WalkEnd WalkRowEntries(const uint8_t* p, const uint8_t* const end, size_t tableC
             continue;
         }
         if (end - p < 4) return WalkEnd::Damaged;
-        const int32_t length = int32At(p);
+        const int32_t length = Int32At(p);
         if (length < 0 || end - p - 4 < length) return WalkEnd::Damaged;
         p += 4 + length;
         onEntry(static_cast<int>(table), p);
