@@ -147,10 +147,16 @@ protected:
         return !StaticObjectManager::IsLoading();
     }
 
+    // The captured trace once the save worker, which writes trace lines too, is idle: what a test
+    // reads it through while saves it started may still be in flight.
+    const std::vector<std::string>& Trace() const {
+        AsyncTask::Instance().WaitIdleForTests();
+        return trace;
+    }
     // Trace lines (without their frame) of a kind.
     std::vector<std::string> Lines(std::string_view kind) const {
         std::vector<std::string> out;
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const auto space = l.find(' ');
             const std::string text = space == std::string::npos ? l : l.substr(space + 1);
             if (text.starts_with(std::string(kind) + " ")) out.push_back(text);

@@ -98,7 +98,7 @@ protected:
     }
     bool StepUntilTraced(const std::string& line, int limit = 600) {
         auto seen = [&] {
-            for (const std::string& l : trace)
+            for (const std::string& l : Trace())
                 if (l.substr(l.find(' ') + 1) == line) return true;
             return false;
         };
@@ -110,7 +110,7 @@ protected:
 
     std::vector<std::string> UiAndEvents() const {
         std::vector<std::string> out;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(" ui ") != std::string::npos || l.find(" event ") != std::string::npos)
                 out.push_back(l.substr(l.find(' ') + 1));
         return out;

@@ -102,7 +102,7 @@ protected:
     }
     bool Traced(const std::string& line) const { return Count(line) > 0; }
     int Count(const std::string& line) const {
-        return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const std::string& l) {
+        return static_cast<int>(std::count_if(Trace().begin(), Trace().end(), [&](const std::string& l) {
             return l.substr(l.find(' ') + 1) == line;
         }));
     }

@@ -102,7 +102,7 @@ protected:
     bool Traced(const std::string& line) const { return FrameOf(line) >= 0; }
     // The frame number of the first trace line that reads `line` after its frame, -1 when none.
     int FrameOf(const std::string& line) const {
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.substr(l.find(' ') + 1) == line) return std::stoi(l.substr(1, l.find(' ') - 1));
         return -1;
     }
@@ -114,7 +114,7 @@ protected:
     // Lines of a kind in order, each without its frame.
     Strings Kinds(std::initializer_list<std::string_view> kinds) const {
         Strings out;
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const std::string text = l.substr(l.find(' ') + 1);
             for (std::string_view k : kinds)
                 if (text.starts_with(std::string(k) + " "))
@@ -308,7 +308,7 @@ TEST_F(QuitDialogTest, ContinueRestartsTheRunningLevelHalfASecondAfterThePress) 
     const int pressed = static_cast<int>(km::Time::FrameCount());
     ASSERT_TRUE(StepUntilTraced("battle load 2 0 True", 60));
     EXPECT_EQ(FrameOf("battle load 2 0 True") - pressed, 30) << "0.5 s without an interstitial";
-    for (const std::string& l : trace) {
+    for (const std::string& l : Trace()) {
         if (l.find(" analytics ") == std::string::npos) continue;
         EXPECT_GE(std::stoi(l.substr(1)), FrameOf("battle load 2 0 True")) << "the gate logs nothing: " << l;
     }

@@ -103,7 +103,7 @@ protected:
         return overlay->GetGameObject()->GetTransform().GetChild(0)->GetGameObject();
     }
     bool Traced(const std::string& line) const {
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.substr(l.find(' ') + 1) == line) return true;
         return false;
     }
@@ -218,7 +218,7 @@ TEST_F(ResultRoadTest, AfterAReplayTheOverlayLoadsTheReplayedLevelNotTheCentredO
     ASSERT_TRUE(StepUntilLoaded());
     Step(180);
     std::vector<std::string> loads;
-    for (const std::string& l : trace)
+    for (const std::string& l : Trace())
         if (l.find(" battle load ") != std::string::npos) loads.push_back(l.substr(l.find(' ') + 1));
     EXPECT_EQ(loads, std::vector<std::string>{"battle load 1 0 False"});
     EXPECT_EQ(CarouselPlayer()->param().choosenFieldID, 1);

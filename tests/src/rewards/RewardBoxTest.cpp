@@ -71,7 +71,7 @@ protected:
     static bool Usable(const km::Handle<km::Button>& b) { return b.Get() && b.Get()->interactable; }
     int CountLine(const std::string& text) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(text) != std::string::npos) ++n;
         return n;
     }

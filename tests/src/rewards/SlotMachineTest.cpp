@@ -88,7 +88,7 @@ protected:
     }
     int CountLine(const std::string& text) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(text) != std::string::npos) ++n;
         return n;
     }

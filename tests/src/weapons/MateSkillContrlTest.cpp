@@ -61,12 +61,10 @@ protected:
         Proxy()->changeParam(GameType::TargetPractice);
         Proxy()->create(1, 100, 100, 100, 3, Hand::LeftHand, GameMode::Play, GameType::TargetPractice, 0);
     }
-    // Lines with `text`, once the saves SetBest started have written theirs (from the save
-    // thread, into the same list).
+    // Lines with `text`, read once the saves SetBest started have written theirs.
     int Count(const std::string& text) const {
-        EXPECT_TRUE(Proxy()->WaitSavesForTests());
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(text) != std::string::npos) ++n;
         return n;
     }

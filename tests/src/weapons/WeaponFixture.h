@@ -42,7 +42,7 @@ protected:
     // The sound lines since the trace was cleared: (frame, clip name).
     std::vector<std::pair<int, std::string>> Sounds() const {
         std::vector<std::pair<int, std::string>> out;
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const size_t space = l.find(' ');
             if (space == std::string::npos || !l.starts_with("f")) continue;
             const std::string rest = l.substr(space + 1);

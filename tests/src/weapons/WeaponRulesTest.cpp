@@ -172,7 +172,7 @@ TEST_F(WeaponRulesTest, ThePurchaseRoadWritesThenOpensThenReports) {
     EXPECT_TRUE(player.IsWeaponOwn(89));
     EXPECT_FALSE(player.IsWeaponInUse(89));
     std::vector<std::string> steps;
-    for (const std::string& l : trace) {
+    for (const std::string& l : Trace()) {
         const std::string text = l.substr(l.find(' ') + 1);
         if (text.starts_with("save player.bin") || text.starts_with("ui open Gain_weaponNew") ||
             text.starts_with("analytics EVT_WEAPON_PURCHASE"))

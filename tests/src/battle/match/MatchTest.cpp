@@ -294,7 +294,7 @@ TEST_F(MatchTest, ALotteryWeaponHoldsTheFirstWaveTwoSeconds) {
         Load(3);
         Step(240);
         auto frameOf = [this](const std::string& line) {
-            for (const std::string& l : trace)
+            for (const std::string& l : Trace())
                 if (l.ends_with(" " + line)) return std::stoi(l.substr(1, l.find(' ') - 1));
             return -1;
         };

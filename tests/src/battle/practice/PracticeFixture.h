@@ -99,7 +99,7 @@ protected:
     static void StepSeconds(double s) { Step(static_cast<int>(s * 60.0 + 0.5)); }
     int CountLines(const std::string& line) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(' ' + line) != std::string::npos) ++n;
         return n;
     }

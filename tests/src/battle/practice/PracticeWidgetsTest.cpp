@@ -189,7 +189,7 @@ protected:
     static void StepSeconds(double s) { Step(static_cast<int>(s * 60.0 + 0.5)); }
     int CountLines(const std::string& text) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(' ' + text) != std::string::npos) ++n;
         return n;
     }

@@ -192,7 +192,7 @@ protected:
     static bool Shown(const km::Handle<km::Button>& b) { return b.Get()->GetGameObject()->IsActiveSelf(); }
     // Frame of the first trace line starting with `text` (-1 without one).
     int FrameOf(const std::string& text) const {
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const auto space = l.find(' ');
             if (space != std::string::npos && l.substr(space + 1).starts_with(text))
                 return std::stoi(l.substr(1, space - 1));
@@ -201,7 +201,7 @@ protected:
     }
     int Count(const std::string& text) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(' ') != std::string::npos && l.substr(l.find(' ') + 1).starts_with(text)) ++n;
         return n;
     }

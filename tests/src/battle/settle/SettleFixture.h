@@ -99,7 +99,7 @@ protected:
     // The frames (as seconds since the first trace line's frame) of trace lines starting with `text`.
     int CountLines(const std::string& text) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(' ') != std::string::npos && l.substr(l.find(' ') + 1).starts_with(text)) ++n;
         return n;
     }

@@ -24,7 +24,7 @@ protected:
     static std::string Figure(GameWinSettle* p) { return p->acquireDollars.Get()->GetText(); }
     // The frame of the first trace line that starts with `text` after the frame prefix; -1 if none.
     int FrameOf(const std::string& text) const {
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.substr(l.find(' ') + 1).starts_with(text)) return std::stoi(l.substr(1, l.find(' ') - 1));
         return -1;
     }

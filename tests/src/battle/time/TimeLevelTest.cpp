@@ -63,7 +63,7 @@ protected:
     }
     std::vector<int> FramesOf(const std::string& text) const {
         std::vector<int> frames;
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const auto space = l.find(' ');
             if (space != std::string::npos && l.substr(space + 1).starts_with(text))
                 frames.push_back(std::stoi(l.substr(1, space - 1)));

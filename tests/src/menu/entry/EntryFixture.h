@@ -40,7 +40,7 @@ protected:
     // Trace lines (without their frame) that are one of `kinds` or start with one and a space.
     std::vector<std::string> Kinds(std::initializer_list<std::string_view> kinds) const {
         std::vector<std::string> out;
-        for (const std::string& l : trace) {
+        for (const std::string& l : Trace()) {
             const std::string text = l.substr(l.find(' ') + 1);
             for (std::string_view k : kinds)
                 if (text == k || text.starts_with(std::string(k) + " ")) out.push_back(text);

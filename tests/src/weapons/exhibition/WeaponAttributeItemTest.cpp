@@ -164,7 +164,7 @@ protected:
     }
     int Count(const std::string& line) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.find(line) != std::string::npos) ++n;
         return n;
     }

@@ -60,7 +60,7 @@ protected:
     static corvane::TableData& Tables() { return *DataManager::Instance().csvData; }
     int CountLines(const std::string& prefix) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.substr(l.find(' ') + 1).starts_with(prefix)) ++n;
         return n;
     }

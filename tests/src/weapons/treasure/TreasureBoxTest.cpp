@@ -86,7 +86,7 @@ protected:
     }
     int CountLines(const std::string& prefix) const {
         int n = 0;
-        for (const std::string& l : trace)
+        for (const std::string& l : Trace())
             if (l.substr(l.find(' ') + 1).starts_with(prefix)) ++n;
         return n;
     }

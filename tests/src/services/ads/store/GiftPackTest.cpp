@@ -50,7 +50,7 @@ protected:
         return out;
     }
     bool Has(const std::string& text) const {
-        return std::any_of(trace.begin(), trace.end(),
+        return std::any_of(Trace().begin(), Trace().end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     template <class T>

@@ -88,7 +88,7 @@ protected:
     static std::string TextOf(const km::Handle<km::Text>& t) { return std::string(t.Get()->GetText()); }
     static bool Shown(const km::Handle<km::GameObject>& o) { return o.Get()->IsActiveSelf(); }
     bool Has(const std::string& text) const {
-        return std::any_of(trace.begin(), trace.end(),
+        return std::any_of(Trace().begin(), Trace().end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 };
